@@ -1,0 +1,88 @@
+#include "platform/clock.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace platform {
+namespace {
+
+class RealClock final : public Clock {
+public:
+    uint32_t Now() override {
+        using namespace std::chrono;
+        return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    }
+
+    void Sleep(uint32_t milliseconds) override {
+        if (milliseconds == 0) {
+            std::this_thread::yield();
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
+
+    bool WaitEvent(ClockEvent& event, std::unique_lock<std::mutex>& lock,
+                   uint32_t milliseconds) override {
+        auto isSet = [&event] { return event.IsSetLocked(); };
+        if (milliseconds == kInfinite) {
+            event.Condition().wait(lock, isSet);
+            return true;
+        }
+        return event.Condition().wait_for(lock, std::chrono::milliseconds(milliseconds), isSet);
+    }
+};
+
+RealClock g_realClock;
+std::atomic<Clock*> g_clock{&g_realClock};
+
+}  // namespace
+
+Clock& GetClock() { return *g_clock.load(std::memory_order_acquire); }
+
+void SetClock(Clock* clock) {
+    g_clock.store(clock ? clock : &g_realClock, std::memory_order_release);
+}
+
+std::thread StartEngineThread(std::function<void()> body) {
+    Clock* clock = &GetClock();
+    clock->OnThreadCreated();
+    return std::thread([clock, body = std::move(body)] {
+        clock->OnThreadEntered();
+        body();
+        clock->OnThreadEnded();
+    });
+}
+
+ClockThreadScope::ClockThreadScope() : m_Clock(&GetClock()) {
+    m_Clock->OnThreadCreated();
+    m_Clock->OnThreadEntered();
+}
+ClockThreadScope::~ClockThreadScope() { m_Clock->OnThreadEnded(); }
+
+void ClockEvent::Set() {
+    std::lock_guard lock(m_Mutex);
+    m_Set = true;
+    GetClock().OnEventSet(*this);
+    m_Condition.notify_all();
+}
+
+void ClockEvent::Reset() {
+    std::lock_guard lock(m_Mutex);
+    m_Set = false;
+}
+
+bool ClockEvent::IsSet() {
+    std::lock_guard lock(m_Mutex);
+    return m_Set;
+}
+
+bool ClockEvent::Wait(uint32_t milliseconds) {
+    std::unique_lock lock(m_Mutex);
+    bool signalled = m_Set;
+    if (!signalled && milliseconds != 0) signalled = GetClock().WaitEvent(*this, lock, milliseconds);
+    if (signalled && !m_ManualReset) m_Set = false;
+    return signalled;
+}
+
+}  // namespace platform
