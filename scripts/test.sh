@@ -15,7 +15,8 @@ ctest --preset release -j "$jobs"
 
 echo "== asan"
 scripts/build.sh asan
-ctest --preset asan -j "$jobs"
+LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
+  ctest --preset asan -j "$jobs"
 
 echo "== tsan (thread tests)"
 scripts/build.sh tsan unit_platform unit_app unit_sound

@@ -1,0 +1,61 @@
+// Paces the main loop at a fixed frame rate and decides when a late frame skips its draw.
+// Frame lengths are kept in 16.16 fixed point, so 60 fps alternates 16 and 17 ms frames
+// without drift.
+#pragma once
+
+#include <cstdint>
+
+#include "app/stopwatch.h"
+
+class IFrameController {
+public:
+    virtual void BeginFrame() = 0;
+    // Milliseconds the move phase took, or 0 after re-synchronising on a long move.
+    virtual uint32_t CheckMove() = 0;
+    virtual void EndFrame() = 0;
+    virtual bool IsSkipDraw() = 0;
+    virtual void Reset() = 0;
+    virtual void SetFps(int fps) = 0;
+    virtual int GetFps() = 0;
+    virtual ~IFrameController() = default;
+};
+
+// The game's controller: a frame late by less than one further frame skips its next draw
+// and keeps the schedule; later frames re-synchronise.
+class CFrameController : public IFrameController {
+public:
+    static constexpr int kDefaultFps = 60;
+
+    // An fps below 1 is not a frame rate: 60 is used instead.
+    explicit CFrameController(int fps = kDefaultFps);
+
+    void BeginFrame() override;
+    uint32_t CheckMove() override;
+    void EndFrame() override;
+    bool IsSkipDraw() override { return m_Skip; }
+    void Reset() override;
+    // Ignored (with a log line) below 1; the same value changes nothing.
+    void SetFps(int fps) override;
+    int GetFps() override { return m_Fps; }
+
+protected:
+    // Whole milliseconds of the frame now ending, carrying the fraction on.
+    uint32_t _NextFrameLength();
+    // Re-synchronises the schedule on now minus the lateness beyond this frame.
+    void _Resync(uint32_t now, uint32_t late, uint32_t skipFrames, uint32_t frame);
+
+    int m_Fps = 0;
+    uint32_t m_Base = 0;      // scheduled start of the current frame (clock ms)
+    uint32_t m_Period = 0;    // ms per frame, 16.16 fixed point
+    uint32_t m_Fraction = 0;  // carried fraction in the low 16 bits
+    bool m_Skip = false;
+    CStopwatch m_MoveStopwatch;
+};
+
+// The simple kind: sleeps when early, never keeps a late schedule, and skips the draw only
+// from three frames late.
+class CBasicFrameController : public CFrameController {
+public:
+    using CFrameController::CFrameController;
+    void EndFrame() override;
+};

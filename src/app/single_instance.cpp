@@ -1,0 +1,26 @@
+#include "app/single_instance.h"
+
+#include "platform/log.h"
+#include "platform/text/encoding.h"
+
+std::string CSingleInstance::MutexName(std::string_view modulePath) {
+    std::string name(modulePath);
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (platform::IsSjisLeadByte(static_cast<unsigned char>(name[i]))) {
+            ++i;  // the trail byte may be 0x5C without being a backslash
+        } else if (name[i] == '\\') {
+            name[i] = '/';
+        }
+    }
+    return name;
+}
+
+CSingleInstance::CSingleInstance(std::string_view modulePath) {
+    using Result = platform::NamedMutex::OpenResult;
+    Result result = m_Mutex.Open(MutexName(modulePath));
+    if (result == Result::Failed) {
+        KLOG_WARN("CSingleInstance::CSingleInstance() the instance lock cannot be opened; "
+                  "running without it");
+    }
+    m_First = result != Result::AlreadyExisted;
+}

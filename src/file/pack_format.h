@@ -1,0 +1,45 @@
+// The two packed container formats: the archive ("ZOFAPACK4A", one per folder tree) and the
+// single packed file ("ZOFAPACK4S", standing in for one loose file beside it).
+//
+// Both start with the 8-byte magic, the 2-byte kind and a uint32. The archive's uint32 is the
+// size of the index that follows: entries of (uint32 nameLen, name with its zero byte,
+// uint32 offset ^ nameKey, uint32 size ^ nameKey), ended by nameLen 0. The single packed file
+// has one such (nameLen, name, offset, size) record. The data are compressed blocks (CZipBuffer).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr char kPackArchiveMagic[] = "ZOFAPACK4A";
+constexpr char kPackSingleMagic[] = "ZOFAPACK4S";
+constexpr uint32_t kPackHeaderSize = 14;
+// Names (with their zero byte) longer than this do not fit the reader and are refused.
+constexpr uint32_t kPackMaxNameBytes = 260;
+
+// The 32-bit wrapping sum of the name's bytes, each taken as a signed 8-bit value.
+uint32_t PackNameKey(const std::string& name);
+
+struct SPackEntry {
+    std::string name;  // up to its first zero byte
+    uint32_t offset = 0;
+    uint32_t size = 0;
+    bool usable = true;  // false when the stored name is too long for the reader
+};
+
+// Reads one record: nameLen name bytes (the name ends at its first zero), then the two
+// keyed words. p must hold nameLen + 8 bytes.
+SPackEntry ReadPackRecord(const uint8_t* p, uint32_t nameLen);
+
+// Walks an archive index. An entry that runs past the end of the index ends the walk (the
+// entries before it are kept) and makes the result false, with the reason in *why.
+bool ParsePackIndex(const uint8_t* index, size_t size, std::vector<SPackEntry>& out,
+                    std::string* why = nullptr);
+
+// The single packed file that stands for DIR\BASE.EXT: DIR\BASE followed by the decimal
+// values of the bytes of EXT (signed), then ".pak".
+std::string SinglePackedFileName(const std::string& fullPath);
+
+uint32_t ReadPackLE32(const uint8_t* p);
+void AppendPackLE32(std::vector<uint8_t>& out, uint32_t value);

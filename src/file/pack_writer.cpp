@@ -1,0 +1,82 @@
+#include "file/pack_writer.h"
+
+#include <zlib.h>
+
+#include <cstring>
+
+#include "file/pack_format.h"
+#include "file/zip_buffer.h"
+
+namespace {
+
+bool CheckName(const std::string& name, std::string* why) {
+    if (name.empty() || name.find('\0') != std::string::npos) {
+        if (why) *why = "empty or NUL-holding name";
+        return false;
+    }
+    if (name.size() + 1 > kPackMaxNameBytes) {
+        if (why) *why = "name longer than " + std::to_string(kPackMaxNameBytes - 1) + " bytes: " + name;
+        return false;
+    }
+    return true;
+}
+
+void AppendRecord(std::vector<uint8_t>& out, const std::string& name, uint32_t offset, uint32_t size) {
+    uint32_t key = PackNameKey(name);
+    out.insert(out.end(), name.begin(), name.end());
+    out.push_back(0);
+    AppendPackLE32(out, offset ^ key);
+    AppendPackLE32(out, size ^ key);
+}
+
+void AppendHeader(std::vector<uint8_t>& out, const char* magic, uint32_t value) {
+    out.insert(out.end(), magic, magic + 10);
+    AppendPackLE32(out, value);
+}
+
+}  // namespace
+
+std::vector<uint8_t> BuildPackBlock(const uint8_t* data, size_t size) {
+    uLongf length = compressBound(uLong(size));
+    std::vector<uint8_t> block(length + 4);
+    static const uint8_t kNothing = 0;
+    compress2(block.data(), &length, size ? data : &kNothing, uLong(size), 9);
+    block.resize(length);
+    AppendPackLE32(block, uint32_t(size));
+    CZipBuffer::Scramble(block.data(), uint32_t(block.size()));
+    return block;
+}
+
+bool BuildPackArchive(const std::vector<SPackInput>& files, std::vector<uint8_t>& out,
+                      std::string* why) {
+    out.clear();
+    uint32_t indexSize = 4;
+    for (const SPackInput& file : files) {
+        if (!CheckName(file.name, why)) return false;
+        indexSize += 4 + uint32_t(file.name.size()) + 1 + 8;
+    }
+    std::vector<uint8_t> index, blocks;
+    uint32_t offset = kPackHeaderSize + indexSize;
+    for (const SPackInput& file : files) {
+        std::vector<uint8_t> block = BuildPackBlock(file.data.data(), file.data.size());
+        AppendPackLE32(index, uint32_t(file.name.size() + 1));
+        AppendRecord(index, file.name, offset + uint32_t(blocks.size()), uint32_t(block.size()));
+        blocks.insert(blocks.end(), block.begin(), block.end());
+    }
+    AppendPackLE32(index, 0);
+    AppendHeader(out, kPackArchiveMagic, indexSize);
+    out.insert(out.end(), index.begin(), index.end());
+    out.insert(out.end(), blocks.begin(), blocks.end());
+    return true;
+}
+
+bool BuildSinglePackedFile(const std::string& name, const std::vector<uint8_t>& data,
+                           std::vector<uint8_t>& out, std::string* why) {
+    out.clear();
+    if (!CheckName(name, why)) return false;
+    std::vector<uint8_t> block = BuildPackBlock(data.data(), data.size());
+    AppendHeader(out, kPackSingleMagic, uint32_t(name.size() + 1));
+    AppendRecord(out, name, uint32_t(kPackHeaderSize + name.size() + 1 + 8), uint32_t(block.size()));
+    out.insert(out.end(), block.begin(), block.end());
+    return true;
+}

@@ -1,0 +1,23 @@
+// Writes the packed container formats (for the packing tool, tests and benchmarks; the game
+// itself only reads them).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SPackInput {
+    std::string name;  // Shift-JIS, path relative to the archive's folder ('\' separators)
+    std::vector<uint8_t> data;
+};
+
+// A compressed data block of the bytes (zlib level 9, size trailer, scrambled head). Unlike
+// CZipBuffer::Encode this accepts empty data, so empty files can be packed.
+std::vector<uint8_t> BuildPackBlock(const uint8_t* data, size_t size);
+
+// False (and *why) when a name is empty or too long for the reader.
+bool BuildPackArchive(const std::vector<SPackInput>& files, std::vector<uint8_t>& out,
+                      std::string* why = nullptr);
+// name: the loose file's name with extension, no folder.
+bool BuildSinglePackedFile(const std::string& name, const std::vector<uint8_t>& data,
+                           std::vector<uint8_t>& out, std::string* why = nullptr);

@@ -1,0 +1,90 @@
+// The game object: built on the window thread once the window exists, it owns every
+// per-game service (input, scenes, frame pacing, stores, unlock lists ...) and runs the
+// main loop. Scenes reach everything through it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/app_client.h"
+#include "app/frame_controller.h"
+#include "app/keyboard_input.h"
+#include "app/mouse_input.h"
+#include "game/blank_presenter.h"
+#include "game/game_stores.h"
+#include "game/unlock_lists.h"
+#include "scene/scene_manager.h"
+
+class IGameObserver;
+
+class CGame : public CAppClient {
+public:
+    static constexpr int kFps = 60;
+    static constexpr int kPlaySceneId = 19;
+    static constexpr int kBootSceneId = 1;
+
+    // Configuration numbers this object reads or writes.
+    enum ConfigIndex {
+        kConfigDisplayMode = 0,
+        kConfigQuitConfirmation = 2,
+        kConfigMusicVolume = 6,
+        kConfigEffectVolume = 7,
+        kConfigVoiceVolume = 8,
+    };
+
+    // scriptTool: the script-tool link is active, so play starts at once.
+    explicit CGame(IGameObserver* observer = nullptr, bool scriptTool = false);
+    // Saves the stores, then ends every scene.
+    ~CGame() override;
+
+    // The main loop; returns once the window thread is to end.
+    void Main() override;
+
+    // Pushes the configuration store into the window (display mode) and the channels.
+    void ApplyConfig();
+    // Writes the default settings into configuration numbers 0..14.
+    void SetDefaultConfig();
+
+    bool IsCancelPressed();
+    bool IsDecideDown();
+    bool IsDecidePressed();
+
+    void MarkCgSeen(const std::string& pictureName);
+    void MarkMusicHeard(const std::string& fileName);
+    void MarkReplayPassed(int32_t category, int32_t key);
+
+    // True when the window is active, or in full screen while the caption strip is up.
+    bool IsWindowActive();
+
+    CKeyboardInput& GetKeyboard() { return m_Keyboard; }
+    CMouseInput& GetMouse() { return m_Mouse; }
+    CSceneManager& GetSceneManager() { return *m_SceneManager; }
+    CFrameController& GetFrameController() { return m_FrameController; }
+    CVariableStore& GetPlayStore() { return m_Stores.Play(); }
+    CVariableStore& GetGlobalStore() { return m_Stores.Global(); }
+    CVariableStore& GetConfigStore() { return m_Stores.Config(); }
+    CChoiceHistory& GetChoiceHistory() { return m_Stores.Choices(); }
+    const CUnlockLists& GetUnlockLists() const { return m_UnlockLists; }
+
+private:
+    // Save/load screens (7 to 10) take typed text: Enter and Space are not decide/cancel.
+    bool _IsTextScene() const;
+
+    IGameObserver* m_Observer;
+    bool m_ScriptTool;
+
+    // Members in the order of construction. The key listener that closes the IME on each
+    // key press outside the save/load screens goes first, once the platform can switch
+    // the IME.
+    // The presenter (CPresenter) goes here; until it exists a black frame is shown.
+    std::unique_ptr<CBlankPresenter> m_Presenter;
+    // The sound-device owner goes here.
+    CKeyboardInput m_Keyboard;
+    CMouseInput m_Mouse;
+    std::unique_ptr<CSceneManager> m_SceneManager;
+    CFrameController m_FrameController;
+    // The screen crossfade object, the twelve menu sound channels with their last-applied
+    // volumes, the play scene (id 19) and the title background go here.
+    CGameStores m_Stores;
+    CUnlockLists m_UnlockLists;
+};

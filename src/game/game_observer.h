@@ -1,0 +1,16 @@
+// Lets the program follow the game loop from outside (frame limits, screenshots) without
+// the game knowing about command lines.
+#pragma once
+
+class CGame;
+
+class IGameObserver {
+public:
+    // Once the game is set up, right before the first frame.
+    virtual void OnGameStarted(CGame& game) {}
+    // After every pass of the main loop, active or not.
+    virtual void OnFrameEnded(CGame& game) {}
+    // After the main loop, while the game and its window still exist.
+    virtual void OnGameEnding(CGame& game) {}
+    virtual ~IGameObserver() = default;
+};

@@ -1,0 +1,30 @@
+#include "game/game_scene_factory.h"
+
+#include "game/black_scene.h"
+#include "game/boot_scene.h"
+#include "game/bridge_scene.h"
+#include "game/game.h"
+#include "platform/log.h"
+
+CGameSceneFactory::CGameSceneFactory(CGame* game, CSceneManager& scenes, IScene* playScene)
+    : m_Game(game), m_Scenes(scenes), m_PlayScene(playScene) {}
+
+IScene* CGameSceneFactory::CreateScene(int id) {
+    if (id < kFirstSceneId || id > kLastSceneId) {
+        KLOG_WARN("CGameSceneFactory::CreateScene() unknown scene id %d", id);
+        return nullptr;
+    }
+    if (id == CGame::kBootSceneId) return new CBootScene(m_Game, m_Scenes);
+    if (CBridgeScene::IsBridgeId(id)) return new CBridgeScene(m_Game, m_Scenes, id);
+    if (id == CGame::kPlaySceneId && m_PlayScene) return m_PlayScene;
+    // Screens not built yet show black until their scene takes this place:
+    //   2, 3 splash screens; 4 movie; 5 opening; 6 title menu; 7-10 save/load;
+    //   11, 12 extras (CG gallery, scene replay); 13 sound room; 14, 15 configuration;
+    //   19 the play scene, while the game has none.
+    return new CBlackScene(m_Game);
+}
+
+void CGameSceneFactory::DestroyScene(IScene* scene) {
+    if (scene == m_PlayScene) return;
+    delete scene;
+}

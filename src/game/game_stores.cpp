@@ -1,0 +1,31 @@
+#include "game/game_stores.h"
+
+namespace {
+void Shape(CVariableStore& store, const char* file, int32_t numbers, int32_t texts) {
+    store.SetFileName(file);
+    store.SetIntCount(numbers);
+    store.SetStrCount(texts);
+}
+}  // namespace
+
+CGameStores::CGameStores() {
+    Shape(m_Play, kPlayFile, kPlayNumbers, kPlayTexts);
+    Shape(m_Global, kGlobalFile, kGlobalNumbers, kGlobalTexts);
+    Shape(m_Config, kConfigFile, kConfigNumbers, kConfigTexts);
+}
+
+bool CGameStores::Load(const std::function<void(CVariableStore&)>& setDefaultConfig) {
+    m_Play.Load();
+    m_Global.Load();
+    bool configLoaded = m_Config.Load();
+    if (!configLoaded && setDefaultConfig) setDefaultConfig(m_Config);
+    m_Choices.Load();
+    return configLoaded;
+}
+
+void CGameStores::Save() const {
+    m_Play.Save();
+    m_Global.Save();
+    m_Config.Save();
+    m_Choices.Save();
+}

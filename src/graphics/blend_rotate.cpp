@@ -1,0 +1,102 @@
+// Rotation (blend modes 2 and 3) on a 512-entry sine table in 16.16 fixed point.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "graphics/blend_ops.h"
+#include "graphics/blit_rows.h"
+
+namespace {
+
+struct SineTable {
+    int32_t entry[512];
+    SineTable() {
+        for (int i = 0; i < 512; ++i) entry[i] = int32_t(std::sin(i * 2.0 * M_PI / 512.0) * 65536.0);
+    }
+};
+
+const SineTable& Sines() {
+    static const SineTable table;
+    return table;
+}
+
+int32_t Sin(int k) { return Sines().entry[k & 511]; }
+int32_t Cos(int k) { return Sines().entry[(k + 128) & 511]; }
+
+int ClampAngle(int p) { return std::clamp(p, 0, 1023); }
+
+}  // namespace
+
+RECT RotationBounds(const RECT& dstRect, const RECT& srcRect, int p) {
+    const int32_t w = srcRect.Width();
+    const int32_t h = srcRect.Height();
+    const int64_t cx = int64_t(dstRect.left) + w / 2;
+    const int64_t cy = int64_t(dstRect.top) + h / 2;
+    const int k = (1023 - ClampAngle(p)) >> 1;
+    const int64_t s = Sin(k), c = Cos(k);
+    int64_t minX = INT64_MAX, minY = INT64_MAX, maxX = INT64_MIN, maxY = INT64_MIN;
+    for (int corner = 0; corner < 4; ++corner) {
+        const int64_t dx = (corner & 1) ? w - w / 2 : -(w / 2);
+        const int64_t dy = (corner & 2) ? h - h / 2 : -(h / 2);
+        const int64_t rx = (dx * c - dy * s) >> 16;
+        const int64_t ry = (dx * s + dy * c) >> 16;
+        minX = std::min(minX, rx), maxX = std::max(maxX, rx);
+        minY = std::min(minY, ry), maxY = std::max(maxY, ry);
+    }
+    auto clamp32 = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    return RECT{clamp32(cx + minX - 2), clamp32(cy + minY - 2), clamp32(cx + maxX + 3), clamp32(cy + maxY + 3)};
+}
+
+RECT DrawRotated(const BlendJob& job, const RECT& dstRect, const RECT& srcRect, const RECT& clip, int p) {
+    if (clip.right < 0 || clip.bottom < 0 || srcRect.IsEmpty()) return RECT{};
+    RECT area, visible;
+    if (!IntersectRect(area, RotationBounds(dstRect, srcRect, p), clip) ||
+        !IntersectRect(visible, area, job.dst.Bounds())) {
+        return RECT{};
+    }
+    RECT source;
+    if (!IntersectRect(source, srcRect, job.src.Bounds())) return RECT{};
+    const int32_t w = srcRect.Width();
+    const int32_t h = srcRect.Height();
+    const int64_t cx = int64_t(dstRect.left) + w / 2;
+    const int64_t cy = int64_t(dstRect.top) + h / 2;
+    const int a = ClampAngle(p) >> 1;
+    const int64_t s = Sin(a), c = Cos(a);
+    const int64_t originX = int64_t(srcRect.left) + w / 2;
+    const int64_t originY = int64_t(srcRect.top) + h / 2;
+    auto map = [&](int32_t x, int32_t y, POINT& out) {
+        const int64_t dx = x - cx;
+        const int64_t dy = y - cy;
+        const int64_t sx = originX + ((dx * c - dy * s) >> 16);
+        const int64_t sy = originY + ((dx * s + dy * c) >> 16);
+        if (sx < source.left || sx >= source.right || sy < source.top || sy >= source.bottom) return false;
+        out = POINT{int32_t(sx), int32_t(sy)};
+        return true;
+    };
+    if (!CanDrawRows(job, srcRect)) return DrawMapped(job, visible, map);
+    if (job.ctx.opacity <= 0) return RECT{};
+    // Opaque source: each run of mapped pixels in a row is gathered and drawn as a blit row.
+    const BlitRowFn draw = SelectBlitRow(job.dst.depthClass, kTransOpaque, false, job.ctx.opacity, GetCpuLevel());
+    std::vector<uint8_t> row(size_t(visible.Width()) * size_t(job.src.bytes));
+    const int bytes = job.src.bytes;
+    for (int32_t y = visible.top; y < visible.bottom; ++y) {
+        int32_t runStart = 0, count = 0;
+        auto flush = [&] {
+            if (count > 0) draw(job.ctx, BlitRow{job.dst.Pixel(runStart, y), nullptr, row.data(), nullptr, count});
+            count = 0;
+        };
+        for (int32_t x = visible.left; x < visible.right; ++x) {
+            POINT p;
+            if (!map(x, y, p)) {
+                flush();
+                continue;
+            }
+            if (count == 0) runStart = x;
+            std::memcpy(&row[size_t(count) * size_t(bytes)], job.src.Pixel(p.x, p.y), size_t(bytes));
+            ++count;
+        }
+        flush();
+    }
+    return visible;
+}

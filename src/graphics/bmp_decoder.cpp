@@ -1,0 +1,30 @@
+#include "graphics/bmp_decoder.h"
+
+#include <vector>
+
+#include "file/file.h"
+#include "file/path.h"
+#include "platform/log.h"
+
+std::string CBmpDecoder::AlphaFileName(const std::string& fileName) {
+    auto [dir, file] = SplitDirName(fileName);
+    if (!dir.empty()) dir += '\\';
+    return CollapseBackslashes(ToBackslash(dir + SplitNameExt(file).first + ".alp"));
+}
+
+bool CBmpDecoder::Load(const std::string& fileName) {
+    Release();
+    std::vector<uint8_t> bytes;
+    if (!LoadFileBytes(fileName, bytes)) {
+        platform::LogSjis(platform::LogLevel::Error, "CBmpDecoder::Load() ファイルを開けません: ", fileName);
+        return false;
+    }
+    if (!Decode(bytes.data(), bytes.size())) {
+        platform::LogSjis(platform::LogLevel::Error, "CBmpDecoder::Load() 読み込みに失敗しました: ", fileName);
+        return false;
+    }
+    // A missing or short alpha file only means the picture has no alpha plane.
+    std::vector<uint8_t> alpha;
+    if (LoadFileBytes(AlphaFileName(fileName), alpha)) AttachAlpha(alpha.data(), alpha.size());
+    return true;
+}

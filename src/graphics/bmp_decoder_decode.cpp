@@ -1,0 +1,119 @@
+#include <cstring>
+
+#include "graphics/bmp_decoder.h"
+#include "platform/log.h"
+
+namespace {
+
+uint16_t Read16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint32_t Read32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+void ReadHeaders(const uint8_t* p, BmpFileHeader& file, BmpInfoHeader& info) {
+    file.type = Read16(p);
+    file.fileSize = Read32(p + 2);
+    file.reserved1 = Read16(p + 6);
+    file.reserved2 = Read16(p + 8);
+    file.pixelOffset = Read32(p + 10);
+    p += kBmpFileHeaderSize;
+    info.size = Read32(p);
+    info.width = int32_t(Read32(p + 4));
+    info.height = int32_t(Read32(p + 8));
+    info.planes = Read16(p + 12);
+    info.bitCount = Read16(p + 14);
+    info.compression = Read32(p + 16);
+    info.imageSize = Read32(p + 20);
+    info.xPelsPerMeter = int32_t(Read32(p + 24));
+    info.yPelsPerMeter = int32_t(Read32(p + 28));
+    info.colorsUsed = Read32(p + 32);
+    info.colorsImportant = Read32(p + 36);
+}
+
+constexpr size_t kPaletteSize = 1024;
+constexpr uint32_t kCompressionRgb = 0;
+constexpr uint32_t kCompressionBitfields = 3;
+
+}  // namespace
+
+bool CBmpDecoder::Decode(const uint8_t* data, size_t size) {
+    Release();
+    if (!data || size < kBmpFileHeaderSize + kBmpInfoHeaderSize) {
+        KLOG_ERROR("CBmpDecoder::Load() ヘッダの読み込みに失敗しました");
+        return false;
+    }
+    BmpFileHeader file;
+    BmpInfoHeader info;
+    ReadHeaders(data, file, info);
+    if (file.type != kBmpType) {
+        KLOG_ERROR("CBmpDecoder::Load() BMPファイルではありません");
+        return false;
+    }
+    const int bitCount = info.bitCount;
+    if (bitCount != 8 && bitCount != 24 && bitCount != 32) {
+        KLOG_ERROR("CBmpDecoder::Load() 未対応のビット数です (%d)", bitCount);
+        return false;
+    }
+    // Run-length and other compressed data would be read as garbage: refuse it.
+    if (info.compression != kCompressionRgb && info.compression != kCompressionBitfields) {
+        KLOG_ERROR("CBmpDecoder::Load() 圧縮BMPには未対応です (%u)", info.compression);
+        return false;
+    }
+    // A negative height marks a top-down file; rows are turned to bottom-up below.
+    const bool topDown = info.height < 0;
+    const int64_t height = topDown ? -int64_t(info.height) : info.height;
+    if (info.width <= 0 || info.width > kMaxImageSide || height <= 0 || height > kMaxImageSide ||
+        info.size < kBmpInfoHeaderSize) {
+        KLOG_ERROR("CBmpDecoder::Load() 画像サイズが不正です (%d x %d)", info.width, info.height);
+        return false;
+    }
+    info.height = int32_t(height);
+
+    const size_t srcPitch = size_t(PitchFor(bitCount, info.width));
+    const size_t paletteBytes = bitCount == 8 ? kPaletteSize : 0;
+    const size_t pixelStart = kBmpFileHeaderSize + size_t(info.size) + paletteBytes;
+    const size_t srcBytes = srcPitch * size_t(height);
+    const size_t paletteEnd = kBmpFileHeaderSize + kBmpInfoHeaderSize + paletteBytes;
+    if (pixelStart > size || size - pixelStart < srcBytes || paletteEnd > size) {
+        KLOG_ERROR("CBmpDecoder::Load() 画像データが足りません");
+        return false;
+    }
+
+    const int outBits = bitCount == 8 ? 24 : bitCount;
+    const size_t dstPitch = size_t(PitchFor(outBits, info.width));
+    m_Bits = _Allocate(dstPitch * size_t(height), "CBmpDecoder::Load()");
+    if (!m_Bits) return false;
+
+    const uint8_t* palette = data + kBmpFileHeaderSize + kBmpInfoHeaderSize;
+    const uint8_t* src = data + pixelStart;
+    for (int64_t row = 0; row < height; ++row) {
+        const uint8_t* in = src + size_t(topDown ? height - 1 - row : row) * srcPitch;
+        uint8_t* out = m_Bits.get() + size_t(row) * dstPitch;
+        if (bitCount == 8) {
+            std::memset(out, 0, dstPitch);
+            for (int32_t x = 0; x < info.width; ++x) {
+                const uint8_t* entry = palette + size_t(in[x]) * 4;
+                out[x * 3 + 0] = entry[0];
+                out[x * 3 + 1] = entry[1];
+                out[x * 3 + 2] = entry[2];
+            }
+        } else {
+            std::memcpy(out, in, dstPitch);
+        }
+    }
+    info.bitCount = uint16_t(outBits);
+    m_FileHeader = file;
+    m_InfoHeader = info;
+    return true;
+}
+
+bool CBmpDecoder::AttachAlpha(const uint8_t* data, size_t size) {
+    m_AlphaBits.reset();
+    if (!m_Bits) return false;
+    const size_t bytes = size_t(m_InfoHeader.width) * size_t(m_InfoHeader.height);
+    if (!data || size < bytes) return false;
+    m_AlphaBits = _Allocate(bytes, "CBmpDecoder::Load()");
+    if (!m_AlphaBits) return false;
+    std::memcpy(m_AlphaBits.get(), data, bytes);
+    return true;
+}

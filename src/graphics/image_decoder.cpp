@@ -1,0 +1,41 @@
+#include "graphics/image_decoder.h"
+
+#include <new>
+
+#include "platform/log.h"
+
+void CDecodedImage::Release() {
+    m_Bits.reset();
+    m_AlphaBits.reset();
+    m_FileHeader = BmpFileHeader{};
+    m_InfoHeader = BmpInfoHeader{};
+}
+
+int32_t CDecodedImage::PitchFor(int bitCount, int32_t width) {
+    int32_t bytes = 0;
+    switch (bitCount) {
+        case 8: bytes = width; break;
+        case 24: bytes = width * 3; break;
+        case 32: bytes = width * 4; break;
+        default: return 0;
+    }
+    return (bytes + 3) & ~3;
+}
+
+std::unique_ptr<uint8_t[]> CDecodedImage::_Allocate(size_t size, const char* who) {
+    std::unique_ptr<uint8_t[]> p(new (std::nothrow) uint8_t[size + 1]);
+    if (!p) KLOG_ERROR("%s メモリ確保に失敗しました (%zu bytes)", who, size + 1);
+    return p;
+}
+
+void CDecodedImage::_SynthesiseHeaders(int32_t width, int32_t height) {
+    const uint32_t rowSize = uint32_t(PitchFor(24, width));
+    m_FileHeader = BmpFileHeader{kBmpType, uint32_t(54 + height * rowSize), 0, 0, 54};
+    m_InfoHeader = BmpInfoHeader{};
+    m_InfoHeader.size = 40;
+    m_InfoHeader.width = width;
+    m_InfoHeader.height = height;
+    m_InfoHeader.planes = 1;
+    m_InfoHeader.bitCount = 24;
+    m_InfoHeader.imageSize = uint32_t(height) * rowSize;
+}

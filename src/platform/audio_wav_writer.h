@@ -1,0 +1,30 @@
+// Writes 16-bit PCM to a RIFF WAV file; the sizes in the header are filled in on Close.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace platform {
+
+class WavFileWriter {
+public:
+    WavFileWriter() = default;
+    ~WavFileWriter();
+    WavFileWriter(const WavFileWriter&) = delete;
+    WavFileWriter& operator=(const WavFileWriter&) = delete;
+
+    // Path in UTF-8. False (and a log line) when the file cannot be created.
+    bool Open(const std::string& path, uint32_t rate, uint16_t channels);
+    void Write(const int16_t* samples, uint32_t frames);
+    void Close();
+    bool IsOpen() const { return m_File != nullptr; }
+
+private:
+    std::FILE* m_File = nullptr;
+    uint32_t m_Rate = 0;
+    uint16_t m_Channels = 0;
+    uint64_t m_DataBytes = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+// The caption strip both hosts draw over the top of a full-screen window: a bar with
+// minimise, restore and close buttons (each shown when the window's style asks for it:
+// WS_MINIMIZEBOX, WS_MAXIMIZEBOX, WS_SYSMENU). Layout, hit test and drawing only; the
+// host decides what a click sends.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+constexpr int32_t kCaptionStripHeight = 24;
+
+enum class StripButton { None, Minimize, Restore, Close };
+
+// The button under (x, y) of a strip `width` pixels wide, or None.
+StripButton HitTestCaptionStrip(int32_t width, uint32_t style, int32_t x, int32_t y);
+
+// Draws the strip as 0x00RRGGBB words, width x kCaptionStripHeight, rows top-down: the
+// window's title (Shift-JIS) on the left, the buttons on the right. The hovered button is
+// lit; a pressed one darker.
+std::vector<uint32_t> RenderCaptionStrip(int32_t width, uint32_t style, std::string_view sjisTitle,
+                                         StripButton hovered, StripButton pressed);
+
+}  // namespace platform

@@ -1,0 +1,99 @@
+// Files and directories of the host.
+//
+// The engine names files the Windows way: Shift-JIS bytes, backslashes, absolute paths that
+// start with a backslash where Windows has a drive. ResolvePath turns such a name into a host
+// path: separators become '/', each component is looked up case-insensitively in its directory
+// (so "BG\Bg05A.BMP" finds bg/bg05a.bmp) and Shift-JIS names are looked up as their UTF-8 form.
+// The "save" folder of the working folder can be placed elsewhere (SetSaveFolder).
+// Everything else here takes host paths (UTF-8, '/').
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// An open file of the host. Not copyable; closes itself.
+class FileHandle {
+public:
+    FileHandle() = default;
+    ~FileHandle() { Close(); }
+    FileHandle(FileHandle&& other) noexcept;
+    FileHandle& operator=(FileHandle&& other) noexcept;
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+
+    bool OpenRead(const std::string& hostPath);
+    // Creates the file when missing; truncate empties it and puts the position at 0,
+    // otherwise the position is at the end. syncWrites makes every write reach the disk.
+    bool OpenWrite(const std::string& hostPath, bool truncate, bool syncWrites = false);
+    void Close();
+    bool IsOpen() const { return m_Fd >= 0; }
+
+    // Bytes transferred by one system call, or -1 on failure.
+    int64_t Read(void* buffer, size_t size);
+    int64_t Write(const void* buffer, size_t size);
+    // origin 0 start, 1 current, 2 end. -1 on failure, else the new position.
+    int64_t Seek(int64_t offset, int origin);
+    int64_t Tell();
+    int64_t Size();
+    // Pushes the written data to the disk.
+    bool Flush();
+
+    // Which file is open (device and inode), for caches keyed by file.
+    struct Identity {
+        uint64_t device = 0, inode = 0;
+    };
+    bool GetIdentity(Identity& out);
+
+private:
+    int m_Fd = -1;
+};
+
+// Engine path (Shift-JIS, '\' or '/') -> host path. A name whose first component is not
+// found keeps its remaining components as written (converted to UTF-8).
+std::string ResolvePath(std::string_view enginePath);
+
+// Components of an engine path, cut at '\' and '/' outside two-byte characters; empty
+// components are dropped.
+std::vector<std::string> SplitEnginePath(std::string_view enginePath);
+
+// The current directory in engine form: Shift-JIS, backslashes, starting with '\'.
+std::string GetCurrentDirectoryEngine();
+
+bool PathExists(const std::string& hostPath);
+bool IsDirectory(const std::string& hostPath);
+// Creates one directory; false when it exists already or cannot be made.
+bool MakeDirectory(const std::string& hostPath);
+// Creates every missing ancestor, then the path itself; the result of that last step.
+bool MakeDirectories(const std::string& hostPath);
+bool CopyFileBytes(const std::string& from, const std::string& to);
+bool DeleteFile(const std::string& hostPath);
+// Renames, replacing an existing target.
+bool RenameFile(const std::string& from, const std::string& to);
+
+struct DirectoryEntry {
+    std::string name;  // UTF-8
+    bool isDirectory = false;
+};
+// Entries of a directory except "." and "..", sorted by name; false when it cannot be read.
+bool ListDirectory(const std::string& hostPath, std::vector<DirectoryEntry>& out);
+
+// Reads a whole host file. False when it cannot be opened or read.
+bool ReadWholeFile(const std::string& hostPath, std::vector<uint8_t>& out);
+
+// Replaces a file's contents safely: writes "<path>.tmp" in the same folder, flushes it to
+// the disk and renames it over the old file, so the old file stays whole until the new one is.
+bool ReplaceFile(const std::string& hostPath, const void* data, size_t size);
+
+// Where the working folder's "save" tree lives (a relative folder is taken from the current
+// directory at the call). An empty folder means automatic: the working
+// folder's own "save" when it can be written, else $XDG_DATA_HOME/korvane/save (logged).
+void SetSaveFolder(const std::string& hostFolder);
+// The host folder that stands for the working folder's "save" (after the automatic choice).
+std::string GetSaveFolder();
+
+}  // namespace platform

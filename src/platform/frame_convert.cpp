@@ -1,0 +1,72 @@
+#include "platform/frame_convert.h"
+
+namespace platform {
+namespace {
+
+constexpr uint32_t Widen5(uint32_t v) { return (v << 3) | (v >> 2); }
+constexpr uint32_t Widen6(uint32_t v) { return (v << 2) | (v >> 4); }
+
+struct Pixel555 {
+    static constexpr int kBytes = 2;
+    static uint32_t Read(const uint8_t* p) {
+        uint32_t v = uint32_t(p[0]) | (uint32_t(p[1]) << 8);
+        return (Widen5((v >> 10) & 31) << 16) | (Widen5((v >> 5) & 31) << 8) | Widen5(v & 31);
+    }
+};
+struct Pixel565 {
+    static constexpr int kBytes = 2;
+    static uint32_t Read(const uint8_t* p) {
+        uint32_t v = uint32_t(p[0]) | (uint32_t(p[1]) << 8);
+        return (Widen5(v >> 11) << 16) | (Widen6((v >> 5) & 63) << 8) | Widen5(v & 31);
+    }
+};
+// 24 and 32 bits: blue, green, red bytes (and an unused fourth).
+template <int Bytes>
+struct PixelBgr {
+    static constexpr int kBytes = Bytes;
+    static uint32_t Read(const uint8_t* p) {
+        return (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+    }
+};
+
+template <typename Format>
+void ConvertRows(const FrameView& frame, const RECT& rect, uint32_t* dest, int32_t destPitch) {
+    for (int32_t y = rect.top; y < rect.bottom; ++y) {
+        const uint8_t* src = frame.pixels + size_t(y) * size_t(frame.pitch) +
+                             size_t(rect.left) * Format::kBytes;
+        uint32_t* out = dest + size_t(y) * size_t(destPitch);
+        for (int32_t x = rect.left; x < rect.right; ++x, src += Format::kBytes)
+            out[x] = Format::Read(src);
+    }
+}
+
+int BytesPerPixel(int bitsPerPixel) {
+    switch (bitsPerPixel) {
+        case 15:
+        case 16: return 2;
+        case 24: return 3;
+        case 32: return 4;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+bool IsValidFrame(const FrameView& frame) {
+    int bytes = BytesPerPixel(frame.bitsPerPixel);
+    return frame.pixels && bytes && frame.width > 0 && frame.height > 0 &&
+           int64_t(frame.pitch) >= int64_t(frame.width) * bytes;
+}
+
+void ConvertFrameRect(const FrameView& frame, const RECT& rect, uint32_t* dest,
+                      int32_t destPitch) {
+    switch (frame.bitsPerPixel) {
+        case 15: ConvertRows<Pixel555>(frame, rect, dest, destPitch); break;
+        case 16: ConvertRows<Pixel565>(frame, rect, dest, destPitch); break;
+        case 24: ConvertRows<PixelBgr<3>>(frame, rect, dest, destPitch); break;
+        case 32: ConvertRows<PixelBgr<4>>(frame, rect, dest, destPitch); break;
+        default: break;
+    }
+}
+
+}  // namespace platform

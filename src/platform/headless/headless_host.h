@@ -1,0 +1,97 @@
+// The headless host: no display. Windows are off-screen pixel buffers that keep what was
+// last presented; input comes from an input script or from the test API, scheduled by
+// frame; message boxes are answered by a policy; time runs on a virtual clock owned here,
+// driven by the window thread from the moment it creates a window, so a run repeats
+// exactly.
+//
+// Frames: the N-th call of PumpMessages (counting from 0) is frame N. It first delivers the
+// input scheduled for frames up to N (in frame order, then in the order given), then
+// dispatches the queued messages. The game pumps once per frame.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/headless/input_script.h"
+#include "platform/host_base.h"
+#include "platform/virtual_clock.h"
+
+namespace platform {
+
+class HeadlessHost final : public HostBase {
+public:
+    enum class MessageBoxPolicy {
+        AlwaysYes,  // Yes / OK
+        AlwaysNo,   // No / Cancel (OK for a box that has only OK)
+        Script,     // the next answer queued by "msgbox" lines or QueueMessageBoxAnswer;
+                    // No / Cancel when none is queued
+    };
+
+    struct MessageBoxRecord {
+        std::string text;     // Shift-JIS
+        std::string caption;  // Shift-JIS
+        uint32_t type = 0;
+        int answer = 0;
+        uint64_t frame = 0;  // the frame whose pump showed it
+    };
+
+    // With ownClock, the host makes a virtual clock the process clock for its lifetime:
+    // build it before any engine thread starts and destroy it after they have all ended.
+    explicit HeadlessHost(bool ownClock = true);
+    ~HeadlessHost() override;
+
+    VirtualClock* GetVirtualClock() { return m_Clock.get(); }
+
+    // --- Input ---
+    bool LoadInputScript(const std::string& path);
+    void AddInput(const std::vector<ScheduledInput>& inputs);
+    void Inject(uint64_t frame, const InputEvent& event);
+    // The number of the next frame (= pumps so far).
+    uint64_t GetFrame() const { return m_Frame; }
+    // True while scheduled input is left to deliver.
+    bool HasPendingInput() const;
+
+    // --- Output ---
+    // The main (first) window's pixels as it shows them (caption strip included), 24-bit
+    // R, G, B bytes, rows top-down without padding. Empty without a window.
+    std::vector<uint8_t> GetFrameRgb(SIZE* size = nullptr);
+    // CRC-32 (zlib's) of GetFrameRgb: what end-to-end tests compare frames by.
+    uint32_t GetFrameCrc();
+    // Writes GetFrameRgb as a PNG file; false (with a log line) on failure.
+    bool SaveScreenshot(const std::string& path);
+    // Present calls so far.
+    uint64_t GetPresentCount() const { return m_PresentCount; }
+    WindowHandle GetMainWindow();
+
+    // --- Message boxes ---
+    void SetMessageBoxPolicy(MessageBoxPolicy policy);
+    void QueueMessageBoxAnswer(bool yes);
+    std::vector<MessageBoxRecord> GetMessageBoxes() const;
+
+    bool Present(WindowHandle window, const FrameView& frame, const RECT* rects,
+                 size_t count) override;
+
+private:
+    bool _OnCreated(HostWindow& window) override;
+    void _PollEvents() override;
+    int _ShowMessageBox(HostWindow* owner, std::string_view sjisText,
+                        std::string_view sjisCaption, uint32_t type) override;
+    void _Deliver(const InputEvent& event);
+
+    std::unique_ptr<VirtualClock> m_Clock;
+    mutable std::mutex m_InputMutex;  // tests may schedule input from another thread
+    std::vector<ScheduledInput> m_Pending;  // sorted by frame, stable
+    std::atomic<uint64_t> m_Frame{0};
+    std::atomic<uint64_t> m_PresentCount{0};
+
+    mutable std::mutex m_BoxMutex;
+    MessageBoxPolicy m_Policy = MessageBoxPolicy::Script;
+    std::vector<bool> m_Answers;
+    std::vector<MessageBoxRecord> m_Boxes;
+};
+
+}  // namespace platform

@@ -1,0 +1,46 @@
+// A mutex shared by name between processes (the single-instance guard, the script-tool
+// link). Opening reports whether the name was already held open by someone else, as a
+// named kernel mutex does. Locks are advisory file locks (flock) on small files under
+// $XDG_RUNTIME_DIR (or /tmp) named from a hash of the name, so a crashed holder never
+// blocks the name: the system drops its locks with the process.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class NamedMutex {
+public:
+    enum class OpenResult { Failed = 0, Created = 1, AlreadyExisted = 2 };
+
+    NamedMutex() = default;
+    ~NamedMutex();
+    NamedMutex(const NamedMutex&) = delete;
+    NamedMutex& operator=(const NamedMutex&) = delete;
+
+    // Closes any held name, then opens `name` (any bytes). Created: nobody else had it open,
+    // and this object now owns the lock. AlreadyExisted: another holder has it open; this
+    // object is not the owner (call Lock). Failed: the lock files could not be opened.
+    OpenResult Open(std::string_view name);
+    // Takes ownership, waiting up to `milliseconds` (kInfinite: no limit). True when owned.
+    bool Lock(uint32_t milliseconds);
+    // Gives ownership back; the name stays open.
+    void Unlock();
+    // Unlocks and closes the name.
+    void Close();
+
+    bool IsOpen() const { return m_PresenceFd >= 0; }
+    bool IsOwned() const { return m_Owned; }
+
+    // The lock file used for a name (for tests and diagnostics).
+    static std::string LockPath(std::string_view name);
+
+private:
+    int m_PresenceFd = -1;  // shared lock held by every open holder of the name
+    int m_OwnerFd = -1;     // exclusive lock held by the owner
+    bool m_Owned = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,215 @@
+// Files and directories of the host, on POSIX calls.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/file_system.h"
+#include "platform/log.h"
+#include "platform/posix/file_system_util.h"
+
+namespace platform {
+namespace {
+
+using namespace posix_files;
+
+template <typename Call>
+auto RetryOnInterrupt(Call call) {
+    decltype(call()) result;
+    do {
+        result = call();
+    } while (result < 0 && errno == EINTR);
+    return result;
+}
+
+}  // namespace
+
+// ---- FileHandle ----
+
+FileHandle::FileHandle(FileHandle&& other) noexcept : m_Fd(other.m_Fd) { other.m_Fd = -1; }
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
+    if (this != &other) {
+        Close();
+        m_Fd = other.m_Fd;
+        other.m_Fd = -1;
+    }
+    return *this;
+}
+
+bool FileHandle::OpenRead(const std::string& hostPath) {
+    Close();
+    m_Fd = RetryOnInterrupt([&] { return ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC); });
+    if (m_Fd < 0) return false;
+    struct stat st;
+    if (fstat(m_Fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        Close();
+        return false;
+    }
+    posix_fadvise(m_Fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    return true;
+}
+
+bool FileHandle::OpenWrite(const std::string& hostPath, bool truncate, bool syncWrites) {
+    Close();
+    int flags = O_RDWR | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : 0) | (syncWrites ? O_DSYNC : 0);
+    m_Fd = RetryOnInterrupt([&] { return ::open(hostPath.c_str(), flags, 0666); });
+    if (m_Fd < 0) return false;
+    if (!truncate && lseek(m_Fd, 0, SEEK_END) < 0) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+void FileHandle::Close() {
+    if (m_Fd >= 0) ::close(m_Fd);
+    m_Fd = -1;
+}
+
+int64_t FileHandle::Read(void* buffer, size_t size) {
+    if (m_Fd < 0) return -1;
+    return RetryOnInterrupt([&] { return ::read(m_Fd, buffer, size); });
+}
+
+int64_t FileHandle::Write(const void* buffer, size_t size) {
+    if (m_Fd < 0) return -1;
+    return RetryOnInterrupt([&] { return ::write(m_Fd, buffer, size); });
+}
+
+int64_t FileHandle::Seek(int64_t offset, int origin) {
+    if (m_Fd < 0) return -1;
+    static const int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+    if (origin < 0 || origin > 2) return -1;
+    return lseek(m_Fd, off_t(offset), whence[origin]);
+}
+
+int64_t FileHandle::Tell() { return Seek(0, 1); }
+
+int64_t FileHandle::Size() {
+    struct stat st;
+    if (m_Fd < 0 || fstat(m_Fd, &st) != 0) return -1;
+    return st.st_size;
+}
+
+bool FileHandle::Flush() { return m_Fd >= 0 && fsync(m_Fd) == 0; }
+
+bool FileHandle::GetIdentity(Identity& out) {
+    struct stat st;
+    if (m_Fd < 0 || fstat(m_Fd, &st) != 0) return false;
+    out = Identity{uint64_t(st.st_dev), uint64_t(st.st_ino)};
+    return true;
+}
+
+// ---- files and directories ----
+
+bool PathExists(const std::string& hostPath) {
+    struct stat st;
+    return stat(hostPath.c_str(), &st) == 0;
+}
+
+bool IsDirectory(const std::string& hostPath) {
+    struct stat st;
+    return stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool MakeDirectory(const std::string& hostPath) { return mkdir(hostPath.c_str(), 0777) == 0; }
+
+bool MakeDirectories(const std::string& hostPath) {
+    std::vector<std::string> parts = SplitHostPath(hostPath);
+    std::string path = (!hostPath.empty() && hostPath[0] == '/') ? "/" : "";
+    bool made = false;
+    for (const std::string& part : parts) {
+        path = JoinHost(path, part);
+        made = MakeDirectory(path);
+    }
+    return made;
+}
+
+bool CopyFileBytes(const std::string& from, const std::string& to) {
+    std::vector<uint8_t> bytes;
+    return ReadWholeFile(from, bytes) && ReplaceFile(to, bytes.data(), bytes.size());
+}
+
+bool DeleteFile(const std::string& hostPath) { return unlink(hostPath.c_str()) == 0; }
+
+bool RenameFile(const std::string& from, const std::string& to) {
+    return rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool ListDirectory(const std::string& hostPath, std::vector<DirectoryEntry>& out) {
+    out.clear();
+    DIR* dir = opendir(hostPath.c_str());
+    if (!dir) return false;
+    while (struct dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        bool isDir = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) isDir = IsDirectory(JoinHost(hostPath, name));
+        out.push_back({std::move(name), isDir});
+    }
+    closedir(dir);
+    std::sort(out.begin(), out.end(),
+              [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
+    return true;
+}
+
+bool ReadWholeFile(const std::string& hostPath, std::vector<uint8_t>& out) {
+    out.clear();
+    FileHandle file;
+    if (!file.OpenRead(hostPath)) return false;
+    int64_t size = file.Size();
+    if (size < 0) return false;
+    out.resize(size_t(size));
+    size_t done = 0;
+    while (done < out.size()) {
+        int64_t got = file.Read(out.data() + done, out.size() - done);
+        if (got <= 0) {
+            out.clear();
+            return false;
+        }
+        done += size_t(got);
+    }
+    return true;
+}
+
+bool ReplaceFile(const std::string& hostPath, const void* data, size_t size) {
+    std::string temp = hostPath + ".tmp";
+    FileHandle file;
+    if (!file.OpenWrite(temp, true)) {
+        KLOG_ERROR("platform::ReplaceFile() cannot create %s: %s", temp.c_str(), std::strerror(errno));
+        return false;
+    }
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    size_t done = 0;
+    bool ok = true;
+    while (ok && done < size) {
+        int64_t wrote = file.Write(bytes + done, size - done);
+        ok = wrote > 0;
+        if (ok) done += size_t(wrote);
+    }
+    ok = ok && file.Flush();
+    int error = errno;
+    file.Close();
+    if (ok && RenameFile(temp, hostPath)) {
+        // Make the rename itself durable.
+        size_t slash = hostPath.rfind('/');
+        std::string folder = slash == std::string::npos ? "." : hostPath.substr(0, slash + 1);
+        int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dirFd >= 0) {
+            fsync(dirFd);
+            ::close(dirFd);
+        }
+        return true;
+    }
+    if (ok) error = errno;
+    KLOG_ERROR("platform::ReplaceFile() cannot write %s: %s", hostPath.c_str(), std::strerror(error));
+    unlink(temp.c_str());
+    return false;
+}
+
+}  // namespace platform

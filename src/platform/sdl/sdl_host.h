@@ -1,0 +1,67 @@
+// The desktop host: a real SDL2 window. The frame is shown through a streaming texture in
+// which only the presented rectangles are converted and uploaded, scaled to the window with
+// the frame's aspect kept (letterboxed in full screen). Full screen is SDL's desktop full
+// screen; its colour depth is emulated: the desktop reports the chosen depth, so the game's
+// back buffer takes it, and presentation converts. Mouse positions are mapped back to
+// client pixels. Alt+Enter and F11 ask the game for full screen / window (the system
+// commands the maximise and restore buttons send).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/host_base.h"
+
+namespace platform {
+
+struct SdlHostOptions {
+    int scale = 1;  // window size = client size x scale
+};
+
+class SdlHost final : public HostBase {
+public:
+    explicit SdlHost(const SdlHostOptions& options = {});
+    ~SdlHost() override;
+
+    // Renders the window as it appears and reads it back: 0x00RRGGBB words of the whole
+    // window (letterbox included), rows top-down. False without a window or on failure.
+    bool CaptureWindow(WindowHandle window, std::vector<uint32_t>& pixels, SIZE& size);
+
+    // The real pointer, also outside the window, in the main window's client pixels.
+    bool GetCursorPos(POINT& point) override;
+    bool BringToTop(WindowHandle window) override;
+    void PumpMessages() override;
+
+private:
+    struct SdlWindow;
+
+    std::unique_ptr<HostWindow> _NewWindow() override;
+    bool _OnCreated(HostWindow& window) override;
+    void _PollEvents() override;
+    void _OnContentsChanged(HostWindow& window, const RECT& rect) override;
+    void _OnFrameShown(HostWindow& window) override;
+    bool _ApplyFullScreen(HostWindow& window, int bitsPerPixel) override;
+    void _ApplyShow(HostWindow& window, ShowCommand command) override;
+    void _ApplyTitle(HostWindow& window) override;
+    void _ApplyGeometry(HostWindow& window) override;
+    void _ApplyCursorVisible(bool visible) override;
+    void _WarpCursor(HostWindow& window, POINT client) override;
+    void _ApplyImeOpen(HostWindow& window, bool open) override;
+    void _ApplyCompositionWindow(HostWindow& window, const POINT* position) override;
+    POINT _ClientOrigin(HostWindow& window) override;
+    SIZE _DesktopSize() override;
+    int _ShowMessageBox(HostWindow* owner, std::string_view sjisText,
+                        std::string_view sjisCaption, uint32_t type) override;
+
+    bool _InitVideo();
+    SdlWindow* _FromId(uint32_t windowId);
+    void _Compose(SdlWindow& window);
+    void _Render(SdlWindow& window);
+    void _HandleWindowEvent(SdlWindow& window, uint8_t event);
+
+    SdlHostOptions m_Options;
+    bool m_VideoReady = false;
+    bool m_VideoFailed = false;
+};
+
+}  // namespace platform

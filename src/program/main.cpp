@@ -1,0 +1,120 @@
+// Korvane: the game program. The command line picks the host (a desktop window, or the
+// headless host for tests and servers) and run limits; then the main thread starts the
+// game's application, which runs everything on its window thread, and waits for it.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/program_args.h"
+#include "app/single_instance.h"
+#include "app/thread_registry.h"
+#include "game/game_app.h"
+#include "graphics/blend_tables.h"
+#include "platform/file_system.h"
+#include "platform/log.h"
+#include "platform/text/encoding.h"
+#include "program/executable_path.h"
+#include "program/program_host.h"
+#include "program/run_observer.h"
+
+namespace {
+
+constexpr const char* kScriptToolArgument = "SCRIPT_TOOL_EXECUTE";
+
+struct CommandLine {
+    std::string dataFolder;
+    std::string saveFolder;
+    std::string logLevel = "warning";
+    std::vector<std::string> gameArguments;
+    CProgramHost::Options host;
+    CRunObserver::Options run;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine options;
+    CLI::App cli{"Korvane, a visual novel.", "korvane"};
+    cli.set_version_flag("--version", CGameApp::kTitle);
+    cli.add_option("--data", options.dataFolder,
+                   "Working folder holding the game's data (default: the current folder)")
+        ->check(CLI::ExistingDirectory);
+    cli.add_flag("--headless", options.host.headless,
+                 "Run without a display, on a virtual clock (same input, same frames)");
+    cli.add_option("--input", options.host.inputScript,
+                   "Input script played by the headless host (see docs/input-script.md)")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--frames", options.run.frames, "End after this many frames, without asking")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--screenshot", options.run.screenshot,
+                   "Write the last frame as a PNG file");
+    cli.add_option("--screenshot-every", options.run.screenshotEvery,
+                   "With --screenshot: also every N frames, as NAME_FRAME.png")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--depth", options.host.depth, "Colour depth of the (emulated) desktop")
+        ->check(CLI::IsMember({16, 24, 32}));
+    cli.add_flag("--fullscreen", options.run.fullScreen, "Start in full screen");
+    cli.add_option("--scale", options.host.scale, "Window size as a multiple of 800 x 600")
+        ->check(CLI::Range(1, 8));
+    cli.add_option("--log-level", options.logLevel, "Diagnostics written to stderr")
+        ->check(CLI::IsMember({"error", "warning", "info", "debug"}));
+    cli.add_option("--save-dir", options.saveFolder,
+                   "Folder for the saves (default: the working folder's save folder)");
+    cli.add_option("arguments", options.gameArguments,
+                   "Arguments for the game: SCRIPT_TOOL_EXECUTE starts in script-tool mode");
+    CLI11_PARSE(cli, argc, argv);
+
+    platform::LogLevel level = platform::LogLevel::Warning;
+    platform::ParseLogLevel(options.logLevel, level);
+    platform::SetLogLevel(level);
+
+    // The executable's own path is taken before the working folder changes.
+    const std::string executable = ExecutablePath(argv[0]);
+    if (!options.dataFolder.empty()) {
+        std::error_code error;
+        std::filesystem::current_path(options.dataFolder, error);
+        if (error) {
+            std::fprintf(stderr, "korvane: cannot enter the data folder %s: %s\n",
+                         options.dataFolder.c_str(), error.message().c_str());
+            return 1;
+        }
+    }
+    if (!options.saveFolder.empty()) platform::SetSaveFolder(options.saveFolder);
+
+    CProgramHost host;
+    if (!host.Open(options.host)) return 1;
+
+    // The game sees its arguments in its own code page, the program path first.
+    std::vector<std::string> arguments{platform::Utf8ToSjis(argv[0])};
+    for (const std::string& argument : options.gameArguments) {
+        arguments.push_back(platform::Utf8ToSjis(argument));
+    }
+    CProgramArgs::AddStartupCallback(&BuildBlendTables);
+    CProgramArgs programArgs(std::move(arguments));
+
+    const bool scriptTool = false;
+    if (programArgs.GetArgument(1) == kScriptToolArgument) {
+        KLOG_WARN("korvane: %s: the script-tool link is not available; starting normally",
+                  kScriptToolArgument);
+    }
+
+    CSingleInstance instance(platform::Utf8ToSjis(executable));
+    if (!instance.IsFirstInstance()) {
+        KLOG_INFO("korvane: another instance is running; this one ends");
+        CThreadRegistry::GetInstance().StopAll();
+        return 0;
+    }
+
+    CRunObserver observer(host, options.run);
+    {
+        CGameApp app(&observer, scriptTool);
+        host.HandClockToWindowThread();
+        app.Run();
+        CThreadRegistry::GetInstance().WaitAll();
+    }
+    return observer.ScreenshotsWritten() ? 0 : 1;
+}

@@ -1,0 +1,61 @@
+#include "program/program_host.h"
+
+#include <thread>
+#include <vector>
+
+#include "platform/headless/png_writer.h"
+#include "platform/log.h"
+
+CProgramHost::~CProgramHost() { platform::SetHost(nullptr); }
+
+bool CProgramHost::Open(const Options& options) {
+    if (options.headless) {
+        m_Headless = std::make_unique<platform::HeadlessHost>();
+        if (!options.inputScript.empty() && !m_Headless->LoadInputScript(options.inputScript)) {
+            KLOG_ERROR("korvane: the input script %s cannot be read", options.inputScript.c_str());
+            return false;
+        }
+    } else {
+        if (!options.inputScript.empty()) {
+            KLOG_ERROR("korvane: --input plays input on the headless host only (add --headless)");
+            return false;
+        }
+        platform::SdlHostOptions sdlOptions;
+        sdlOptions.scale = options.scale;
+        m_Sdl = std::make_unique<platform::SdlHost>(sdlOptions);
+    }
+    platform::Host& host = Get();
+    if (options.depth) host.SetDesktopBitsPerPixel(options.depth);
+    platform::SetHost(&host);
+    return true;
+}
+
+platform::Host& CProgramHost::Get() {
+    if (m_Headless) return *m_Headless;
+    return *m_Sdl;
+}
+
+void CProgramHost::HandClockToWindowThread() {
+    if (m_Headless && m_Headless->GetVirtualClock()) {
+        // No driver until the window thread takes over when it creates the window.
+        m_Headless->GetVirtualClock()->SetDriverThread(std::thread::id());
+    }
+}
+
+bool CProgramHost::SaveScreenshot(WindowHandle window, const std::string& path) {
+    if (m_Headless) return m_Headless->SaveScreenshot(path);
+    std::vector<uint32_t> pixels;
+    SIZE size;
+    if (!m_Sdl->CaptureWindow(window, pixels, size)) {
+        KLOG_ERROR("korvane: the window cannot be captured for %s", path.c_str());
+        return false;
+    }
+    std::vector<uint8_t> rgb;
+    rgb.reserve(pixels.size() * 3);
+    for (uint32_t pixel : pixels) {
+        rgb.push_back(uint8_t(pixel >> 16));
+        rgb.push_back(uint8_t(pixel >> 8));
+        rgb.push_back(uint8_t(pixel));
+    }
+    return platform::WritePngRgb(path, rgb, size.cx, size.cy);
+}

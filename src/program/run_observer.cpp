@@ -1,0 +1,42 @@
+#include "program/run_observer.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+#include "game/game.h"
+#include "platform/host.h"
+#include "platform/log.h"
+#include "program/program_host.h"
+
+std::string CRunObserver::NumberedName(const std::string& path, uint64_t frame) {
+    char number[32];
+    std::snprintf(number, sizeof number, "_%06" PRIu64, frame);
+    const size_t slash = path.find_last_of('/');
+    size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) dot = path.size();
+    return path.substr(0, dot) + number + path.substr(dot);
+}
+
+void CRunObserver::OnGameStarted(CGame& game) {
+    SIZE client = platform::GetHost().GetClientSize(game.GetHWnd());
+    KLOG_INFO("korvane: window client area %d x %d", client.cx, client.cy);
+    if (m_Options.fullScreen) game.SetDisplayMode(platform::GetHost().GetDesktopBitsPerPixel());
+}
+
+void CRunObserver::OnFrameEnded(CGame& game) {
+    ++m_Frames;
+    if (!m_Options.screenshot.empty() && m_Options.screenshotEvery &&
+        m_Frames % m_Options.screenshotEvery == 0) {
+        _Screenshot(game, NumberedName(m_Options.screenshot, m_Frames));
+    }
+    if (m_Options.frames && m_Frames == m_Options.frames) game.ForceClose();
+}
+
+void CRunObserver::OnGameEnding(CGame& game) {
+    KLOG_INFO("korvane: ran %" PRIu64 " frames", m_Frames);
+    if (!m_Options.screenshot.empty()) _Screenshot(game, m_Options.screenshot);
+}
+
+void CRunObserver::_Screenshot(CGame& game, const std::string& path) {
+    if (!m_Host.SaveScreenshot(game.GetHWnd(), path)) m_ScreenshotsOk = false;
+}

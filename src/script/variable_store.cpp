@@ -1,0 +1,211 @@
+#include "script/variable_store.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "file/file.h"
+#include "file/path.h"
+#include "file/safe_file.h"
+#include "file/zip_buffer.h"
+#include "file/pack_format.h"
+#include "platform/log.h"
+
+namespace {
+
+constexpr size_t kPayloadHeader = 12;
+constexpr int kSaveLevel = 9;
+
+int32_t& DummyNumber() {
+    static int32_t dummy = 0;
+    return dummy;
+}
+
+std::string& DummyText() {
+    static std::string dummy;
+    return dummy;
+}
+
+bool Refuse(std::string* why, const std::string& reason) {
+    if (why) *why = reason;
+    return false;
+}
+
+// Cursor over a byte range that never reads past its end.
+class CByteReader {
+public:
+    CByteReader(const uint8_t* data, size_t size) : m_Data(data), m_Size(size) {}
+    size_t Left() const { return m_Size - m_Pos; }
+    bool U32(uint32_t& value) {
+        if (Left() < 4) return false;
+        value = ReadPackLE32(m_Data + m_Pos);
+        m_Pos += 4;
+        return true;
+    }
+    const uint8_t* Take(size_t n) {
+        if (Left() < n) return nullptr;
+        const uint8_t* p = m_Data + m_Pos;
+        m_Pos += n;
+        return p;
+    }
+
+private:
+    const uint8_t* m_Data;
+    size_t m_Size;
+    size_t m_Pos = 0;
+};
+
+}  // namespace
+
+bool ParseSavePayload(const uint8_t* data, size_t size, SSavePayload& out, std::string* why) {
+    out = SSavePayload{};
+    CByteReader in(data, size);
+    uint32_t intCount = 0, strCount = 0, rawSize = 0;
+    if (!in.U32(intCount) || !in.U32(strCount) || !in.U32(rawSize))
+        return Refuse(why, "payload shorter than its 12-byte header");
+    out.intCount = int32_t(intCount);
+    out.strCount = int32_t(strCount);
+    if (out.intCount < 0 || out.strCount < 0) return Refuse(why, "negative variable count");
+    if (in.Left() / 4 < intCount) return Refuse(why, "payload too short for its numbers");
+    out.numbers.resize(intCount);
+    for (int32_t& n : out.numbers) {
+        uint32_t value = 0;
+        in.U32(value);
+        n = int32_t(value);
+    }
+    // Every text takes at least its 4-byte length.
+    if (in.Left() / 4 < strCount) return Refuse(why, "payload too short for its texts");
+    out.texts.resize(strCount);
+    for (uint32_t i = 0; i < strCount; ++i) {
+        uint32_t length = 0;
+        in.U32(length);
+        const uint8_t* bytes = in.Take(length);
+        if (!bytes) return Refuse(why, "text " + std::to_string(i) + " runs past the payload");
+        const char* text = reinterpret_cast<const char*>(bytes);
+        out.texts[i].assign(text, strnlen(text, length));
+    }
+    const uint8_t* raw = in.Take(rawSize);
+    if (!raw) return Refuse(why, "payload too short for its raw block");
+    out.raw.assign(raw, raw + rawSize);
+    return true;
+}
+
+bool ParseSaveFile(const uint8_t* data, size_t size, SSavePayload& out, std::string* why) {
+    out = SSavePayload{};
+    if (size <= 4) return Refuse(why, "file of 4 bytes or fewer");
+    if (size - 4 > 0xFFFFFFFFu) return Refuse(why, "file too large");
+    std::vector<uint8_t> block(data + 4, data + size);
+    CZipBuffer zip;
+    zip.SetDecodeSource(block.data(), uint32_t(block.size()));
+    if (!zip.Decode()) return Refuse(why, "compressed block does not decode");
+    return ParseSavePayload(zip.GetDecoded(), zip.GetDecodedSize(), out, why);
+}
+
+std::vector<uint8_t> BuildSavePayload(const std::vector<int32_t>& numbers,
+                                      const std::vector<std::string>& texts) {
+    std::vector<uint8_t> out;
+    AppendPackLE32(out, uint32_t(numbers.size()));
+    AppendPackLE32(out, uint32_t(texts.size()));
+    AppendPackLE32(out, 0);
+    for (int32_t n : numbers) AppendPackLE32(out, uint32_t(n));
+    for (const std::string& text : texts) {
+        // A text ends at its first NUL, as it does when it is read back.
+        size_t length = strnlen(text.c_str(), text.size());
+        AppendPackLE32(out, length ? uint32_t(length + 1) : 0);
+        if (length) {
+            out.insert(out.end(), text.begin(), text.begin() + long(length));
+            out.push_back(0);
+        }
+    }
+    return out;
+}
+
+CVariableStore::CVariableStore(const CVariableStore& other)
+    : m_Numbers(other.m_Numbers), m_Texts(other.m_Texts) {}
+
+CVariableStore& CVariableStore::operator=(const CVariableStore& other) {
+    if (this != &other) {
+        m_Numbers = other.m_Numbers;
+        m_Texts = other.m_Texts;
+    }
+    return *this;
+}
+
+void CVariableStore::SetIntCount(int32_t n) { m_Numbers.assign(size_t(n > 0 ? n : 0), 0); }
+
+void CVariableStore::SetStrCount(int32_t n) {
+    m_Texts.assign(size_t(n > 0 ? n : 0), std::string());
+}
+
+int32_t& CVariableStore::Int(int32_t index) {
+    if (index < 0 || size_t(index) >= m_Numbers.size()) return DummyNumber();
+    return m_Numbers[size_t(index)];
+}
+
+std::string& CVariableStore::Str(int32_t index) {
+    if (index < 0 || size_t(index) >= m_Texts.size()) return DummyText();
+    return m_Texts[size_t(index)];
+}
+
+int32_t CVariableStore::Int(int32_t index) const {
+    return const_cast<CVariableStore*>(this)->Int(index);
+}
+
+const std::string& CVariableStore::Str(int32_t index) const {
+    return const_cast<CVariableStore*>(this)->Str(index);
+}
+
+void CVariableStore::Reset() {
+    std::fill(m_Numbers.begin(), m_Numbers.end(), 0);
+    for (std::string& text : m_Texts) text.clear();
+}
+
+bool CVariableStore::Load() {
+    if (m_FileName.empty()) {
+        Reset();
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    if (!ReadPlainFile(m_FileName, bytes)) {
+        Reset();
+        return false;
+    }
+    SSavePayload payload;
+    std::string why;
+    bool sound = ParseSaveFile(bytes.data(), bytes.size(), payload, &why);
+    if (sound && (payload.intCount != GetIntCount() || payload.strCount != GetStrCount() ||
+                  !payload.raw.empty())) {
+        sound = false;
+        why = "shape " + std::to_string(payload.intCount) + "/" + std::to_string(payload.strCount) +
+              " differs from the store's " + std::to_string(GetIntCount()) + "/" +
+              std::to_string(GetStrCount());
+    }
+    if (sound) {
+        m_Numbers = std::move(payload.numbers);
+        m_Texts = std::move(payload.texts);
+        return true;
+    }
+    platform::LogSjis(platform::LogLevel::Warning, "CVariableStore::Load() " + why + ": ", m_FileName);
+    Reset();
+    // The player's old bytes are set aside before the fresh file takes their place.
+    if (KeepDamagedFile(m_FileName)) Save();
+    return false;
+}
+
+bool CVariableStore::Save() const {
+    if (m_FileName.empty()) return false;
+    std::vector<uint8_t> payload = BuildPayload();
+    CZipBuffer zip;
+    zip.SetEncodeSource(payload.data(), uint32_t(payload.size()));
+    if (!zip.Encode(kSaveLevel)) return false;
+    std::vector<uint8_t> file;
+    file.reserve(4 + zip.GetEncodedSize());
+    AppendPackLE32(file, uint32_t(payload.size()));
+    file.insert(file.end(), zip.GetEncoded(), zip.GetEncoded() + zip.GetEncodedSize());
+    std::string dir = SplitDirName(GetFullPath(m_FileName)).first;
+    if (!dir.empty()) MakeDirectories(dir);
+    if (!WriteFileSafely(m_FileName, file.data(), file.size())) {
+        platform::LogSjis(platform::LogLevel::Error, "CVariableStore::Save() cannot write ", m_FileName);
+        return false;
+    }
+    return true;
+}

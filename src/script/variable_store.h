@@ -1,0 +1,73 @@
+// Variable stores: fixed arrays of signed 32-bit numbers and Shift-JIS texts bound to one
+// save file, and the save-file format they are written in.
+//
+// Save file: uint32 payloadSize, then the payload as one compressed data block (CZipBuffer).
+// Payload: int32 intCount, int32 strCount, uint32 rawSize, the numbers, the texts (uint32 L,
+// then L bytes: 0 for an empty text, else length + 1 with the bytes and a NUL), rawSize bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A decoded save payload of any shape (tools and the store's own reader use it).
+struct SSavePayload {
+    int32_t intCount = 0;
+    int32_t strCount = 0;
+    std::vector<int32_t> numbers;
+    std::vector<std::string> texts;
+    std::vector<uint8_t> raw;
+};
+
+// Parses an uncompressed payload. Counts and text lengths are checked against the data:
+// a payload too short for what it announces is refused (false, the reason in *why).
+bool ParseSavePayload(const uint8_t* data, size_t size, SSavePayload& out,
+                      std::string* why = nullptr);
+// Decodes a whole save file (header and compressed block) and parses its payload.
+bool ParseSaveFile(const uint8_t* data, size_t size, SSavePayload& out,
+                   std::string* why = nullptr);
+// Builds the payload bytes for the given numbers and texts (no raw block).
+std::vector<uint8_t> BuildSavePayload(const std::vector<int32_t>& numbers,
+                                      const std::vector<std::string>& texts);
+
+class CVariableStore {
+public:
+    CVariableStore() = default;
+    // Copies counts, numbers and texts; the file name stays as it is.
+    CVariableStore(const CVariableStore& other);
+    CVariableStore& operator=(const CVariableStore& other);
+    ~CVariableStore() = default;
+
+    void SetFileName(const std::string& path) { m_FileName = path; }
+    const std::string& GetFileName() const { return m_FileName; }
+
+    // A fresh array of n values (n < 0 counts as 0): numbers 0, texts empty.
+    void SetIntCount(int32_t n);
+    void SetStrCount(int32_t n);
+    int32_t GetIntCount() const { return int32_t(m_Numbers.size()); }
+    int32_t GetStrCount() const { return int32_t(m_Texts.size()); }
+
+    // An index outside the array reaches the process-wide dummy number / text, shared by
+    // every store: a write there is seen by the next out-of-range read of any store.
+    int32_t& Int(int32_t index);
+    std::string& Str(int32_t index);
+    int32_t Int(int32_t index) const;
+    const std::string& Str(int32_t index) const;
+
+    // Reads the file. A missing file resets the store and fails. A damaged file or one of
+    // another shape is kept as "<name>.bad", the store reset and a fresh file written; fails.
+    bool Load();
+    // Writes the file through a temporary file renamed over the old one.
+    bool Save() const;
+    // Every number 0, every text empty.
+    void Reset();
+
+    // The uncompressed payload of the current contents.
+    std::vector<uint8_t> BuildPayload() const { return BuildSavePayload(m_Numbers, m_Texts); }
+
+private:
+    std::string m_FileName;
+    std::vector<int32_t> m_Numbers;
+    std::vector<std::string> m_Texts;
+};

@@ -1,0 +1,49 @@
+#include "platform/frame_convert.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FrameConvert, EveryDepthGivesTheSameColours) {
+    struct Case {
+        int bitsPerPixel;
+        std::vector<uint8_t> pixel;  // one pixel as stored
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {15, {0xFF, 0x7F}, 0xFFFFFF},             // white
+        {15, {0x1F, 0x7C}, 0xFF00FF},             // red 31, blue 31
+        {15, {0xE0, 0x03}, 0x00FF00},             // green 31
+        {16, {0xFF, 0xFF}, 0xFFFFFF},
+        {16, {0x00, 0xF8}, 0xFF0000},             // red 31
+        {16, {0xE0, 0x07}, 0x00FF00},             // green 63
+        {16, {0x10, 0x84}, 0x848284},             // 16, 32, 16: widened by repeating high bits
+        {24, {0x11, 0x22, 0x33}, 0x332211},       // blue, green, red bytes
+        {32, {0x11, 0x22, 0x33, 0xAB}, 0x332211}, // the fourth byte is not colour
+    };
+    for (const Case& c : cases) {
+        // Two rows of two pixels with padding; only (1, 1) carries the colour.
+        const int bytes = int(c.pixel.size());
+        const int pitch = 2 * bytes + 3;
+        std::vector<uint8_t> pixels(size_t(pitch) * 2, 0);
+        std::copy(c.pixel.begin(), c.pixel.end(), pixels.begin() + pitch + bytes);
+        platform::FrameView frame{pixels.data(), 2, 2, pitch, c.bitsPerPixel};
+        ASSERT_TRUE(platform::IsValidFrame(frame));
+        std::vector<uint32_t> out(4, 0xDEADBEEF);
+        platform::ConvertFrameRect(frame, RECT{1, 1, 2, 2}, out.data(), 2);
+        EXPECT_EQ(out[3], c.expected) << c.bitsPerPixel;
+        EXPECT_EQ(out[0], 0xDEADBEEFu) << "outside the rectangle";
+    }
+}
+
+TEST(FrameConvert, RejectsUnreadableViews) {
+    uint8_t pixels[16] = {};
+    EXPECT_FALSE(platform::IsValidFrame({nullptr, 2, 2, 8, 32}));
+    EXPECT_FALSE(platform::IsValidFrame({pixels, 0, 2, 8, 32}));
+    EXPECT_FALSE(platform::IsValidFrame({pixels, 2, -1, 8, 32}));
+    EXPECT_FALSE(platform::IsValidFrame({pixels, 2, 2, 7, 32}));
+    EXPECT_FALSE(platform::IsValidFrame({pixels, 2, 2, 8, 8}));
+    EXPECT_TRUE(platform::IsValidFrame({pixels, 2, 2, 6, 24}));
+}
+
+}  // namespace

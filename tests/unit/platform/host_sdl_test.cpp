@@ -1,0 +1,167 @@
+// The SDL host on SDL's dummy video driver with the software renderer: no display needed.
+#include "platform/sdl/sdl_host.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/virtual_keys.h"
+
+namespace {
+
+using platform::SdlHost;
+
+struct Seen {
+    uint32_t message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+SdlHost* g_host = nullptr;
+std::vector<Seen> g_seen;
+
+LRESULT Procedure(WindowHandle window, uint32_t message, WPARAM wParam, LPARAM lParam) {
+    g_seen.push_back({message, wParam, lParam});
+    return g_host->DefWindowProc(window, message, wParam, lParam);
+}
+
+class SdlHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        m_Host = std::make_unique<SdlHost>(platform::SdlHostOptions{.scale = 2});
+        g_host = m_Host.get();
+        g_seen.clear();
+        platform::WindowDesc desc;
+        desc.title = "\x83\x65\x83\x58\x83\x67";  // テスト
+        desc.procedure = Procedure;
+        m_Window = m_Host->CreateWindow(desc);
+        if (!m_Window) GTEST_SKIP() << "SDL off-screen video is not available";
+        m_Host->PumpMessages();
+    }
+    void TearDown() override {
+        m_Host.reset();
+        g_host = nullptr;
+    }
+
+    // The id SDL gave the one window there is.
+    static uint32_t WindowId() {
+        for (uint32_t id = 1; id < 64; ++id)
+            if (SDL_GetWindowFromID(id)) return id;
+        return 0;
+    }
+
+    std::vector<Seen> Messages(uint32_t kind) {
+        std::vector<Seen> out;
+        for (const Seen& s : g_seen)
+            if (s.message == kind) out.push_back(s);
+        return out;
+    }
+
+    std::unique_ptr<SdlHost> m_Host;
+    WindowHandle m_Window = nullptr;
+};
+
+TEST_F(SdlHostTest, PresentedRectanglesReachTheScaledWindow) {
+    std::vector<uint32_t> frame(800 * 600, 0x00112233);
+    platform::FrameView view{reinterpret_cast<const uint8_t*>(frame.data()), 800, 600, 3200, 32};
+    const RECT dirty{0, 0, 400, 600};
+    ASSERT_TRUE(m_Host->Present(m_Window, view, &dirty, 1));
+    m_Host->PumpMessages();
+    std::vector<uint32_t> pixels;
+    SIZE size;
+    ASSERT_TRUE(m_Host->CaptureWindow(m_Window, pixels, size));
+    ASSERT_EQ(size, (SIZE{1600, 1200}));
+    EXPECT_EQ(pixels[size_t(600) * 1600 + 100], 0x112233u);  // client (50, 300), doubled
+    EXPECT_EQ(pixels[size_t(600) * 1600 + 1500], 0u);       // right half was not presented
+}
+
+TEST_F(SdlHostTest, MouseIsMappedBackToClientPixels) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.windowID = WindowId();
+    event.motion.x = 300;
+    event.motion.y = 100;
+    SDL_PushEvent(&event);
+    m_Host->PumpMessages();
+    auto moves = Messages(WM_MOUSEMOVE);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(GET_X_LPARAM(moves[0].lParam), 150);
+    EXPECT_EQ(GET_Y_LPARAM(moves[0].lParam), 50);
+}
+
+TEST_F(SdlHostTest, KeysBecomeVirtualKeysAndAltEnterAsksForFullScreen) {
+    auto push = [](uint32_t type, SDL_Scancode code, uint16_t mod) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.keysym.scancode = code;
+        event.key.keysym.mod = mod;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        SDL_PushEvent(&event);
+    };
+    ASSERT_TRUE(m_Host->IsActive(m_Window));
+    push(SDL_KEYDOWN, SDL_SCANCODE_RETURN, 0);
+    push(SDL_KEYDOWN, SDL_SCANCODE_LCTRL, 0);
+    m_Host->PumpMessages();
+    uint8_t state[256];
+    m_Host->GetKeyboardState(state);
+    EXPECT_TRUE(state[VK_RETURN] & platform::kKeyDown);
+    EXPECT_TRUE(state[VK_CONTROL] & platform::kKeyDown);
+    auto downs = Messages(WM_KEYDOWN);
+    ASSERT_EQ(downs.size(), 2u);
+    EXPECT_EQ(downs[0].wParam, VK_RETURN);
+    EXPECT_EQ(downs[1].wParam, VK_CONTROL);
+
+    push(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LALT);
+    m_Host->PumpMessages();
+    auto commands = Messages(WM_SYSCOMMAND);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].wParam, SC_MAXIMIZE);
+}
+
+TEST_F(SdlHostTest, TextInputBecomesShiftJisCompositions) {
+    ASSERT_TRUE(m_Host->SetImeOpen(m_Window, true));
+    SDL_Event editing{};
+    editing.type = SDL_TEXTEDITING;
+    std::snprintf(editing.edit.text, sizeof editing.edit.text, "%s", "\xE3\x81\x8B\xE3\x81\xAA");  // かな
+    editing.edit.start = 1;  // the caret after the first character
+    SDL_PushEvent(&editing);
+    m_Host->PumpMessages();
+    EXPECT_EQ(m_Host->GetCompositionString(m_Window, GCS_COMPSTR), "\x82\xA9\x82\xC8");
+    EXPECT_EQ(m_Host->GetCompositionCursor(m_Window), 2);
+
+    SDL_Event input{};
+    input.type = SDL_TEXTINPUT;
+    std::snprintf(input.text.text, sizeof input.text.text, "%s", "\xE4\xBB\xAE");  // 仮
+    SDL_PushEvent(&input);
+    m_Host->PumpMessages();
+    EXPECT_EQ(m_Host->GetCompositionString(m_Window, GCS_RESULTSTR), "\x89\xBC");
+    EXPECT_EQ(Messages(WM_IME_STARTCOMPOSITION).size(), 1u);
+    EXPECT_EQ(Messages(WM_IME_ENDCOMPOSITION).size(), 1u);
+}
+
+TEST_F(SdlHostTest, FullScreenReportsTheEmulatedDepth) {
+    ASSERT_TRUE(m_Host->SetFullScreen(m_Window, 16));
+    EXPECT_EQ(m_Host->GetDesktopBitsPerPixel(), 16);
+    ASSERT_TRUE(m_Host->ShowCaptionStrip(m_Window, true));
+    m_Host->PumpMessages();
+    ASSERT_TRUE(m_Host->SetFullScreen(m_Window, 0));
+    EXPECT_EQ(m_Host->GetDesktopBitsPerPixel(), 32);
+    EXPECT_FALSE(m_Host->IsCaptionStripShown(m_Window));
+}
+
+TEST_F(SdlHostTest, WindowCloseBecomesWmClose) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    event.window.windowID = WindowId();
+    SDL_PushEvent(&event);
+    m_Host->PumpMessages();
+    EXPECT_EQ(Messages(WM_CLOSE).size(), 1u);
+    EXPECT_FALSE(m_Host->IsWindow(m_Window));  // the default handling destroyed it
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+// Reads a whole packed container held in memory: either kind, every entry.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "file/pack_format.h"
+
+struct SPackContainer {
+    bool single = false;  // "4S": one entry standing for one loose file
+    std::vector<SPackEntry> entries;
+};
+
+// False with the reason when the header or the index is damaged (entries read before the
+// damage are still listed).
+bool ParsePackContainer(const std::vector<uint8_t>& bytes, SPackContainer& out, std::string& why);
+// Decodes one entry's block. False with the reason when it lies outside or does not decode.
+bool DecodePackEntry(const std::vector<uint8_t>& bytes, const SPackEntry& entry,
+                     std::vector<uint8_t>& out, std::string& why);
