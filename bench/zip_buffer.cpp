@@ -1,8 +1,11 @@
 // CZipBuffer decoding against a bare zlib uncompress of the same blocks (bytes per second of
-// decoded data). The data look like game pictures: smooth gradients with some noise.
+// decoded data). Two kinds of data: kind 0 looks like a photographic picture (gradients with
+// noise in every byte, mostly literals), kind 1 like drawn art and text (flat runs and
+// repeated phrases, mostly matches).
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -10,10 +13,25 @@
 
 namespace {
 
-std::vector<uint8_t> PictureLike(size_t size) {
+std::vector<uint8_t> MakeData(size_t size, int kind) {
     std::vector<uint8_t> data(size);
     std::mt19937 random(1);
-    for (size_t i = 0; i < size; ++i) data[i] = uint8_t((i % 800) / 4 + (i / 2400) + random() % 6);
+    if (kind == 0) {
+        for (size_t i = 0; i < size; ++i) data[i] = uint8_t((i % 800) / 4 + (i / 2400) + random() % 6);
+        return data;
+    }
+    static const char* const kPhrases[] = {"\x82\xa0\x82\xa2\x82\xa4", "bg\\bg05a.bmp,", "  ",
+                                           "\x96\xbe\x93\xfa\x82\xcd", "\r\n", "000000000000"};
+    size_t i = 0;
+    while (i < size) {
+        if (random() % 3 == 0) {  // a flat run of one colour
+            size_t run = std::min<size_t>(size - i, 16 + random() % 200);
+            std::fill_n(data.begin() + long(i), run, uint8_t(random()));
+            i += run;
+            continue;
+        }
+        for (const char* p = kPhrases[random() % 6]; *p && i < size; ++p) data[i++] = uint8_t(*p);
+    }
     return data;
 }
 
@@ -22,22 +40,22 @@ struct Sample {
     std::vector<uint8_t> block;  // scrambled, as stored
 };
 
-const Sample& GetSample(size_t size) {
-    static std::vector<std::pair<size_t, Sample>> samples;
-    for (auto& [s, sample] : samples)
-        if (s == size) return sample;
+const Sample& GetSample(size_t size, int kind) {
+    static std::vector<std::pair<std::pair<size_t, int>, Sample>> samples;
+    for (auto& [key, sample] : samples)
+        if (key == std::make_pair(size, kind)) return sample;
     Sample sample;
-    sample.plain = PictureLike(size);
+    sample.plain = MakeData(size, kind);
     CZipBuffer zip;
     zip.SetEncodeSource(sample.plain.data(), uint32_t(size));
     zip.Encode(9);
     sample.block.assign(zip.GetEncoded(), zip.GetEncoded() + zip.GetEncodedSize());
-    samples.emplace_back(size, std::move(sample));
+    samples.emplace_back(std::make_pair(size, kind), std::move(sample));
     return samples.back().second;
 }
 
 void BM_CZipBufferDecode(benchmark::State& state) {
-    const Sample& sample = GetSample(size_t(state.range(0)));
+    const Sample& sample = GetSample(size_t(state.range(0)), int(state.range(1)));
     std::vector<uint8_t> block;
     for (auto _ : state) {
         block = sample.block;  // Decode unscrambles in place
@@ -50,7 +68,7 @@ void BM_CZipBufferDecode(benchmark::State& state) {
 }
 
 void BM_ZlibUncompress(benchmark::State& state) {
-    const Sample& sample = GetSample(size_t(state.range(0)));
+    const Sample& sample = GetSample(size_t(state.range(0)), int(state.range(1)));
     std::vector<uint8_t> block;
     std::vector<uint8_t> out(sample.plain.size() + 1);
     for (auto _ : state) {
@@ -66,6 +84,7 @@ void BM_ZlibUncompress(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_CZipBufferDecode)->Arg(4 << 10)->Arg(64 << 10)->Arg(1 << 20)->Arg(1440000);
-BENCHMARK(BM_ZlibUncompress)->Arg(4 << 10)->Arg(64 << 10)->Arg(1 << 20)->Arg(1440000);
+// Sizes: a list file, a small sprite, a 1 MiB block, an 800 x 600 x 24-bit picture.
+BENCHMARK(BM_CZipBufferDecode)->ArgsProduct({{4 << 10, 64 << 10, 1 << 20, 1440000}, {0, 1}});
+BENCHMARK(BM_ZlibUncompress)->ArgsProduct({{4 << 10, 64 << 10, 1 << 20, 1440000}, {0, 1}});
 BENCHMARK_MAIN();

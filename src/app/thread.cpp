@@ -52,6 +52,8 @@ bool CThread::Start() {
             return false;
         }
         m_ThreadId = g_nextThreadId.fetch_add(1);
+        // Waited for outside the lock, so that the body may use this object right away.
+        lock.Leave();
         m_StartEvent.Wait(CEvent::kInfinite);
         return true;
     }

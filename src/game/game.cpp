@@ -29,7 +29,7 @@ constexpr int32_t kDefaultConfig[] = {
 CGame::CGame(IGameObserver* observer, bool scriptTool)
     : m_Observer(observer),
       m_ScriptTool(scriptTool),
-      m_Presenter(std::make_unique<CBlankPresenter>(GetHWnd())),
+      m_Presenter(std::make_unique<CPresenter>(GetHWnd())),
       m_SceneManager(std::make_unique<CSceneManager>()),
       m_FrameController(kFps) {
     m_UnlockLists.Load();

@@ -10,9 +10,9 @@
 #include "app/frame_controller.h"
 #include "app/keyboard_input.h"
 #include "app/mouse_input.h"
-#include "game/blank_presenter.h"
 #include "game/game_stores.h"
 #include "game/unlock_lists.h"
+#include "graphics/presenter.h"
 #include "scene/scene_manager.h"
 
 class IGameObserver;
@@ -60,6 +60,8 @@ public:
     CMouseInput& GetMouse() { return m_Mouse; }
     CSceneManager& GetSceneManager() { return *m_SceneManager; }
     CFrameController& GetFrameController() { return m_FrameController; }
+    // The presenter and its back buffer, into which the scenes draw.
+    CPresenter& GetPresenter() { return *m_Presenter; }
     CVariableStore& GetPlayStore() { return m_Stores.Play(); }
     CVariableStore& GetGlobalStore() { return m_Stores.Global(); }
     CVariableStore& GetConfigStore() { return m_Stores.Config(); }
@@ -76,8 +78,8 @@ private:
     // Members in the order of construction. The key listener that closes the IME on each
     // key press outside the save/load screens goes first, once the platform can switch
     // the IME.
-    // The presenter (CPresenter) goes here; until it exists a black frame is shown.
-    std::unique_ptr<CBlankPresenter> m_Presenter;
+    // Copies the back buffer's changed rectangles to the window once per frame.
+    std::unique_ptr<CPresenter> m_Presenter;
     // The sound-device owner goes here.
     CKeyboardInput m_Keyboard;
     CMouseInput m_Mouse;

@@ -1,11 +1,8 @@
 // Rotation (blend modes 2 and 3) on a 512-entry sine table in 16.16 fixed point.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <vector>
 
 #include "graphics/blend_ops.h"
-#include "graphics/blit_rows.h"
 
 namespace {
 
@@ -65,38 +62,24 @@ RECT DrawRotated(const BlendJob& job, const RECT& dstRect, const RECT& srcRect, 
     const int64_t s = Sin(a), c = Cos(a);
     const int64_t originX = int64_t(srcRect.left) + w / 2;
     const int64_t originY = int64_t(srcRect.top) + h / 2;
-    auto map = [&](int32_t x, int32_t y, POINT& out) {
-        const int64_t dx = x - cx;
-        const int64_t dy = y - cy;
-        const int64_t sx = originX + ((dx * c - dy * s) >> 16);
-        const int64_t sy = originY + ((dx * s + dy * c) >> 16);
-        if (sx < source.left || sx >= source.right || sy < source.top || sy >= source.bottom) return false;
-        out = POINT{int32_t(sx), int32_t(sy)};
-        return true;
-    };
-    if (!CanDrawRows(job, srcRect)) return DrawMapped(job, visible, map);
     if (job.ctx.opacity <= 0) return RECT{};
-    // Opaque source: each run of mapped pixels in a row is gathered and drawn as a blit row.
-    const BlitRowFn draw = SelectBlitRow(job.dst.depthClass, kTransOpaque, false, job.ctx.opacity, GetCpuLevel());
-    std::vector<uint8_t> row(size_t(visible.Width()) * size_t(job.src.bytes));
-    const int bytes = job.src.bytes;
-    for (int32_t y = visible.top; y < visible.bottom; ++y) {
-        int32_t runStart = 0, count = 0;
-        auto flush = [&] {
-            if (count > 0) draw(job.ctx, BlitRow{job.dst.Pixel(runStart, y), nullptr, row.data(), nullptr, count});
-            count = 0;
-        };
-        for (int32_t x = visible.left; x < visible.right; ++x) {
-            POINT p;
-            if (!map(x, y, p)) {
-                flush();
-                continue;
+    WithCombiner(job.dst.depthClass, job.src.mode, job.dstAlpha, job.ctx, [&](auto comb) {
+        using C = decltype(comb);
+        for (int32_t y = visible.top; y < visible.bottom; ++y) {
+            const int64_t dy = y - cy;
+            // dx x C - dy x S and dx x S + dy x C, stepped by C and S as x moves right.
+            const int64_t dx0 = visible.left - cx;
+            int64_t numX = dx0 * c - dy * s;
+            int64_t numY = dx0 * s + dy * c;
+            for (int32_t x = visible.left; x < visible.right; ++x, numX += c, numY += s) {
+                const int64_t sx = originX + (numX >> 16);
+                const int64_t sy = originY + (numY >> 16);
+                if (sx < source.left || sx >= source.right || sy < source.top || sy >= source.bottom) continue;
+                const int32_t px = int32_t(sx), py = int32_t(sy);
+                comb.Apply(job.dst.Pixel(x, y), C::kDstAlpha ? job.dst.Alpha(x, y) : nullptr, job.src.Pixel(px, py),
+                           C::kSrcMode == kTransAlpha ? *job.src.Alpha(px, py) : uint8_t(255));
             }
-            if (count == 0) runStart = x;
-            std::memcpy(&row[size_t(count) * size_t(bytes)], job.src.Pixel(p.x, p.y), size_t(bytes));
-            ++count;
         }
-        flush();
-    }
+    });
     return visible;
 }

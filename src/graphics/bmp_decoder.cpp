@@ -4,7 +4,6 @@
 
 #include "file/file.h"
 #include "file/path.h"
-#include "platform/log.h"
 
 std::string CBmpDecoder::AlphaFileName(const std::string& fileName) {
     auto [dir, file] = SplitDirName(fileName);
@@ -13,16 +12,7 @@ std::string CBmpDecoder::AlphaFileName(const std::string& fileName) {
 }
 
 bool CBmpDecoder::Load(const std::string& fileName) {
-    Release();
-    std::vector<uint8_t> bytes;
-    if (!LoadFileBytes(fileName, bytes)) {
-        platform::LogSjis(platform::LogLevel::Error, "CBmpDecoder::Load() ファイルを開けません: ", fileName);
-        return false;
-    }
-    if (!Decode(bytes.data(), bytes.size())) {
-        platform::LogSjis(platform::LogLevel::Error, "CBmpDecoder::Load() 読み込みに失敗しました: ", fileName);
-        return false;
-    }
+    if (!_LoadFile(fileName, "CBmpDecoder::Load()")) return false;
     // A missing or short alpha file only means the picture has no alpha plane.
     std::vector<uint8_t> alpha;
     if (LoadFileBytes(AlphaFileName(fileName), alpha)) AttachAlpha(alpha.data(), alpha.size());

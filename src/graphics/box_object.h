@@ -2,18 +2,13 @@
 // is its rectangle.
 #pragma once
 
-#include "graphics/dirty_rect_list.h"
 #include "graphics/graphic_object.h"
 #include "platform/geometry.h"
 
-class CBoxObject : public IPositionedObject {
+class CBoxObject : public CPositionedObject {
 public:
-    void Update() override {}
     void Draw(CSurface* target, int32_t left, int32_t top, int32_t right, int32_t bottom) override;
     void Invalidate() override;
-    void Refresh() override { Invalidate(); }
-    int GetDirtyCount() override { return m_DirtyList.GetCount(); }
-    RECT GetDirtyRect(int index) override { return m_DirtyList.GetRect(index); }
     void SetClip(int32_t left, int32_t top, int32_t right, int32_t bottom) override {
         SetRect(left, top, right, bottom);
     }
@@ -44,5 +39,4 @@ private:
     RECT m_Rect{};
     int32_t m_Width = 0;
     int32_t m_Height = 0;
-    CDirtyRectList m_DirtyList;
 };

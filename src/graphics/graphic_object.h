@@ -1,11 +1,13 @@
 // IGraphicObject: what a draw list needs from anything it shows (pictures, filled boxes,
 // other draw lists). Every object keeps the rectangles it changed since it was last drawn;
 // the list collects them, redraws only those, and the object clears them when drawn.
-// IPositionedObject adds position, size and opacity for objects placed on the screen.
+// IPositionedObject adds position, size and opacity for objects placed on the screen;
+// CPositionedObject is its base with an own dirty list.
 #pragma once
 
 #include <cstdint>
 
+#include "graphics/dirty_rect_list.h"
 #include "platform/geometry.h"
 
 class CSurface;
@@ -51,4 +53,16 @@ public:
 
 protected:
     virtual void _SetPos(int32_t x, int32_t y) = 0;
+};
+
+class CPositionedObject : public IPositionedObject {
+public:
+    void Update() override {}
+    void Refresh() override { Invalidate(); }
+    int GetDirtyCount() override { return m_DirtyList.GetCount(); }
+    RECT GetDirtyRect(int index) override { return m_DirtyList.GetRect(index); }
+    CDirtyRectList& GetDirtyList() { return m_DirtyList; }
+
+protected:
+    CDirtyRectList m_DirtyList;
 };

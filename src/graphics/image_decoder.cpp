@@ -1,7 +1,9 @@
 #include "graphics/image_decoder.h"
 
 #include <new>
+#include <vector>
 
+#include "file/file.h"
 #include "platform/log.h"
 
 void CDecodedImage::Release() {
@@ -38,4 +40,18 @@ void CDecodedImage::_SynthesiseHeaders(int32_t width, int32_t height) {
     m_InfoHeader.planes = 1;
     m_InfoHeader.bitCount = 24;
     m_InfoHeader.imageSize = uint32_t(height) * rowSize;
+}
+
+bool CDecodedImage::_LoadFile(const std::string& fileName, const char* who) {
+    Release();
+    std::vector<uint8_t> bytes;
+    if (!LoadFileBytes(fileName, bytes)) {
+        platform::LogSjis(platform::LogLevel::Error, std::string(who) + " ファイルを開けません: ", fileName);
+        return false;
+    }
+    if (!Decode(bytes.data(), bytes.size())) {
+        platform::LogSjis(platform::LogLevel::Error, std::string(who) + " 読み込みに失敗しました: ", fileName);
+        return false;
+    }
+    return true;
 }

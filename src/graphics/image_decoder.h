@@ -86,6 +86,8 @@ public:
 protected:
     // Allocates size bytes plus one; false (with a log line) when memory runs out.
     static std::unique_ptr<uint8_t[]> _Allocate(size_t size, const char* who);
+    // Reads the whole file through the file layer and decodes it; `who` names the caller in the log.
+    bool _LoadFile(const std::string& fileName, const char* who);
     // Fills both headers for a bottom-up 24-bit picture of the given size.
     void _SynthesiseHeaders(int32_t width, int32_t height);
 

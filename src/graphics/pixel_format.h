@@ -43,27 +43,21 @@ constexpr int DepthClassOf(int format) { return (format >> 2) & 3; }
 
 // Traits of one pixel format. Each gives the storage type, its size, how a colour value
 // becomes a stored pixel and back, and how the key comparison sees a pixel.
-struct Pixel15 {
+// 15 and 16 bpp: one little-endian word, packed and unpacked by the given functions.
+template <int Bpp, uint16_t (*Pack)(COLORVALUE), COLORVALUE (*Unpack)(uint16_t)>
+struct PixelWord {
     using Stored = uint16_t;
-    static constexpr int kBpp = 15;
+    static constexpr int kBpp = Bpp;
     static constexpr int kBytes = 2;
     static Stored Load(const uint8_t* p) { Stored v; std::memcpy(&v, p, 2); return v; }
     static void Store(uint8_t* p, Stored v) { std::memcpy(p, &v, 2); }
-    static Stored FromValue(COLORVALUE c) { return PackRGB555(c); }
-    static COLORVALUE ToValue(Stored v) { return UnpackRGB555(v); }
+    static Stored FromValue(COLORVALUE c) { return Pack(c); }
+    static COLORVALUE ToValue(Stored v) { return Unpack(v); }
     static Stored KeyBits(Stored v) { return v; }
 };
 
-struct Pixel16 {
-    using Stored = uint16_t;
-    static constexpr int kBpp = 16;
-    static constexpr int kBytes = 2;
-    static Stored Load(const uint8_t* p) { Stored v; std::memcpy(&v, p, 2); return v; }
-    static void Store(uint8_t* p, Stored v) { std::memcpy(p, &v, 2); }
-    static Stored FromValue(COLORVALUE c) { return PackRGB565(c); }
-    static COLORVALUE ToValue(Stored v) { return UnpackRGB565(v); }
-    static Stored KeyBits(Stored v) { return v; }
-};
+struct Pixel15 : PixelWord<15, PackRGB555, UnpackRGB555> {};
+struct Pixel16 : PixelWord<16, PackRGB565, UnpackRGB565> {};
 
 struct Pixel24 {
     using Stored = uint32_t;  // 0x00RRGGBB in a register, three bytes in memory

@@ -6,23 +6,18 @@
 
 #include <string>
 
-#include "graphics/dirty_rect_list.h"
 #include "graphics/graphic_object.h"
 #include "graphics/surface.h"
 
-class CSprite : public IPositionedObject {
+class CSprite : public CPositionedObject {
 public:
     CSprite() = default;
     ~CSprite() override;
     CSprite(const CSprite&) = delete;
     CSprite& operator=(const CSprite&) = delete;
 
-    void Update() override {}
     void Draw(CSurface* target, int32_t left, int32_t top, int32_t right, int32_t bottom) override;
     void Invalidate() override;
-    void Refresh() override { Invalidate(); }
-    int GetDirtyCount() override { return m_DirtyList.GetCount(); }
-    RECT GetDirtyRect(int index) override { return m_DirtyList.GetRect(index); }
     // Clips drawing to the rectangle; the dirty rectangles are cut to it from the next Clear.
     void SetClip(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
     RECT GetClip() const override { return m_Clip; }
@@ -58,7 +53,6 @@ public:
     // The surface shown (null when none); its own surface, for drawing into.
     ISurface* GetSurface() const { return m_Surface; }
     CSurface& GetOwnSurface() { return m_OwnSurface; }
-    CDirtyRectList& GetDirtyList() { return m_DirtyList; }
 
 protected:
     void _SetPos(int32_t x, int32_t y) override;
@@ -87,5 +81,4 @@ private:
     int m_BlendMode = 0;
     int m_BlendParam = 0;
     int m_Alpha = 256;
-    CDirtyRectList m_DirtyList;
 };

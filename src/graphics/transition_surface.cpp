@@ -17,7 +17,10 @@ void CSurfaceTransition::Start(int kind, int frames) {
     m_Before.SetAutoRestore(false);
     m_After.SetAutoRestore(false);
     const RECT whole{0, 0, size.cx, size.cy};
-    if (!m_Before.Create(size.cx, size.cy) || !m_After.Create(size.cx, size.cy)) {
+    // At the target's own depth (the desktop's, for the back buffer), so that the copies can
+    // always be taken and put back.
+    const int bpp = m_Target->GetBpp();
+    if (!m_Before.Create(size.cx, size.cy, bpp) || !m_After.Create(size.cx, size.cy, bpp)) {
         KLOG_ERROR("CSurfaceTransition::Start() cannot create the copies (%d x %d)", size.cx, size.cy);
         Finish();
         return;

@@ -1,7 +1,8 @@
 // A private working folder for the fuzzers that go through the file layer: created once and
-// entered, so relative resource names resolve inside it. It goes under /var/tmp, which is
-// quieter than /tmp: the archive search looks at every folder above the working folder, and
-// a folder that keeps changing must be listed again on every lookup.
+// entered, so relative resource names resolve inside it. It goes in memory (/dev/shm) when it
+// can, else under /var/tmp: rewriting a file on a disk file system forces a flush, and /tmp
+// is busy (the archive search looks at every folder above the working folder, and a folder
+// that keeps changing is listed again on every lookup).
 #pragma once
 
 #include <unistd.h>
@@ -22,8 +23,10 @@ inline std::string& FuzzWorkDir() {
 // The folder is removed again when the fuzzer exits.
 inline void FuzzEnterWorkDir() {
     if (!FuzzWorkDir().empty()) return;
-    char pattern[] = "/var/tmp/korvane-fuzz-XXXXXX";
-    if (!mkdtemp(pattern) || chdir(pattern) != 0) std::abort();
+    char memory[] = "/dev/shm/korvane-fuzz-XXXXXX";
+    char disk[] = "/var/tmp/korvane-fuzz-XXXXXX";
+    char* pattern = mkdtemp(memory) ? memory : disk;
+    if ((pattern == disk && !mkdtemp(disk)) || chdir(pattern) != 0) std::abort();
     FuzzWorkDir() = pattern;
     std::atexit([] {
         std::error_code ignored;

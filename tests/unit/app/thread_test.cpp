@@ -233,6 +233,28 @@ TEST_F(ThreadTest, SleepIsCutShortByRequestStopAndOnlyWorksOnItsThread) {
     thread.Stop();
 }
 
+// A body that asks its thread for its id at once.
+class AskId : public IRunnable {
+public:
+    AskId(CThread& thread, int& id) : m_Thread(thread), m_Id(id) {}
+    void Run() override { m_Id = m_Thread.GetThreadId(); }
+
+private:
+    CThread& m_Thread;
+    int& m_Id;
+};
+
+TEST_F(ThreadTest, BodyMayUseItsThreadObjectAtOnce) {
+    LogCapture log;  // a stalled virtual clock would warn
+    CThread thread;
+    int seen = 0;
+    ASSERT_TRUE(thread.StartWith(std::make_unique<AskId>(thread, seen)));
+    CThreadRegistry::GetInstance().WaitAll();
+    EXPECT_EQ(seen, thread.GetThreadId());
+    thread.Stop();
+    EXPECT_EQ(log.Count(), 0u);
+}
+
 TEST_F(ThreadTest, WaitAllReturnsWhenEveryThreadHasEnded) {
     CThread first;
     CThread second;

@@ -1,11 +1,11 @@
 #include "platform/file_system.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstdlib>
 
 #include "file/file.h"
+#include "file/path.h"
 #include "file/safe_file.h"
 #include "unit/file/scoped_work_dir.h"
 
@@ -23,21 +23,25 @@ TEST(FileSystemTest, SaveFolderCanMove) {
     EXPECT_EQ(platform::ResolvePath("saved\\x"), "saved/x");
 }
 
-TEST(FileSystemTest, ReadOnlyWorkingFolderSavesUnderDataHome) {
-    if (geteuid() == 0) GTEST_SKIP() << "root can write everywhere";
+TEST(FileSystemTest, UnwritableSaveFolderMovesUnderDataHome) {
     ScopedWorkDir dir;
     std::string home = dir.Path() + "/home";
-    std::filesystem::create_directories(home);
     std::filesystem::create_directories(dir.Path() + "/game");
+    // A "save" that can never be written, even by root: it leads below a device file.
+    std::filesystem::create_directory_symlink("/dev/null/save", dir.Path() + "/game/Save");
     const char* old = std::getenv("XDG_DATA_HOME");
     std::string saved = old ? old : "";
     setenv("XDG_DATA_HOME", home.c_str(), 1);
-    chmod((dir.Path() + "/game").c_str(), 0555);
     std::filesystem::current_path(dir.Path() + "/game");
     EXPECT_EQ(platform::GetSaveFolder(), home + "/korvane/save");
+    ASSERT_TRUE(MakeDirectories("save\\read"));
+    ASSERT_TRUE(WriteFileSafely("save\\read\\selection.sav", "x", 1));
+    EXPECT_TRUE(dir.Exists("home/korvane/save/read/selection.sav"));
     std::filesystem::current_path(dir.Path());
-    chmod((dir.Path() + "/game").c_str(), 0755);
-    if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+    if (old)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
 }
 
 TEST(FileSystemTest, DamagedFilesAreKeptWithoutOverwritingOlderCopies) {

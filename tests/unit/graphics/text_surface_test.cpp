@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "graphics/surface_registry.h"
-#include "platform/headless/headless_host.h"
+#include "unit/app/host_fixture.h"
 #include "platform/text/encoding.h"
 
 namespace {
@@ -230,16 +230,8 @@ TEST(TextSurface, FailuresLeaveItEmpty) {
     EXPECT_EQ(f.text.GetDecorationAlpha(), 0);
 }
 
-// Rendering at the desktop depth on the headless host, restored after a depth change.
-class HeadlessText : public ::testing::Test {
-protected:
-    void SetUp() override {
-        platform::SetHost(&m_Host);
-        m_Host.SetDesktopBitsPerPixel(32);
-    }
-    void TearDown() override { platform::SetHost(nullptr); }
-    platform::HeadlessHost m_Host;
-};
+// Rendering at the desktop depth (32 bits) on the headless host.
+class HeadlessText : public HostFixture {};
 
 TEST_F(HeadlessText, GoldenStyle8) {
     CTextSurface text;

@@ -7,19 +7,12 @@
 #include "graphics/blend_tables.h"
 #include "graphics/box_object.h"
 #include "graphics/transition_panel.h"
-#include "platform/headless/headless_host.h"
+#include "unit/app/host_fixture.h"
 
 namespace {
 
-class TransitionObjects : public ::testing::Test {
-protected:
-    void SetUp() override {
-        platform::SetHost(&m_Host);
-        m_Host.SetDesktopBitsPerPixel(32);
-    }
-    void TearDown() override { platform::SetHost(nullptr); }
-    platform::HeadlessHost m_Host;
-};
+// Surfaces are made at the desktop depth (32 bits) of the headless host.
+class TransitionObjects : public HostFixture {};
 
 // A panel that records its hooks and finishes its animations after a few frames.
 class TestPanel : public CPanelSprite {
@@ -98,10 +91,8 @@ TEST_F(TransitionObjects, TransitionObjectMixesOldAndNewPictures) {
         transition.Update();
         transition.Draw(&target, 0, 0, 16, 16);
     }
+    // Finished: the list was marked whole and drew itself again.
     EXPECT_FALSE(transition.IsActive());
-    // Finished: the list draws itself again, the whole area marked.
-    EXPECT_GT(transition.GetDirtyCount(), 0);
-    list.DrawDirty(&target);
     EXPECT_EQ(target.GetPixel(5, 5), 0x0000FFu);
 }
 

@@ -8,7 +8,7 @@
 #include "graphics/blend_tables.h"
 #include "graphics/rule_image.h"
 #include "graphics/transition_surface.h"
-#include "platform/headless/headless_host.h"
+#include "unit/app/host_fixture.h"
 
 namespace {
 
@@ -178,15 +178,8 @@ TEST(Transition, RuleImage) {
     image.SetSoftness(CRuleImage::kDefaultSoftness);
 }
 
-class SurfaceTransition : public ::testing::Test {
-protected:
-    void SetUp() override {
-        platform::SetHost(&m_Host);
-        m_Host.SetDesktopBitsPerPixel(32);
-    }
-    void TearDown() override { platform::SetHost(nullptr); }
-    platform::HeadlessHost m_Host;
-};
+// The copies are made at the desktop depth (32 bits) of the headless host.
+class SurfaceTransition : public HostFixture {};
 
 TEST_F(SurfaceTransition, CrossfadeOverTwentyFrames) {
     Picture target(8, 8, kFirstRef);
@@ -230,6 +223,17 @@ TEST_F(SurfaceTransition, WithoutTargetNothingStarts) {
     transition.Update();
     EXPECT_FALSE(transition.IsActive());
     EXPECT_EQ(target.surface.GetPixel(1, 1), kSecond);
+}
+
+TEST_F(SurfaceTransition, CopiesFollowTheTargetDepth) {
+    Picture target(4, 4, kFirstRef, 16);  // not the desktop's 32 bits
+    CSurfaceTransition transition;
+    transition.SetTarget(&target.surface);
+    transition.Start(1, 2);
+    EXPECT_EQ(transition.GetDrawTarget()->GetBpp(), 16);
+    transition.GetDrawTarget()->Fill(kSecondRef);
+    transition.Finish();
+    EXPECT_EQ(target.surface.GetPixel(1, 1), 0x0000F8u);  // blue through 565
 }
 
 }  // namespace

@@ -26,9 +26,9 @@ public:
         if (onMove) onMove();
         return m_Id * 10;
     }
-    int Draw() override { return Note("draw"), m_Id; }
-    int Redraw() override { return Note("redraw"), m_Id; }
-    int Restore() override { return Note("restore"), m_Id; }
+    int Draw() override { return Noted("draw"); }
+    int Redraw() override { return Noted("redraw"); }
+    int Restore() override { return Noted("restore"); }
     void OnReturn(int ended) override { Note("return from " + std::to_string(ended)); }
 
     std::function<void()> onInit;
@@ -37,6 +37,10 @@ public:
 
 private:
     void Note(const std::string& what) { m_Log.push_back(std::to_string(m_Id) + " " + what); }
+    int Noted(const std::string& what) {
+        Note(what);
+        return m_Id;
+    }
     int m_Id;
     Log& m_Log;
 };

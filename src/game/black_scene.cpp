@@ -1,0 +1,7 @@
+#include "game/black_scene.h"
+
+#include "game/game.h"
+
+void CBlackScene::_Paint() {
+    if (m_Game) m_Game->GetPresenter().GetBackBuffer().Fill(0);
+}
