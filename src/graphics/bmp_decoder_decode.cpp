@@ -63,7 +63,7 @@ bool CBmpDecoder::Decode(const uint8_t* data, size_t size) {
     const bool topDown = info.height < 0;
     const int64_t height = topDown ? -int64_t(info.height) : info.height;
     if (info.width <= 0 || info.width > kMaxImageSide || height <= 0 || height > kMaxImageSide ||
-        info.size < kBmpInfoHeaderSize) {
+        int64_t(info.width) * height > kMaxImagePixels || info.size < kBmpInfoHeaderSize) {
         KLOG_ERROR("CBmpDecoder::Load() 画像サイズが不正です (%d x %d)", info.width, info.height);
         return false;
     }

@@ -35,8 +35,10 @@ struct BmpInfoHeader {
 constexpr uint16_t kBmpType = 0x4D42;  // "BM" little-endian
 constexpr size_t kBmpFileHeaderSize = 14;
 constexpr size_t kBmpInfoHeaderSize = 40;
-// Largest width or height a decoder accepts; larger pictures are refused as damaged.
+// Largest width or height, and largest pixel count, a decoder accepts; larger pictures are
+// refused as damaged rather than risking memory for a corrupt size field.
 constexpr int32_t kMaxImageSide = 8192;
+constexpr int64_t kMaxImagePixels = int64_t(4096) * 4096;
 
 class IImageDecoder {
 public:

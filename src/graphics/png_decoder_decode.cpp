@@ -10,6 +10,17 @@ namespace {
 
 constexpr size_t kSignatureSize = 8;
 
+uint32_t ReadBigEndian32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// The size in the IHDR chunk that must follow the signature; libpng refuses a file without
+// it, so only a present, too large size is caught here, before any row is allocated.
+bool IsTooLarge(const uint8_t* data, size_t size) {
+    if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
+    return int64_t(ReadBigEndian32(data + 16)) * int64_t(ReadBigEndian32(data + 20)) > kMaxImagePixels;
+}
+
 struct ReadCursor {
     const uint8_t* data;
     size_t size;
@@ -65,6 +76,10 @@ bool CPngDecoder::Decode(const uint8_t* data, size_t size) {
     Release();
     if (!data || size < kSignatureSize || png_sig_cmp(data, 0, kSignatureSize) != 0) {
         KLOG_ERROR("CPngDecoder::Load() PNGファイルではありません");
+        return false;
+    }
+    if (IsTooLarge(data, size)) {
+        KLOG_ERROR("CPngDecoder::Load() 画像サイズが大きすぎます");
         return false;
     }
     png_structp png =

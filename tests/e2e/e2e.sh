@@ -79,6 +79,9 @@ INPUT
 
   xvfb_window)
     command -v xvfb-run > /dev/null || exit 77
+    # The X and D-Bus client libraries SDL loads keep a few allocations to the end; leak
+    # checking (under the address sanitizer) covers the headless cases instead.
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
     xvfb-run -a "$korvane" --data "$work" --save-dir "$work/save" --frames 300 --scale 1 \
         --screenshot w.png --log-level info 2> w.log || fail "exit code $? ($(cat w.log))"
     grep -q "window client area 800 x 600" w.log || fail "no 800 x 600 window: $(cat w.log)"

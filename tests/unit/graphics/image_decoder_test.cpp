@@ -63,7 +63,10 @@ TEST(BmpDecoder, RefusesWhatItCannotRead) {
     Put32(zeroWidth, 18, 0);
     auto hugeHeader = MakeBmp(2, 2, 24);
     Put32(hugeHeader, 14, 0xFFFFFFF0u);
-    for (const auto* bytes : {&notBm, &sixteen, &four, &rle, &shortData, &zeroWidth, &hugeHeader}) {
+    auto hugeArea = MakeBmp(2, 2, 24);
+    Put32(hugeArea, 18, 8000);
+    Put32(hugeArea, 22, 8000);
+    for (const auto* bytes : {&notBm, &sixteen, &four, &rle, &shortData, &zeroWidth, &hugeHeader, &hugeArea}) {
         CBmpDecoder d;
         EXPECT_FALSE(d.Decode(bytes->data(), bytes->size()));
         EXPECT_EQ(d.GetBits(), nullptr);
@@ -188,6 +191,9 @@ TEST(PngDecoder, DamagedDataFailsCleanly) {
     auto signature = good;
     signature[1] = 'X';
     damaged.push_back(signature);
+    auto huge = good;  // IHDR claims 8000 x 8000: refused before anything is allocated
+    huge[16 + 2] = 0x1F, huge[16 + 3] = 0x40, huge[20 + 2] = 0x1F, huge[20 + 3] = 0x40;
+    damaged.push_back(huge);
     for (const auto& bytes : damaged) {
         CPngDecoder d;
         EXPECT_FALSE(d.Decode(bytes.data(), bytes.size()));

@@ -86,6 +86,14 @@ TEST(Font, MeasuresLikeTheClassicMonospaceFace) {
     EXPECT_GT(missing, 0);
     EXPECT_EQ(font->Measure("\x81\x0A").cx, missing);
     EXPECT_EQ(font->Measure("A\x81\x0A" "A").cx, missing + 22);
+
+    // The character with the '\\' trail byte draws as one glyph (ソ), not a backslash.
+    Canvas canvas(22, 22);
+    font->Draw("\x83\x5C", 0, 0, canvas.Target());
+    EXPECT_GT(canvas.Covered(0, 22), 10);
+    Canvas backslash(22, 22);
+    font->Draw("\\", 0, 0, backslash.Target());
+    EXPECT_NE(canvas.bits, backslash.bits);
 }
 
 TEST(Font, HeightSignAndWidthFollowTheLogicalFontRules) {
