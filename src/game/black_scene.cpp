@@ -3,5 +3,5 @@
 #include "game/game.h"
 
 void CBlackScene::_Paint() {
-    if (m_Game) m_Game->GetPresenter().GetBackBuffer().Fill(0);
+    if (m_Game) m_Game->GetDrawTarget()->Fill(0);
 }

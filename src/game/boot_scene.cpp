@@ -1,5 +1,6 @@
 #include "game/boot_scene.h"
 
+#include "game/game.h"
 #include "scene/scene_manager.h"
 
 void CBootScene::_Step() {
@@ -12,8 +13,7 @@ void CBootScene::_Step() {
             break;
         default:
             m_Scenes.ChangeScene(kOpeningId);
-            // The opening is entered through a full-screen crossfade of kind 1 over 70
-            // frames, started here once the game object holds the screen crossfade.
+            if (m_Game) m_Game->GetScreenTransition().Start(kCrossfadeKind, kOpeningFadeFrames);
             break;
     }
     ++m_Counter;

@@ -1,5 +1,5 @@
 // Scene 1, the boot sequence: calls the first splash screen (3), then the second (2), each
-// keeping this scene alive, and then changes to the opening screen (5).
+// keeping this scene alive, and then changes to the opening screen (5) through a crossfade.
 #pragma once
 
 #include "game/game_scene.h"
@@ -11,6 +11,8 @@ public:
     static constexpr int kFirstSplashId = 3;
     static constexpr int kSecondSplashId = 2;
     static constexpr int kOpeningId = 5;
+    static constexpr int kCrossfadeKind = 1;
+    static constexpr int kOpeningFadeFrames = 70;
 
     CBootScene(CGame* game, CSceneManager& scenes) : CGameScene(game), m_Scenes(scenes) {}
 

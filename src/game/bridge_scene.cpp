@@ -8,10 +8,18 @@ bool CBridgeScene::IsBridgeId(int id) {
     return id == kChangeToPlay || id == kCallPlay || id == kCallPlayKeep || id == kRestartBoot;
 }
 
-// Init fills the back buffer black and Move waits while a crossfade runs, then starts a
-// crossfade of kind 1 over 30 frames with the request, once the game object holds the
-// presenter's back buffer and the screen crossfade; until then the request goes out at once.
+void CBridgeScene::Init() {
+    if (m_Game) m_Game->GetDrawTarget()->Fill(0);
+}
+
 int CBridgeScene::Move() {
+    if (m_Requested) return 0;
+    if (m_Game) {
+        CSurfaceTransition& crossfade = m_Game->GetScreenTransition();
+        if (crossfade.IsActive()) return 0;
+        crossfade.Start(kCrossfadeKind, kCrossfadeFrames);
+    }
+    m_Requested = true;
     switch (m_Id) {
         case kChangeToPlay:
             m_Scenes.ChangeScene(CGame::kPlaySceneId);

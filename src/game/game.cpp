@@ -1,6 +1,7 @@
 #include "game/game.h"
 
 #include "app/app_base.h"
+#include "app/app_manager.h"
 #include "game/game_observer.h"
 #include "game/game_scene_factory.h"
 #include "platform/host.h"
@@ -30,13 +31,18 @@ CGame::CGame(IGameObserver* observer, bool scriptTool)
     : m_Observer(observer),
       m_ScriptTool(scriptTool),
       m_Presenter(std::make_unique<CPresenter>(GetHWnd())),
+      m_Sound(GetHWnd(), GetApp() ? &GetApp()->GetTimerService() : nullptr),
       m_SceneManager(std::make_unique<CSceneManager>()),
       m_FrameController(kFps) {
     m_UnlockLists.Load();
+    m_ScreenTransition.SetTarget(&m_Presenter->GetBackBuffer());
     m_Stores.Load([this](CVariableStore&) { SetDefaultConfig(); });
+    m_Sound.PreloadSystemSounds();
+    CAppManager::GetInstance().AddWindowListener(&m_KeyListener);
 }
 
 CGame::~CGame() {
+    CAppManager::GetInstance().RemoveWindowListener(&m_KeyListener);
     m_Stores.Save();
     m_Presenter.reset();
     m_SceneManager.reset();
@@ -52,8 +58,28 @@ void CGame::SetDefaultConfig() {
 void CGame::ApplyConfig() {
     const int mode = GetConfigStore().Int(kConfigDisplayMode);
     if (GetDisplayMode() != mode) SetDisplayMode(IsDisplayModeSupported(mode) ? mode : 0);
-    // The group volumes (numbers 6, 7, 8) go to the twelve menu channels and to the play
-    // scene's stage here, once the channels exist.
+    const CVariableStore& config = GetConfigStore();
+    m_Sound.ApplyGroupVolumes(config.Int(kConfigMusicVolume), config.Int(kConfigEffectVolume),
+                              config.Int(kConfigVoiceVolume));
+    // The play scene's stage master volumes are set here once the play scene exists.
+}
+
+void CGame::ShowStatistics(bool show) {
+    if (!show) {
+        m_Statistics.reset();
+        m_StatisticsView.reset();
+        return;
+    }
+    m_StatisticsView = std::make_unique<CStatisticsView>(m_Presenter->GetBackBuffer());
+    m_Statistics = std::make_unique<CFrameStatistics>(&m_FrameController, m_StatisticsView.get());
+}
+
+LRESULT CGame::_OnKeyMessage(WindowHandle window, uint32_t message, WPARAM, LPARAM) {
+    if (message == WM_KEYDOWN && !_IsTextScene()) {
+        platform::Host& host = platform::GetHost();
+        if (host.IsImeOpen(window)) host.SetImeOpen(window, false);
+    }
+    return 0;
 }
 
 bool CGame::IsWindowActive() {
@@ -95,31 +121,39 @@ void CGame::Main() {
     // The play scene (id 19) is handed to the factory here once it exists.
     m_SceneManager->SetFactory(
         std::make_unique<CGameSceneFactory>(this, *m_SceneManager, nullptr));
-    // The screen crossfade object fills the back buffer with black here.
+    GetDrawTarget()->Fill(0);
     GetPlayStore().Reset();
     ApplyConfig();
     m_SceneManager->ChangeScene(m_ScriptTool ? kPlaySceneId : kBootSceneId);
     platform::GetHost().BringToTop(GetHWnd());
     if (m_Observer) m_Observer->OnGameStarted(*this);
 
-    while (ProcessMessages()) {
+    for (;;) {
+        bool running = false;
+        _Measure(CFrameStatistics::kMessage, [&] { running = ProcessMessages(); });
+        if (!running) break;
         m_Keyboard.Update();
         m_Mouse.Update();
         if (IsWindowActive()) {
             m_FrameController.BeginFrame();
-            m_SceneManager->Move();
-            // The screen crossfade object's step goes here.
+            _Measure(CFrameStatistics::kMove, [&] {
+                m_SceneManager->Move();
+                m_ScreenTransition.Step();
+            });
             m_FrameController.CheckMove();
             if (!m_FrameController.IsSkipDraw()) {
-                m_SceneManager->Draw();
-                // The screen crossfade object's compose step goes here.
+                _Measure(CFrameStatistics::kDraw, [&] {
+                    m_SceneManager->Draw();
+                    m_ScreenTransition.Update();
+                });
+                if (m_Statistics) m_Statistics->DrawStatistics(m_StatisticsView.get());
                 if (m_Presenter->Update() != 1) {
                     m_SceneManager->RestoreScenes();
                     m_SceneManager->Redraw();
                 }
             }
         }
-        m_FrameController.EndFrame();
+        _Measure(CFrameStatistics::kSleep, [&] { m_FrameController.EndFrame(); });
         if (m_Observer) m_Observer->OnFrameEnded(*this);
     }
     if (m_Observer) m_Observer->OnGameEnding(*this);

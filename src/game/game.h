@@ -7,12 +7,17 @@
 #include <string>
 
 #include "app/app_client.h"
+#include "app/frame_statistics.h"
 #include "app/frame_controller.h"
 #include "app/keyboard_input.h"
 #include "app/mouse_input.h"
+#include "app/window_listener.h"
+#include "game/game_sound.h"
 #include "game/game_stores.h"
 #include "game/unlock_lists.h"
 #include "graphics/presenter.h"
+#include "graphics/statistics_view.h"
+#include "graphics/transition_surface.h"
 #include "scene/scene_manager.h"
 
 class IGameObserver;
@@ -53,6 +58,9 @@ public:
     void MarkMusicHeard(const std::string& fileName);
     void MarkReplayPassed(int32_t category, int32_t key);
 
+    // A debugging aid: frame rate and per-phase times drawn over each frame.
+    void ShowStatistics(bool show);
+
     // True when the window is active, or in full screen while the caption strip is up.
     bool IsWindowActive();
 
@@ -60,8 +68,14 @@ public:
     CMouseInput& GetMouse() { return m_Mouse; }
     CSceneManager& GetSceneManager() { return *m_SceneManager; }
     CFrameController& GetFrameController() { return m_FrameController; }
-    // The presenter and its back buffer, into which the scenes draw.
+    // The presenter and its back buffer.
     CPresenter& GetPresenter() { return *m_Presenter; }
+    // The full-screen crossfade between scenes, and the surface scenes draw into: the back
+    // buffer, or the new picture's copy while a crossfade runs.
+    CSurfaceTransition& GetScreenTransition() { return m_ScreenTransition; }
+    CSurface* GetDrawTarget() { return m_ScreenTransition.GetDrawTarget(); }
+    // The twelve menu channels (music 0-2, effects 3-8, voices 9-11).
+    CSoundChannel& GetChannel(int index) { return m_Sound.GetChannel(index); }
     CVariableStore& GetPlayStore() { return m_Stores.Play(); }
     CVariableStore& GetGlobalStore() { return m_Stores.Global(); }
     CVariableStore& GetConfigStore() { return m_Stores.Config(); }
@@ -71,22 +85,33 @@ public:
 private:
     // Save/load screens (7 to 10) take typed text: Enter and Space are not decide/cancel.
     bool _IsTextScene() const;
+    // Runs one phase of the frame, timed when statistics are shown.
+    template <typename Phase>
+    void _Measure(CFrameStatistics::Phase phase, Phase run) {
+        if (m_Statistics) m_Statistics->Begin(phase);
+        run();
+        if (m_Statistics) m_Statistics->End(phase);
+    }
+    // Closes the IME on every key press outside the save/load screens; never consumes.
+    LRESULT _OnKeyMessage(WindowHandle window, uint32_t message, WPARAM wParam, LPARAM lParam);
 
     IGameObserver* m_Observer;
     bool m_ScriptTool;
 
-    // Members in the order of construction. The key listener that closes the IME on each
-    // key press outside the save/load screens goes first, once the platform can switch
-    // the IME.
+    // Members in the order of construction.
+    CForwardingListener<CGame, &CGame::_OnKeyMessage> m_KeyListener{*this};
     // Copies the back buffer's changed rectangles to the window once per frame.
     std::unique_ptr<CPresenter> m_Presenter;
-    // The sound-device owner goes here.
+    // The sound-device owner, the twelve menu channels and their last-applied volumes.
+    CGameSound m_Sound;
     CKeyboardInput m_Keyboard;
     CMouseInput m_Mouse;
     std::unique_ptr<CSceneManager> m_SceneManager;
     CFrameController m_FrameController;
-    // The screen crossfade object, the twelve menu sound channels with their last-applied
-    // volumes, the play scene (id 19) and the title background go here.
+    CSurfaceTransition m_ScreenTransition;
+    std::unique_ptr<CStatisticsView> m_StatisticsView;
+    std::unique_ptr<CFrameStatistics> m_Statistics;
+    // The play scene (id 19) and the title background go here once those screens exist.
     CGameStores m_Stores;
     CUnlockLists m_UnlockLists;
 };

@@ -18,7 +18,9 @@ uint32_t ReadBigEndian32(const uint8_t* p) {
 // it, so only a present, too large size is caught here, before any row is allocated.
 bool IsTooLarge(const uint8_t* data, size_t size) {
     if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
-    return int64_t(ReadBigEndian32(data + 16)) * int64_t(ReadBigEndian32(data + 20)) > kMaxImagePixels;
+    const uint64_t width = ReadBigEndian32(data + 16), height = ReadBigEndian32(data + 20);
+    return width > uint64_t(kMaxImageSide) || height > uint64_t(kMaxImageSide) ||
+           int64_t(width * height) > kMaxImagePixels;
 }
 
 struct ReadCursor {

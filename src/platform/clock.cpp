@@ -47,11 +47,17 @@ void SetClock(Clock* clock) {
 std::thread StartEngineThread(std::function<void()> body) {
     Clock* clock = &GetClock();
     clock->OnThreadCreated();
-    return std::thread([clock, body = std::move(body)] {
-        clock->OnThreadEntered();
-        body();
-        clock->OnThreadEnded();
-    });
+    try {
+        return std::thread([clock, body = std::move(body)] {
+            clock->OnThreadEntered();
+            body();
+            clock->OnThreadEnded();
+        });
+    } catch (...) {
+        // The thread never ran: it must not be waited for.
+        clock->OnThreadAbandoned();
+        throw;
+    }
 }
 
 ClockThreadScope::ClockThreadScope() : m_Clock(&GetClock()) {

@@ -37,6 +37,8 @@ public:
     virtual void OnThreadCreated() {}
     virtual void OnThreadEntered() {}
     virtual void OnThreadEnded() {}
+    // A created thread that could not be started.
+    virtual void OnThreadAbandoned() {}
 };
 
 // The process clock: the real one unless a test or the headless host installed another.

@@ -61,6 +61,12 @@ void VirtualClock::OnThreadEnded() {
     m_Quiet.notify_all();
 }
 
+void VirtualClock::OnThreadAbandoned() {
+    std::lock_guard lock(m_Mutex);
+    --m_Active;
+    m_Quiet.notify_all();
+}
+
 void VirtualClock::_MarkRunning(Waiter& waiter) {
     if (waiter.running) return;
     waiter.running = true;

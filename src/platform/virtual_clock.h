@@ -43,6 +43,7 @@ public:
     void OnThreadCreated() override;
     void OnThreadEntered() override;
     void OnThreadEnded() override;
+    void OnThreadAbandoned() override;
 
 private:
     struct Waiter {

@@ -48,6 +48,8 @@ int main(int argc, char** argv) {
     cli.add_option("--input", options.host.inputScript,
                    "Input script played by the headless host (see docs/input-script.md)")
         ->check(CLI::ExistingFile);
+    cli.add_option("--audio-out", options.host.audioOut,
+                   "Headless: write everything the sound mixer plays to this WAV file");
     cli.add_option("--frames", options.run.frames, "End after this many frames, without asking")
         ->check(CLI::PositiveNumber);
     cli.add_option("--screenshot", options.run.screenshot,
@@ -58,6 +60,8 @@ int main(int argc, char** argv) {
     cli.add_option("--depth", options.host.depth, "Colour depth of the (emulated) desktop")
         ->check(CLI::IsMember({16, 24, 32}));
     cli.add_flag("--fullscreen", options.run.fullScreen, "Start in full screen");
+    cli.add_flag("--show-stats", options.run.showStatistics,
+                 "Draw frame rate and frame times at the top left");
     cli.add_option("--scale", options.host.scale, "Window size as a multiple of 800 x 600")
         ->check(CLI::Range(1, 8));
     cli.add_option("--log-level", options.logLevel, "Diagnostics written to stderr")

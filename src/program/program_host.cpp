@@ -6,7 +6,13 @@
 #include "platform/headless/png_writer.h"
 #include "platform/log.h"
 
-CProgramHost::~CProgramHost() { platform::SetHost(nullptr); }
+CProgramHost::~CProgramHost() {
+    // The outputs stop pulling from the mixer before the device goes away.
+    m_SdlAudio.reset();
+    m_HeadlessAudio.reset();
+    platform::SetAudioDevice(nullptr);
+    platform::SetHost(nullptr);
+}
 
 bool CProgramHost::Open(const Options& options) {
     if (options.headless) {
@@ -16,8 +22,8 @@ bool CProgramHost::Open(const Options& options) {
             return false;
         }
     } else {
-        if (!options.inputScript.empty()) {
-            KLOG_ERROR("korvane: --input plays input on the headless host only (add --headless)");
+        if (!options.inputScript.empty() || !options.audioOut.empty()) {
+            KLOG_ERROR("korvane: --input and --audio-out work on the headless host only (add --headless)");
             return false;
         }
         platform::SdlHostOptions sdlOptions;
@@ -27,7 +33,23 @@ bool CProgramHost::Open(const Options& options) {
     platform::Host& host = Get();
     if (options.depth) host.SetDesktopBitsPerPixel(options.depth);
     platform::SetHost(&host);
+    _OpenAudio(options);
     return true;
+}
+
+void CProgramHost::_OpenAudio(const Options& options) {
+    platform::SetAudioDevice(&m_Mixer);
+    if (m_Headless) {
+        m_HeadlessAudio = std::make_unique<platform::HeadlessAudioOutput>(
+            *m_Headless->GetVirtualClock(), m_Mixer, options.audioOut);
+        if (!options.audioOut.empty() && !m_HeadlessAudio->IsWriting()) {
+            KLOG_ERROR("korvane: the audio output file %s cannot be written", options.audioOut.c_str());
+        }
+        return;
+    }
+    // Without an audio device the game still runs; its sounds play into the mixer unheard.
+    m_SdlAudio = std::make_unique<platform::SdlAudioOutput>(m_Mixer);
+    if (!m_SdlAudio->Open()) KLOG_WARN("korvane: no audio output; the game runs silent");
 }
 
 platform::Host& CProgramHost::Get() {

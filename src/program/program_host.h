@@ -1,11 +1,15 @@
 // The host the program runs on: the SDL2 desktop window, or the headless host on its
-// virtual clock. Installed as the process's host for the object's lifetime.
+// virtual clock, and the sound device (the mixer) with its output: SDL's audio device, or
+// the virtual clock's steps. Both are installed for the process for the object's lifetime.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "platform/audio_mixer.h"
+#include "platform/headless/headless_audio_output.h"
 #include "platform/headless/headless_host.h"
+#include "platform/sdl/sdl_audio_output.h"
 #include "platform/sdl/sdl_host.h"
 
 class CProgramHost {
@@ -15,6 +19,7 @@ public:
         int scale = 1;
         int depth = 0;  // emulated desktop depth; 0 keeps the host's
         std::string inputScript;  // headless only
+        std::string audioOut;     // headless only: WAV file of everything the mixer renders
     };
 
     CProgramHost() = default;
@@ -31,6 +36,11 @@ public:
     platform::Host& Get();
 
 private:
+    void _OpenAudio(const Options& options);
+
     std::unique_ptr<platform::HeadlessHost> m_Headless;
     std::unique_ptr<platform::SdlHost> m_Sdl;
+    platform::AudioMixer m_Mixer;
+    std::unique_ptr<platform::HeadlessAudioOutput> m_HeadlessAudio;
+    std::unique_ptr<platform::SdlAudioOutput> m_SdlAudio;
 };

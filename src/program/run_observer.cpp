@@ -21,6 +21,7 @@ void CRunObserver::OnGameStarted(CGame& game) {
     SIZE client = platform::GetHost().GetClientSize(game.GetHWnd());
     KLOG_INFO("korvane: window client area %d x %d", client.cx, client.cy);
     if (m_Options.fullScreen) game.SetDisplayMode(platform::GetHost().GetDesktopBitsPerPixel());
+    if (m_Options.showStatistics) game.ShowStatistics(true);
 }
 
 void CRunObserver::OnFrameEnded(CGame& game) {

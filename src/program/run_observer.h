@@ -16,6 +16,7 @@ public:
         std::string screenshot;       // PNG of the last frame; empty: none
         uint64_t screenshotEvery = 0; // with a screenshot name: also every N frames, numbered
         bool fullScreen = false;
+        bool showStatistics = false;  // frame times drawn at the top left
     };
 
     CRunObserver(CProgramHost& host, const Options& options) : m_Host(host), m_Options(options) {}

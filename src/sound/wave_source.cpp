@@ -1,6 +1,7 @@
 #include "sound/wave_source.h"
 
 #include "file/path.h"
+#include "platform/log.h"
 #include "sound/ogg_vorbis_decoder.h"
 #include "sound/wave_file_decoder.h"
 
@@ -12,6 +13,8 @@ bool CWaveSource::Open(const std::string& name) {
     else
         m_Decoder = std::make_unique<CWaveFileDecoder>();
     if (!m_Decoder->Open(name)) {
+        platform::LogSjis(platform::LogLevel::Warning,
+                          "CWaveSource::Open() missing or unreadable sound: ", name);
         Close();
         return false;
     }

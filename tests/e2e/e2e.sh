@@ -19,7 +19,8 @@ png_size() { echo "$(od -An -tu4 --endian=big -j16 -N8 "$1" | xargs | tr ' ' x)"
 
 case "$case_name" in
   headless_screenshot)
-    run --headless --frames 600 --screenshot a.png || fail "exit code $?"
+    run --headless --frames 600 --screenshot a.png --log-level info 2> a.log || fail "exit code $?"
+    grep -q "ran 600 frames" a.log || fail "the run did not last 600 frames: $(cat a.log)"
     is_png a.png || fail "a.png is not a PNG"
     [ "$(png_size a.png)" = "800x600" ] || fail "a.png is $(png_size a.png)"
     ;;
