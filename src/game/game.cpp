@@ -44,6 +44,9 @@ CGame::CGame(IGameObserver* observer, bool scriptTool)
 CGame::~CGame() {
     CAppManager::GetInstance().RemoveWindowListener(&m_KeyListener);
     m_Stores.Save();
+    // A crossfade still running ends on the back buffer before the presenter goes.
+    m_ScreenTransition.Finish();
+    m_ScreenTransition.SetTarget(nullptr);
     m_Presenter.reset();
     m_SceneManager.reset();
 }

@@ -221,3 +221,54 @@ TEST_F(GameTest, DecideAndCancelFollowTheSceneKind) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameTest, BridgeSceneWaitsForACrossfadeThenStartsItsOwn) {
+    RunBody([](CGame& game) {
+        CSceneManager& scenes = game.GetSceneManager();
+        scenes.SetFactory(std::make_unique<CGameSceneFactory>(&game, scenes, nullptr));
+        CSurfaceTransition& crossfade = game.GetScreenTransition();
+        crossfade.Start(1, 3);
+        scenes.ChangeScene(16);
+        // While the running crossfade lasts, the bridge only waits.
+        for (int frame = 0; frame < 3; ++frame) {
+            scenes.Move();
+            crossfade.Step();
+            crossfade.Update();
+            EXPECT_EQ(scenes.GetSceneId(), 16) << frame;
+        }
+        crossfade.Update();
+        EXPECT_FALSE(crossfade.IsActive());
+        scenes.Move();  // starts its own crossfade and asks for the play scene
+        EXPECT_TRUE(crossfade.IsActive());
+        scenes.Move();
+        EXPECT_EQ(scenes.GetSceneId(), CGame::kPlaySceneId);
+        // The game may end in the middle of a crossfade.
+    });
+}
+
+TEST_F(GameTest, StatisticsTextIsDrawnAtTheTopLeft) {
+    struct Capture : FrameLimit {
+        platform::HeadlessHost& host;
+        std::vector<uint8_t> rgb;
+        explicit Capture(platform::HeadlessHost& h) : host(h) {}
+        void OnFrameEnded(CGame& game) override {
+            if (m_Frames + 1 == m_Limit) rgb = host.GetFrameRgb();
+            FrameLimit::OnFrameEnded(game);
+        }
+    } observer(m_Host);
+    observer.m_Limit = 40;
+    observer.m_OnStart = [](CGame& game) { game.ShowStatistics(true); };
+    CGameApp app(&observer);
+    RunApp(app);
+    const std::vector<uint8_t>& rgb = observer.rgb;
+    ASSERT_FALSE(rgb.empty());
+    // White text over the black test scenes: some pixel of the first lines is lit.
+    bool lit = false;
+    for (int y = 0; y < 40 && !lit; ++y)
+        for (int x = 0; x < 100 && !lit; ++x) lit = rgb[size_t(y * 800 + x) * 3] > 128;
+    EXPECT_TRUE(lit);
+}
+
+}  // namespace
