@@ -29,17 +29,17 @@ void CFontStyle::SetFace(int kind) {
 }
 
 std::shared_ptr<const platform::Font> CFontStyle::OpenFont() const {
-    platform::FontSpec spec;
-    spec.face = m_FaceName;
-    spec.height = m_Height;
-    spec.width = m_Width;
-    spec.weight = m_Weight;
-    spec.italic = m_Italic != 0;
-    spec.underline = m_Underline != 0;
-    spec.strikeOut = m_StrikeOut != 0;
+    platform::FontRequest request;
+    request.face = m_FaceName;
+    request.height = m_Height;
+    request.width = m_Width;
+    request.weight = m_Weight;
+    request.italic = m_Italic != 0;
+    request.underline = m_Underline != 0;
+    request.strikeOut = m_StrikeOut != 0;
     // Font smoothing is always on here; only the explicit one-bit quality turns it off.
-    spec.antialiased = m_Quality != kQualityNonAntialiased;
-    return platform::Font::Open(spec);
+    request.antialiased = m_Quality != kQualityNonAntialiased;
+    return platform::Font::Open(request);
 }
 
 std::vector<std::string> CFontStyle::SplitLines(const std::string& text) {

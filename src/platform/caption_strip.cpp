@@ -81,10 +81,10 @@ void DrawGlyph(Canvas& canvas, StripButton button, int32_t left) {
 void DrawTitle(Canvas& canvas, std::string_view sjisTitle, int32_t room) {
     if (sjisTitle.empty() || room <= 0) return;
     // "ＭＳ Ｐゴシック", the system's proportional Gothic face.
-    FontSpec spec;
-    spec.face = "\x82\x6C\x82\x72 \x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E";
-    spec.height = 16;
-    const auto font = Font::Open(spec);
+    FontRequest request;
+    request.face = "\x82\x6C\x82\x72 \x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E";
+    request.height = 16;
+    const auto font = Font::Open(request);
     const int32_t height = font->Metrics().height;
     if (height <= 0 || height > kCaptionStripHeight) return;
     std::vector<uint8_t> coverage(size_t(room) * size_t(height), 0);

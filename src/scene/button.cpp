@@ -10,7 +10,9 @@
 namespace {
 
 // Alpha and alpha factor: below 0 is 0, above 254 is fully opaque.
-int ClampAlpha(int alpha) { return alpha < 0 ? 0 : alpha > 254 ? 256 : alpha; }
+int ClampAlpha(int alpha) {
+    return alpha < 0 ? 0 : alpha > 254 ? 256 : alpha;
+}
 
 // The cursor in the calling thread's window's client coordinates; in full screen (or
 // without a window) screen and client coordinates coincide.
@@ -27,7 +29,7 @@ POINT GetClientCursor() {
 }
 
 // Maps a destination offset to a source offset, stretching (srcSize - 1) / (dstSize - 1)
-// in 16.16 fixed point as the scaled blit does.
+// in 16.16 fixed point.
 int32_t ScaleOffset(int32_t offset, int32_t srcSize, int32_t dstSize) {
     if (srcSize == dstSize) return offset;
     if (dstSize <= 1) return 0;
@@ -176,13 +178,10 @@ void CButton::SetState(int state) {
     if (!_CheckState(state, "CButton::SetState()")) return;
     const int previous = m_State;
     FinishChange();
-    switch (state) {
-        case 0: BeginState0(previous); break;
-        case 1: BeginState1(previous); break;
-        case 2: BeginState2(previous); break;
-        case 3: BeginState3(previous); break;
-        default: BeginState4(previous); break;
-    }
+    static constexpr void (CButton::*kBegin[kStateCount])(int) = {
+        &CButton::BeginState0, &CButton::BeginState1, &CButton::BeginState2, &CButton::BeginState3,
+        &CButton::BeginState4};
+    (this->*kBegin[state])(previous);
     m_ChangingState = state;
     m_Changing = true;
     m_State = state;
@@ -191,28 +190,20 @@ void CButton::SetState(int state) {
 
 void CButton::StepState() {
     if (!m_Changing) return;
-    bool finished = true;
-    switch (m_ChangingState) {
-        case 0: finished = StepState0(); break;
-        case 1: finished = StepState1(); break;
-        case 2: finished = StepState2(); break;
-        case 3: finished = StepState3(); break;
-        default: finished = StepState4(); break;
-    }
-    if (finished) FinishChange();
+    static constexpr bool (CButton::*kStep[kStateCount])() = {
+        &CButton::StepState0, &CButton::StepState1, &CButton::StepState2, &CButton::StepState3,
+        &CButton::StepState4};
+    if ((this->*kStep[m_ChangingState])()) FinishChange();
 }
 
 void CButton::FinishChange() {
     if (!m_Changing) return;
     // Cleared before the hook, so a hook that starts another change keeps it running.
     m_Changing = false;
-    switch (m_ChangingState) {
-        case 0: FinishState0(); break;
-        case 1: FinishState1(); break;
-        case 2: FinishState2(); break;
-        case 3: FinishState3(); break;
-        default: FinishState4(); break;
-    }
+    static constexpr void (CButton::*kFinish[kStateCount])() = {
+        &CButton::FinishState0, &CButton::FinishState1, &CButton::FinishState2,
+        &CButton::FinishState3, &CButton::FinishState4};
+    (this->*kFinish[m_ChangingState])();
 }
 
 void CButton::Notify(int state, int previous) {
@@ -277,7 +268,8 @@ bool CButton::PixelHitTest(int32_t x, int32_t y) const {
     if (mode == kTransAlpha) return surface->GetAlpha(sx, sy) != 0;
     // Compared at the surface's depth, as the blits compare it.
     COLORVALUE key = surface->GetColorKey();
-    WithPixelFormat(DepthClass(surface->GetBpp()),
-                    [&](auto format) { key = decltype(format)::ToValue(decltype(format)::FromValue(key)); });
+    WithPixelFormat(DepthClass(surface->GetBpp()), [&](auto format) {
+        key = decltype(format)::ToValue(decltype(format)::FromValue(key));
+    });
     return ((surface->GetPixel(sx, sy) ^ key) & 0xFFFFFF) != 0;
 }

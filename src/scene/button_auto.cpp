@@ -15,8 +15,7 @@ void CAutoButton::Update() {
     CButton::Update();
 }
 
-void CAutoButton::Draw(CSurface* target, int32_t left, int32_t top, int32_t right,
-                       int32_t bottom) {
+void CAutoButton::Draw(CSurface* target, int32_t left, int32_t top, int32_t right, int32_t bottom) {
     CButton::Draw(target, left, top, right, bottom);
     m_ShownPressed = true;
 }

@@ -46,7 +46,9 @@ void CButtonGroup::RemoveAll() {
     if (m_WalkDepth == 0) m_Members.clear();
 }
 
-bool CButtonGroup::Contains(CButton* button) const { return _Find(button) != nullptr; }
+bool CButtonGroup::Contains(CButton* button) const {
+    return _Find(button) != nullptr;
+}
 
 void CButtonGroup::_HandleMouse(int32_t x, int32_t y, bool down) {
     ++m_WalkDepth;

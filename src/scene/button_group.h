@@ -29,7 +29,8 @@ public:
     virtual void Remove(CButton* button);
     virtual void RemoveAll();
     virtual bool Contains(CButton* button) const;
-    // The cursor (client coordinates) and whether the decide button went down.
+    // The cursor (client coordinates) and whether the decide button went down. A press is
+    // taken by the first enabled member that the cursor itself (IsMouseOver) is over.
     void HandleMouse(int32_t x, int32_t y, bool down) { _HandleMouse(x, y, down); }
     // The member is enabled in the group, not disabled itself, and under the cursor.
     virtual bool IsMouseOver(CButton* button) const;

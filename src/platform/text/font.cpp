@@ -74,7 +74,7 @@ struct Font::Impl {
         FT_Size size = nullptr;
     };
 
-    FontSpec spec;
+    FontRequest request;
     FontMetrics metrics;
     FontFace* primary = nullptr;
     std::vector<SizedFace> faces;  // the primary first, then fallbacks as characters need them
@@ -86,7 +86,7 @@ struct Font::Impl {
     std::unordered_map<uint16_t, Glyph> glyphs;
     size_t glyphBytes = 0;
 
-    explicit Impl(const FontSpec& s);
+    explicit Impl(const FontRequest& s);
     ~Impl();
 
     SizedFace* Sized(FontFace* face);
@@ -95,12 +95,12 @@ struct Font::Impl {
     void LineDecorations(const FontFace& face);
 };
 
-Font::Impl::Impl(const FontSpec& s) : spec(s) {
+Font::Impl::Impl(const FontRequest& s) : request(s) {
     FontLibrary& library = FontLibrary::Get();
-    primary = library.FaceForName(spec.face);
+    primary = library.FaceForName(request.face);
 
-    int32_t height = spec.height == 0 ? kDefaultHeight : Clamp(spec.height, -kMaxPixels, kMaxPixels, "height");
-    int32_t width = Clamp(spec.width, 0, kMaxPixels, "width");
+    int32_t height = request.height == 0 ? kDefaultHeight : Clamp(request.height, -kMaxPixels, kMaxPixels, "height");
+    int32_t width = Clamp(request.width, 0, kMaxPixels, "width");
     int32_t upem = primary ? primary->face->units_per_EM : 1000;
     int32_t ascentUnits = primary ? primary->ascentUnits : 880;
     int32_t cellUnits = primary ? primary->ascentUnits + primary->descentUnits : 1000;
@@ -119,7 +119,7 @@ Font::Impl::Impl(const FontSpec& s) : spec(s) {
     metrics.emHeight = int32_t(yPpem);
     int32_t avgUnits = primary ? primary->avgCharWidthUnits : 500;
     xPpem = width > 0 ? FT_UInt(std::clamp(RoundDiv(int64_t(width) * upem, avgUnits), 1, 4 * kMaxPixels)) : yPpem;
-    if (spec.weight >= 600) boldPixels = std::max(1, RoundDiv(yPpem, 24));
+    if (request.weight >= 600) boldPixels = std::max(1, RoundDiv(yPpem, 24));
     if (primary) {
         Sized(primary);
         LineDecorations(*primary);
@@ -167,8 +167,8 @@ bool Font::Impl::Load(SizedFace& sized, FT_UInt index, Glyph& glyph) const {
     FT_Matrix shear{0x10000, kItalicShear, 0, 0x10000};
     FT_Activate_Size(sized.size);
     // Faces are shared between fonts: the transform is set on every load.
-    FT_Set_Transform(face, spec.italic ? &shear : nullptr, nullptr);
-    FT_Int32 flags = FT_LOAD_NO_BITMAP | (spec.antialiased ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);
+    FT_Set_Transform(face, request.italic ? &shear : nullptr, nullptr);
+    FT_Int32 flags = FT_LOAD_NO_BITMAP | (request.antialiased ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);
     if (FT_Load_Glyph(face, index, flags) != 0) return false;
     FT_GlyphSlot slot = face->glyph;
     if (boldPixels > 0 && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
@@ -176,7 +176,7 @@ bool Font::Impl::Load(SizedFace& sized, FT_UInt index, Glyph& glyph) const {
         FT_Outline_EmboldenXY(&slot->outline, boldPixels * 64, 0);
         FT_Outline_Translate(&slot->outline, boldPixels * 32, 0);
     }
-    if (FT_Render_Glyph(slot, spec.antialiased ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0) return false;
+    if (FT_Render_Glyph(slot, request.antialiased ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0) return false;
 
     const FT_Bitmap& bitmap = slot->bitmap;
     glyph.advance = int32_t((slot->advance.x + 32) >> 6) + boldPixels;
@@ -232,16 +232,16 @@ Font::Font(std::unique_ptr<Impl> impl) : m_Impl(std::move(impl)) {}
 
 Font::~Font() = default;
 
-std::shared_ptr<const Font> Font::Open(const FontSpec& spec) {
+std::shared_ptr<const Font> Font::Open(const FontRequest& request) {
     FontLibrary& library = FontLibrary::Get();
     std::lock_guard lock(library.Mutex());
-    if (auto font = library.FindFont(spec)) return font;
-    std::shared_ptr<const Font> font(new Font(std::make_unique<Impl>(spec)));
-    library.AddFont(spec, font);
+    if (auto font = library.FindFont(request)) return font;
+    std::shared_ptr<const Font> font(new Font(std::make_unique<Impl>(request)));
+    library.AddFont(request, font);
     return font;
 }
 
-const FontSpec& Font::Spec() const { return m_Impl->spec; }
+const FontRequest& Font::GetRequest() const { return m_Impl->request; }
 
 const FontMetrics& Font::Metrics() const { return m_Impl->metrics; }
 
@@ -286,8 +286,8 @@ void Font::Draw(std::string_view sjisLine, int32_t x, int32_t y, const CoverageB
         }
         pen += glyph.advance;
     }
-    if (m_Impl->spec.underline) fillRow(m_Impl->underlineTop, m_Impl->underlineHeight, x, pen);
-    if (m_Impl->spec.strikeOut) fillRow(m_Impl->strikeTop, m_Impl->strikeHeight, x, pen);
+    if (m_Impl->request.underline) fillRow(m_Impl->underlineTop, m_Impl->underlineHeight, x, pen);
+    if (m_Impl->request.strikeOut) fillRow(m_Impl->strikeTop, m_Impl->strikeHeight, x, pen);
 }
 
 }  // namespace platform

@@ -12,7 +12,7 @@
 
 namespace platform {
 
-struct FontSpec {
+struct FontRequest {
     std::string face;         // face name in Shift-JIS, as the game names it
     int32_t height = 0;       // > 0: cell height; < 0: character (em) height; 0: default size
     int32_t width = 0;        // average character width; 0 keeps the face's own aspect
@@ -22,7 +22,7 @@ struct FontSpec {
     bool strikeOut = false;
     bool antialiased = true;  // false: one-bit glyphs (coverage 0 or 255 only)
 
-    friend bool operator==(const FontSpec&, const FontSpec&) = default;
+    friend bool operator==(const FontRequest&, const FontRequest&) = default;
 };
 
 struct FontMetrics {
@@ -44,13 +44,13 @@ class Font {
 public:
     // The cached font for the description; opened on first use. Never null: a face that
     // cannot be found falls back to the Japanese face.
-    static std::shared_ptr<const Font> Open(const FontSpec& spec);
+    static std::shared_ptr<const Font> Open(const FontRequest& request);
 
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    const FontSpec& Spec() const;
+    const FontRequest& GetRequest() const;
     const FontMetrics& Metrics() const;
     // The font file the face name resolved to.
     const std::string& FacePath() const;

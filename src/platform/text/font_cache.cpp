@@ -182,18 +182,18 @@ FontFace* FontLibrary::FaceForCharacter(uint32_t codepoint) {
     return face;
 }
 
-std::shared_ptr<const Font> FontLibrary::FindFont(const FontSpec& spec) const {
+std::shared_ptr<const Font> FontLibrary::FindFont(const FontRequest& request) const {
     for (const auto& [key, font] : m_Fonts)
-        if (key == spec) return font;
+        if (key == request) return font;
     return nullptr;
 }
 
-void FontLibrary::AddFont(const FontSpec& spec, std::shared_ptr<const Font> font) {
+void FontLibrary::AddFont(const FontRequest& request, std::shared_ptr<const Font> font) {
     if (m_Fonts.size() >= kMaxCachedFonts) {
         // Forget the fonts nobody holds any more; the ones in use stay cached.
         std::erase_if(m_Fonts, [](const auto& entry) { return entry.second.use_count() == 1; });
     }
-    m_Fonts.emplace_back(spec, std::move(font));
+    m_Fonts.emplace_back(request, std::move(font));
 }
 
 }  // namespace platform

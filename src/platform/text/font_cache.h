@@ -46,8 +46,8 @@ public:
 
     // The font cache: null when the description has not been opened yet. The cache keeps
     // a reference to every font, so fonts are only ever destroyed here, under the lock.
-    std::shared_ptr<const Font> FindFont(const FontSpec& spec) const;
-    void AddFont(const FontSpec& spec, std::shared_ptr<const Font> font);
+    std::shared_ptr<const Font> FindFont(const FontRequest& request) const;
+    void AddFont(const FontRequest& request, std::shared_ptr<const Font> font);
 
 private:
     FontLibrary();
@@ -62,7 +62,7 @@ private:
     std::map<uint32_t, FontFace*> m_ByCharacter;                 // null: no face has it
     FontFace* m_Japanese = nullptr;
     bool m_JapaneseLooked = false;
-    std::vector<std::pair<FontSpec, std::shared_ptr<const Font>>> m_Fonts;
+    std::vector<std::pair<FontRequest, std::shared_ptr<const Font>>> m_Fonts;
 };
 
 }  // namespace platform

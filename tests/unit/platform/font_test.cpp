@@ -11,15 +11,15 @@
 namespace {
 
 using platform::Font;
-using platform::FontSpec;
+using platform::FontRequest;
 
 std::string Sjis(const char* utf8) { return platform::Utf8ToSjis(utf8); }
 
-FontSpec Spec(const char* utf8Face, int32_t height) {
-    FontSpec spec;
-    spec.face = Sjis(utf8Face);
-    spec.height = height;
-    return spec;
+FontRequest FaceRequest(const char* utf8Face, int32_t height) {
+    FontRequest request;
+    request.face = Sjis(utf8Face);
+    request.height = height;
+    return request;
 }
 
 // A coverage buffer with the text drawn at (x, y).
@@ -49,7 +49,7 @@ TEST(Font, ClassicFacesUseTheirStandInsAndDrawJapanese) {
     };
     const std::string text = Sjis("かなカナ漢字");
     for (const Case& c : cases) {
-        auto font = Font::Open(Spec(c.face, 22));
+        auto font = Font::Open(FaceRequest(c.face, 22));
         EXPECT_NE(font->FacePath().find(c.file), std::string::npos) << c.face << " -> " << font->FacePath();
         // The classic faces' cell is one em: a height of 22 is also the character height.
         EXPECT_EQ(font->Metrics().height, 22) << c.face;
@@ -65,7 +65,7 @@ TEST(Font, ClassicFacesUseTheirStandInsAndDrawJapanese) {
 }
 
 TEST(Font, MeasuresLikeTheClassicMonospaceFace) {
-    auto font = Font::Open(Spec("ＭＳ ゴシック", 22));
+    auto font = Font::Open(FaceRequest("ＭＳ ゴシック", 22));
     struct Case {
         std::string text;
         int32_t width;
@@ -97,25 +97,25 @@ TEST(Font, MeasuresLikeTheClassicMonospaceFace) {
 }
 
 TEST(Font, HeightSignAndWidthFollowTheLogicalFontRules) {
-    auto character = Font::Open(Spec("ＭＳ ゴシック", -16));
+    auto character = Font::Open(FaceRequest("ＭＳ ゴシック", -16));
     EXPECT_EQ(character->Metrics().emHeight, 16);
     EXPECT_EQ(character->Metrics().height, character->Metrics().ascent + character->Metrics().descent);
 
     // The average character width of the monospace face is half an em: width 22 doubles it.
-    FontSpec wide = Spec("ＭＳ ゴシック", 22);
+    FontRequest wide = FaceRequest("ＭＳ ゴシック", 22);
     wide.width = 22;
     EXPECT_EQ(Font::Open(wide)->Measure(Sjis("あ")).cx, 44);
 
-    FontSpec bold = Spec("ＭＳ ゴシック", 22);
+    FontRequest bold = FaceRequest("ＭＳ ゴシック", 22);
     bold.weight = 700;
     EXPECT_EQ(Font::Open(bold)->Measure("AB").cx, 24);  // one more pixel per character
 
     // Out-of-range sizes are clamped rather than allocating huge glyphs.
-    EXPECT_LE(Font::Open(Spec("ＭＳ ゴシック", 1 << 30))->Metrics().height, 1024);
+    EXPECT_LE(Font::Open(FaceRequest("ＭＳ ゴシック", 1 << 30))->Metrics().height, 1024);
 }
 
 TEST(Font, OtherFacesKeepTheirOwnCellAndFallBackForJapanese) {
-    auto font = Font::Open(Spec("DejaVu Sans", 22));
+    auto font = Font::Open(FaceRequest("DejaVu Sans", 22));
     if (font->FacePath().find("DejaVu") == std::string::npos) GTEST_SKIP() << "DejaVu Sans is not installed";
     // A positive height is the cell, which is taller than the em for this face.
     EXPECT_EQ(font->Metrics().height, 22);
@@ -129,7 +129,7 @@ TEST(Font, OtherFacesKeepTheirOwnCellAndFallBackForJapanese) {
 }
 
 TEST(Font, UnknownFaceStillDrawsJapanese) {
-    auto font = Font::Open(Spec("存在しない書体", 22));
+    auto font = Font::Open(FaceRequest("存在しない書体", 22));
     const std::string text = Sjis("日本");
     SIZE size = font->Measure(text);
     Canvas canvas(size.cx, size.cy);
@@ -138,33 +138,33 @@ TEST(Font, UnknownFaceStillDrawsJapanese) {
 }
 
 TEST(Font, DecorationsAndOneBitGlyphs) {
-    FontSpec spec = Spec("ＭＳ ゴシック", 22);
+    FontRequest request = FaceRequest("ＭＳ ゴシック", 22);
     const std::string spaces = "    ";
     Canvas plain(44, 22);
-    Font::Open(spec)->Draw(spaces, 0, 0, plain.Target());
+    Font::Open(request)->Draw(spaces, 0, 0, plain.Target());
     EXPECT_EQ(plain.Covered(0, 44), 0);
 
-    spec.underline = true;
+    request.underline = true;
     Canvas underlined(44, 22);
-    Font::Open(spec)->Draw(spaces, 0, 0, underlined.Target());
+    Font::Open(request)->Draw(spaces, 0, 0, underlined.Target());
     EXPECT_GE(underlined.Covered(0, 44), 44);  // a full-width line under the spaces
 
-    spec.underline = false;
-    spec.strikeOut = true;
+    request.underline = false;
+    request.strikeOut = true;
     Canvas struck(44, 22);
-    Font::Open(spec)->Draw(spaces, 0, 0, struck.Target());
+    Font::Open(request)->Draw(spaces, 0, 0, struck.Target());
     EXPECT_GE(struck.Covered(0, 44), 44);
 
-    spec.strikeOut = false;
-    spec.antialiased = false;
+    request.strikeOut = false;
+    request.antialiased = false;
     Canvas mono(22, 22);
-    Font::Open(spec)->Draw(Sjis("あ"), 0, 0, mono.Target());
+    Font::Open(request)->Draw(Sjis("あ"), 0, 0, mono.Target());
     EXPECT_GT(mono.Covered(0, 22), 10);
     EXPECT_TRUE(std::all_of(mono.bits.begin(), mono.bits.end(), [](uint8_t v) { return v == 0 || v == 255; }));
 }
 
 TEST(Font, DrawingIsClippedToTheTarget) {
-    auto font = Font::Open(Spec("ＭＳ ゴシック", 40));
+    auto font = Font::Open(FaceRequest("ＭＳ ゴシック", 40));
     const std::string text = Sjis("漢字テキスト");
     Canvas canvas(30, 20);
     for (POINT at : {POINT{-25, -15}, POINT{20, 10}, POINT{-1000, 0}, POINT{0, 5000}})
@@ -175,10 +175,10 @@ TEST(Font, DrawingIsClippedToTheTarget) {
 
 TEST(Font, AnyBytesMeasureAndDrawSafely) {
     std::mt19937 random(1234);
-    FontSpec spec = Spec("ＭＳ Ｐ明朝", 13);
-    spec.italic = true;
-    spec.weight = 700;
-    auto font = Font::Open(spec);
+    FontRequest request = FaceRequest("ＭＳ Ｐ明朝", 13);
+    request.italic = true;
+    request.weight = 700;
+    auto font = Font::Open(request);
     for (int round = 0; round < 200; ++round) {
         std::string bytes(size_t(random() % 12), '\0');
         for (char& b : bytes) b = char(random());
@@ -190,10 +190,10 @@ TEST(Font, AnyBytesMeasureAndDrawSafely) {
 }
 
 TEST(Font, IsOpenedOnceAndShared) {
-    FontSpec spec = Spec("ＭＳ Ｐ明朝", 18);
-    EXPECT_EQ(Font::Open(spec).get(), Font::Open(spec).get());
-    spec.italic = true;
-    EXPECT_NE(Font::Open(spec).get(), Font::Open(Spec("ＭＳ Ｐ明朝", 18)).get());
+    FontRequest request = FaceRequest("ＭＳ Ｐ明朝", 18);
+    EXPECT_EQ(Font::Open(request).get(), Font::Open(request).get());
+    request.italic = true;
+    EXPECT_NE(Font::Open(request).get(), Font::Open(FaceRequest("ＭＳ Ｐ明朝", 18)).get());
 }
 
 }  // namespace

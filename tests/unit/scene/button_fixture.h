@@ -19,15 +19,17 @@ constexpr int32_t kCellW = 20;
 constexpr int32_t kCellH = 10;
 
 // The colour value of the look of state i in the strip.
-constexpr COLORVALUE LookColor(int state) { return 0x102030u * COLORVALUE(state + 1); }
+constexpr COLORVALUE LookColor(int state) {
+    return 0x102030u * COLORVALUE(state + 1);
+}
 
 // A vertical strip of five cells of kCellW x kCellH, cell i filled with LookColor(i).
 inline bool MakeStrip(CSurface& surface, int bpp = 32) {
     if (!surface.Create(kCellW, kCellH * 5, bpp)) return false;
     for (int state = 0; state < 5; ++state) {
         const COLORVALUE c = LookColor(state);
-        surface.Fill(MakeColorRef(uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)), 0,
-                     state * kCellH, kCellW, (state + 1) * kCellH);
+        surface.Fill(MakeColorRef(uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)), 0, state * kCellH,
+                     kCellW, (state + 1) * kCellH);
     }
     return true;
 }

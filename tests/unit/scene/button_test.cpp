@@ -7,6 +7,7 @@
 
 #include "button_fixture.h"
 #include "graphics/dirty_surface.h"
+#include "graphics/draw_list.h"
 #include "scene/button_auto.h"
 #include "scene/button_toggle.h"
 
@@ -116,8 +117,10 @@ TEST_F(ButtonKindsTest, EachStateDrawsItsOwnCell) {
     const struct {
         int state;
         COLORVALUE look;
-    } cases[] = {{CButton::kHover, LookColor(1)}, {CButton::kPressed, LookColor(4)},
-                 {CButton::kDisabled, LookColor(4)}, {CButton::kNormal, LookColor(0)}};
+    } cases[] = {{CButton::kHover, LookColor(1)},
+                 {CButton::kPressed, LookColor(4)},
+                 {CButton::kDisabled, LookColor(4)},
+                 {CButton::kNormal, LookColor(0)}};
     for (const auto& c : cases) {
         button.SetStateNow(c.state);
         button.Draw(&target, 0, 0, 200, 200);
@@ -231,6 +234,26 @@ TEST_F(ButtonKindsTest, AutoButtonReleasesOnlyAfterItWasDrawnPressed) {
     EXPECT_TRUE(TakeLog().empty());
 }
 
+TEST_F(ButtonKindsTest, AutoButtonInADrawListShowsThePressedLookForOneFrame) {
+    CDirtySurface target;
+    ASSERT_TRUE(target.Create(200, 200, 32));
+    CAutoButton button;
+    Prepare(button);
+    CDrawList list;
+    list.Add(&button, 0);
+    // One frame as a screen runs it: mouse, update, draw.
+    auto frame = [&](bool down) {
+        button.HandleMouse(kInX, kInY, down);
+        list.Update();
+        list.DrawDirty(&target);
+        return target.GetPixel(kInX, kInY);
+    };
+    EXPECT_EQ(frame(false), LookColor(1));
+    EXPECT_EQ(frame(true), LookColor(2));
+    EXPECT_EQ(frame(false), LookColor(1));
+    EXPECT_EQ(TakeLog(), (Log{"hovered", "pressed", "released"}));
+}
+
 TEST_F(ButtonKindsTest, PixelExactHitTestMissesWhatTheImageDoesNotShow) {
     // Alpha: only the right half of every cell is opaque.
     CSurface alphaStrip;
@@ -316,7 +339,9 @@ public:
     std::vector<std::string> hooks;
 
 protected:
-    void BeginState1(int previous) override { hooks.push_back("begin from " + std::to_string(previous)); }
+    void BeginState1(int previous) override {
+        hooks.push_back("begin from " + std::to_string(previous));
+    }
     bool StepState1() override {
         hooks.push_back("step");
         return ++m_Steps % 3 == 0;
@@ -360,9 +385,9 @@ TEST_F(ButtonKindsTest, NotifyTellsOnlyTheMeaningfulChanges) {
         int from, to;
         Log calls;
     } cases[] = {
-        {0, 1, {"hovered"}},  {0, 2, {"pressed"}},  {0, 3, {"pressed"}}, {1, 2, {"pressed"}},
+        {0, 1, {"hovered"}},  {0, 2, {"pressed"}},  {0, 3, {"pressed"}},  {1, 2, {"pressed"}},
         {1, 3, {"pressed"}},  {2, 0, {"released"}}, {2, 1, {"released"}}, {2, 3, {"hovered"}},
-        {3, 0, {"released"}}, {3, 1, {"released"}}, {1, 0, {}},            {3, 2, {}},
+        {3, 0, {"released"}}, {3, 1, {"released"}}, {1, 0, {}},           {3, 2, {}},
         {0, 4, {}},           {4, 0, {}},           {2, 4, {}},
     };
     for (const auto& c : cases) {
