@@ -34,29 +34,25 @@ bool CSoundChannel::Stop() {
     return CSoundSync::Stop();
 }
 
+std::array<uint32_t, 3> CSoundChannel::_ActiveTimers() {
+    std::array<uint32_t, 3> timers{};
+    CCriticalLock lock(m_StateLock);
+    if (m_VolumeFade.active) timers[0] = m_VolumeFade.timer;
+    if (m_PanFade.active) timers[1] = m_PanFade.timer;
+    if (m_WatchActive) timers[2] = m_WatchTimer;
+    return timers;
+}
+
 bool CSoundChannel::Pause() {
-    uint32_t timers[3] = {};
-    {
-        CCriticalLock lock(m_StateLock);
-        if (m_VolumeFade.active) timers[0] = m_VolumeFade.timer;
-        if (m_PanFade.active) timers[1] = m_PanFade.timer;
-        if (m_WatchActive) timers[2] = m_WatchTimer;
-    }
-    for (uint32_t id : timers) {
+    // The timers are paused outside the state lock: timer callbacks take it.
+    for (uint32_t id : _ActiveTimers()) {
         if (id && m_Timers) m_Timers->PauseTimer(id);
     }
     return CSoundSync::Pause();
 }
 
 bool CSoundChannel::Replay() {
-    uint32_t timers[3] = {};
-    {
-        CCriticalLock lock(m_StateLock);
-        if (m_VolumeFade.active) timers[0] = m_VolumeFade.timer;
-        if (m_PanFade.active) timers[1] = m_PanFade.timer;
-        if (m_WatchActive) timers[2] = m_WatchTimer;
-    }
-    for (uint32_t id : timers) {
+    for (uint32_t id : _ActiveTimers()) {
         if (id && m_Timers) m_Timers->ResumeTimer(id);
     }
     return CSoundSync::Replay();

@@ -8,6 +8,7 @@
 // made while the state lock is held (timer -> state -> sound is the only order).
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "app/critical_section.h"
@@ -72,6 +73,8 @@ private:
     // Ends a fade; a volume fade that was to stop the sound stops it now.
     void _CancelFade(Fade& fade);
     void _KillWatch();
+    // The timer ids of the running fades and of the repeat watch (0 where none runs).
+    std::array<uint32_t, 3> _ActiveTimers();
     void _WatchStep();
     bool _ApplyVolume(int32_t volume);
     bool _ApplyPan(int32_t pan);
