@@ -29,6 +29,7 @@ struct CommandLine {
     std::string dataFolder;
     std::string saveFolder;
     std::string logLevel = "warning";
+    std::string playSound;
     std::vector<std::string> gameArguments;
     CProgramHost::Options host;
     CRunObserver::Options run;
@@ -64,6 +65,10 @@ int main(int argc, char** argv) {
                  "Draw frame rate and frame times at the top left");
     cli.add_option("--scale", options.host.scale, "Window size as a multiple of 800 x 600")
         ->check(CLI::Range(1, 8));
+    cli.add_option("--play", options.playSound,
+                   "Play this sound once on music channel 0 at full volume when the game has "
+                   "started (a resource name such as se\\se_234.ogg, or a file in the data "
+                   "folder); with --audio-out or SDL_AUDIODRIVER=disk it checks the sound path");
     cli.add_option("--log-level", options.logLevel, "Diagnostics written to stderr")
         ->check(CLI::IsMember({"error", "warning", "info", "debug"}));
     cli.add_option("--save-dir", options.saveFolder,
@@ -88,6 +93,8 @@ int main(int argc, char** argv) {
         }
     }
     if (!options.saveFolder.empty()) platform::SetSaveFolder(options.saveFolder);
+
+    options.run.playSound = platform::Utf8ToSjis(options.playSound);
 
     CProgramHost host;
     if (!host.Open(options.host)) return 1;

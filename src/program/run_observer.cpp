@@ -7,6 +7,7 @@
 #include "platform/host.h"
 #include "platform/log.h"
 #include "program/program_host.h"
+#include "sound/sound_channel.h"
 
 std::string CRunObserver::NumberedName(const std::string& path, uint64_t frame) {
     char number[32];
@@ -22,6 +23,7 @@ void CRunObserver::OnGameStarted(CGame& game) {
     KLOG_INFO("korvane: window client area %d x %d", client.cx, client.cy);
     if (m_Options.fullScreen) game.SetDisplayMode(platform::GetHost().GetDesktopBitsPerPixel());
     if (m_Options.showStatistics) game.ShowStatistics(true);
+    if (!m_Options.playSound.empty()) _PlaySound(game);
 }
 
 void CRunObserver::OnFrameEnded(CGame& game) {
@@ -40,4 +42,20 @@ void CRunObserver::OnGameEnding(CGame& game) {
 
 void CRunObserver::_Screenshot(CGame& game, const std::string& path) {
     if (!m_Host.SaveScreenshot(game.GetHWnd(), path)) m_ScreenshotsOk = false;
+}
+
+void CRunObserver::_PlaySound(CGame& game) {
+    CSoundChannel& channel = game.GetChannel(0);
+    if (!channel.Open(m_Options.playSound)) {
+        platform::LogSjis(platform::LogLevel::Error, "korvane: --play cannot open ",
+                          m_Options.playSound);
+        return;
+    }
+    channel.SetVolume(1000);
+    if (!channel.Play(false, 0)) {
+        platform::LogSjis(platform::LogLevel::Error, "korvane: --play cannot play ",
+                          m_Options.playSound);
+        return;
+    }
+    platform::LogSjis(platform::LogLevel::Info, "korvane: playing ", m_Options.playSound);
 }

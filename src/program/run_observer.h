@@ -1,5 +1,6 @@
 // Follows the game loop for the command line: ends the run after a number of frames
-// (a forced close, so nothing is asked), takes screenshots, and starts in full screen.
+// (a forced close, so nothing is asked), takes screenshots, starts in full screen, and plays
+// a sound once at the start (a check that sound reaches the output).
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@ public:
         uint64_t screenshotEvery = 0; // with a screenshot name: also every N frames, numbered
         bool fullScreen = false;
         bool showStatistics = false;  // frame times drawn at the top left
+        std::string playSound;        // resource name (Shift-JIS) played once on music channel 0
     };
 
     CRunObserver(CProgramHost& host, const Options& options) : m_Host(host), m_Options(options) {}
@@ -34,6 +36,7 @@ public:
 
 private:
     void _Screenshot(CGame& game, const std::string& path);
+    void _PlaySound(CGame& game);
 
     CProgramHost& m_Host;
     Options m_Options;

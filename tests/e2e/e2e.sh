@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Whole-program checks of the korvane binary. Usage: e2e.sh CASE KORVANE
+# Whole-program checks of the korvane binary. Usage: e2e.sh CASE KORVANE [AUDIO_CHECK]
 # Each case runs in a fresh folder (data and saves) and exits non-zero on failure;
 # 77 means the case cannot run here (skipped).
 set -euo pipefail
 
 case_name="$1"
 korvane="$2"
+audio_check="${3:-}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -88,6 +89,33 @@ INPUT
     grep -q "window client area 800 x 600" w.log || fail "no 800 x 600 window: $(cat w.log)"
     is_png w.png || fail "w.png is not a PNG"
     [ "$(png_size w.png)" = "800x600" ] || fail "the window shows $(png_size w.png)"
+    ;;
+
+  sound_output)
+    # A tone played by the headless mixer into a WAV file and by the real backend through
+    # SDL's disk driver into a raw file: once the leading silence is cut, both are the tone
+    # sample for sample, then silence. The short tone plays from one buffer, the long one
+    # (2 s or more) is streamed while it plays.
+    [ -n "$audio_check" ] || fail "no audio_check tool given"
+    for tone in "short 500 120" "long 2500 240"; do
+      read -r name ms frames <<< "$tone"
+      "$audio_check" tone "$name.wav" "$ms" || fail "cannot write the $name tone"
+      run --headless --frames "$frames" --play "$name.wav" --audio-out "$name-headless.wav" \
+          --log-level info 2> "$name-headless.log" \
+          || fail "$name, headless: exit code $? ($(cat "$name-headless.log"))"
+      grep -q "playing $name.wav" "$name-headless.log" \
+          || fail "$name, headless: the tone did not play: $(cat "$name-headless.log")"
+      ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+      SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/$name-real.raw" SDL_VIDEODRIVER=dummy \
+          run --frames "$frames" --play "$name.wav" --log-level info 2> "$name-real.log" \
+          || fail "$name, real: exit code $? ($(cat "$name-real.log"))"
+      grep -q "SdlAudioOutput::Open() disk" "$name-real.log" \
+          || fail "$name, real: SDL's disk driver was not used: $(cat "$name-real.log")"
+      grep -q "playing $name.wav" "$name-real.log" \
+          || fail "$name, real: the tone did not play: $(cat "$name-real.log")"
+      "$audio_check" compare "$name.wav" "$name-headless.wav" "$name-real.raw" \
+          || fail "$name: the outputs differ from the tone"
+    done
     ;;
 
   *)
