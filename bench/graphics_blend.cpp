@@ -16,50 +16,16 @@
 #include "graphics/mersenne_twister.h"
 #include "graphics/surface.h"
 #include "graphics/surface_lock.h"
+#include "frame_bench.h"
 
 namespace {
 
-constexpr int32_t kW = 800;
-constexpr int32_t kH = 600;
-constexpr size_t kFrameBytes = size_t(kW) * kH * 4;
-const RECT kFull{0, 0, kW, kH};
-
-double ThreadSeconds() {
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-// CPU seconds for one memcpy of a 32-bpp frame (the mean of a warm run), measured once, so
-// that x_memcpy compares CPU time with CPU time as the benchmark's own rates do.
-double MemcpySeconds() {
-    static const double seconds = [] {
-        std::vector<uint8_t> a(kFrameBytes, 1), b(kFrameBytes, 2);
-        constexpr int kRuns = 400;
-        for (int i = 0; i < 20; ++i) std::memcpy(b.data(), a.data(), kFrameBytes);
-        const double t0 = ThreadSeconds();
-        for (int i = 0; i < kRuns; ++i) {
-            std::memcpy(b.data(), a.data(), kFrameBytes);
-            benchmark::DoNotOptimize(b.data());
-            benchmark::ClobberMemory();
-        }
-        return (ThreadSeconds() - t0) / kRuns;
-    }();
-    return seconds;
-}
+using namespace frame_bench;
 
 void Report(benchmark::State& state, int64_t pixelsPerIteration) {
-    const double iterations = double(state.iterations());
-    state.counters["MP/s"] = benchmark::Counter(iterations * double(pixelsPerIteration) / 1e6, benchmark::Counter::kIsRate);
-    state.counters["x_memcpy"] =
-        benchmark::Counter(iterations * MemcpySeconds(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
-void FillRandom(CSurface& s, uint32_t seed) {
-    CMersenneTwister r(seed);
-    CSurfaceLock lock(&s);
-    const size_t n = size_t(s.GetPitch()) * size_t(s.GetSize().cy);
-    for (size_t i = 0; i < n; ++i) s.GetBits()[i] = uint8_t(r.Next());
+    state.counters["MP/s"] = benchmark::Counter(
+        double(state.iterations()) * double(pixelsPerIteration) / 1e6, benchmark::Counter::kIsRate);
+    ReportMemcpyRatio(state);
 }
 
 // A sprite-like alpha plane: opaque core (a fifth), soft rim, transparent outside (half).

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "sound/ogg_vorbis_decoder.h"
-#include "sound_cpu_time.h"
+#include "bench_cpu_time.h"
 #include "unit/sound/sound_fixtures.h"
 
 namespace {

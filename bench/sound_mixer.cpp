@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/audio_mixer.h"
-#include "sound_cpu_time.h"
+#include "bench_cpu_time.h"
 
 namespace {
 

@@ -1,10 +1,13 @@
 #include "graphics/transition.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "graphics/blit_rows.h"
 #include "graphics/blit_view.h"
 #include "graphics/rule_image.h"
 #include "graphics/surface_lock.h"
+#include "graphics/transition_crossfade.h"
 #include "graphics/tween.h"
 
 namespace {
@@ -109,10 +112,64 @@ struct Job {
         return (secondOpacity > 0 && Blend(mode, true, secondOpacity, secondParam)) || drew;
     }
 
+    bool Crossfade() const;
+    bool CrossfadeRows(int alpha, bool& drew) const;
     bool Rule() const;
     bool Draw(int kind) const;
     bool Overlay(int kind) const;
 };
+
+// Kind 1: the second source over the first at alpha p >> 2 (255 from 1020 on).
+bool Job::Crossfade() const {
+    const int alpha = p >= 1020 ? 255 : p >> 2;
+    bool drew = false;
+    if (CrossfadeRows(alpha, drew)) return drew;
+    drew = FirstWhole();
+    return (alpha > 0 && SecondWhole(alpha)) || drew;
+}
+
+// The crossfade in one pass when both sources are opaque, distinct from the destination and
+// cover the same clipped area (the usual case: whole-screen copies). With AVX2 the 32-bit rows
+// mix both sources straight into the destination; otherwise each row of the first source is
+// copied and the second mixed over it while the row is still in the cache, through the blit
+// family's rows for the processor level. The pixels equal those of the two blits.
+// False when the case does not apply (nothing drawn).
+bool Job::CrossfadeRows(int alpha, bool& drew) const {
+    if (first == &dst || second == &dst) return false;
+    CSurfaceLock dstLock(&dst);
+    CSurfaceLock firstLock(first);
+    CSurfaceLock secondLock(second == first ? nullptr : second);
+    SurfaceView d, a, b;
+    if (!MakeSurfaceView(&dst, d) || !MakeSurfaceView(first, a) || !MakeSurfaceView(second, b)) return false;
+    if (a.mode != kTransOpaque || b.mode != kTransOpaque || d.mode == kTransAlpha) return false;
+    RECT area, secondArea;
+    POINT firstOrigin, secondOrigin;
+    const bool any = ClipBlit(dx, dy, FirstRect(), clip, a, d, area, firstOrigin);
+    if (any != ClipBlit(dx, dy, SecondRect(), clip, b, d, secondArea, secondOrigin)) return false;
+    if (!any) return true;  // nothing inside: drew stays false
+    if (!(area == secondArea)) return false;
+
+    const BlendContext ctx = MakeBlendContext(second, b, alpha);
+    const BlitRowFn mix = SelectBlitRow(d.depthClass, kTransOpaque, false, alpha, GetCpuLevel());
+    const CrossfadeRowFn fused = alpha > 0 && alpha < 255 && GetCpuLevel() >= CpuLevel::Avx2
+                                     ? SelectCrossfadeRowAvx2(d.depthClass)
+                                     : nullptr;
+    const int32_t count = area.Width();
+    const size_t rowBytes = size_t(count) * size_t(d.bytes);
+    for (int32_t i = 0; i < area.Height(); ++i) {
+        uint8_t* out = d.Pixel(area.left, area.top + i);
+        const uint8_t* firstRow = a.Pixel(firstOrigin.x, firstOrigin.y + i);
+        const uint8_t* secondRow = b.Pixel(secondOrigin.x, secondOrigin.y + i);
+        if (fused) {
+            fused(out, firstRow, secondRow, alpha, count);
+            continue;
+        }
+        if (alpha < 255) std::memcpy(out, firstRow, rowBytes);
+        if (alpha > 0) mix(ctx, BlitRow{out, nullptr, secondRow, nullptr, count});
+    }
+    drew = true;
+    return true;
+}
 
 // Kind 2: per-pixel alpha from the transition rule image's ramp, inside the image's size.
 bool Job::Rule() const {
@@ -154,7 +211,7 @@ bool Job::Rule() const {
 
 // The kinds that lay one picture whole under the other: 1 = the first, 2 = the second.
 int Background(int kind) {
-    if (kind == 1 || (kind >= 3 && kind <= 20) || kind == 23 || kind == 27 || kind == 30) return 1;
+    if ((kind >= 3 && kind <= 20) || kind == 23 || kind == 27 || kind == 30) return 1;
     if (kind == 24 || kind == 28) return 2;
     return 0;
 }
@@ -170,10 +227,7 @@ bool Job::Draw(int kind) const {
 bool Job::Overlay(int kind) const {
     const int q = p >> 2;
     switch (kind) {
-        case kTransitionCrossfade: {
-            const int alpha = p >= 1020 ? 255 : q;
-            return alpha > 0 && SecondWhole(alpha);
-        }
+        case kTransitionCrossfade: return Crossfade();
         case kTransitionRule: return Rule();
         case 3: return Blend(kModeHorizontalBlinds, true, 256, p);
         case 4: return Blend(kModeVerticalBlinds, true, 256, p);
@@ -183,7 +237,9 @@ bool Job::Overlay(int kind) const {
         case 11: case 12: case 13: case 14: return Cascade(kind - 11, q);
         case 15: return Blend(kModeOrderedDissolve, true, 256, p);
         case 16: return Blend(kModeSpiralDissolve, true, 256, p);
-        case 17: return Blend(kModeRandomDissolve, true, 256, p);
+        // At progress 0 the first source alone shows: the dissolve's R <= p would still let the
+        // blocks drawing R = 0 through.
+        case 17: return p > 0 && Blend(kModeRandomDissolve, true, 256, p);
         case 18: return Blend(kModeOrderedDissolve, true, q, p);
         case 19: return Blend(kModeSpiralDissolve, true, q, p);
         case 20: return Blend(kModeRandomDissolve, true, q, p);

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
 #include "graphics/blend_tables.h"
+#include "graphics/cpu_features.h"
+#include "graphics/mersenne_twister.h"
 #include "graphics/rule_image.h"
+#include "graphics/transition_crossfade.h"
 #include "graphics/transition_surface.h"
+#include "platform/virtual_clock.h"
 #include "unit/app/host_fixture.h"
 
 namespace {
@@ -59,6 +64,72 @@ TEST(Transition, CrossfadeEnds) {
     s.Run(kTransitionCrossfade, 512);  // alpha 128: T8[128][255] blue, T8[127][255] red
     const auto& t8 = GetBlendTables().t8;
     EXPECT_EQ(s.At(3, 3), COLORVALUE(t8[127][255]) << 16 | t8[128][255]);
+}
+
+// Opaque whole-surface sources take the one-pass rows; a source with a colour key (found in
+// no pixel) takes the two blits. Both give the same picture at every depth and level.
+TEST(Transition, CrossfadeRowsMatchTheBlits) {
+    const CpuLevel before = GetCpuLevel();
+    for (int bpp : {16, 32}) {
+        Picture first(37, 11, 0, bpp), second(37, 11, 0, bpp);
+        CMersenneTwister r{uint32_t(bpp)};
+        for (CSurface* s : {&first.surface, &second.surface}) {
+            for (int32_t y = 0; y < 11; ++y)
+                for (int32_t x = 0; x < 37; ++x) s->SetPixel(x, y, r.Next() & 0x7F7F7F);
+        }
+        for (int32_t x = 0; x < 37; x += 4) second.surface.SetPixel(x, 3, first.surface.GetPixel(x, 3));
+        second.surface.SetColorKey(0xFFFFFF);
+        for (int p : {4, 300, 512, 1019}) {
+            for (CpuLevel level : {CpuLevel::Scalar, CpuLevel::Sse2, CpuLevel::Avx2}) {
+                SetCpuLevel(level);
+                Picture rows(40, 14, 0x00FF00, bpp), blits(40, 14, 0x00FF00, bpp);
+                const RECT clip{0, 1, 40, 13};
+                for (auto [dst, keyed] : {std::pair{&rows, false}, std::pair{&blits, true}}) {
+                    second.surface.SetColorKeyEnable(keyed);
+                    EXPECT_TRUE(Transition(dst->surface, kTransitionCrossfade, &first.surface, &second.surface, 2, 0, 0, 0,
+                                           0, 0, 37, 11, clip, p));
+                }
+                for (int32_t y = 0; y < 14; ++y)
+                    for (int32_t x = 0; x < 40; ++x)
+                        ASSERT_EQ(rows.surface.GetPixel(x, y), blits.surface.GetPixel(x, y))
+                            << bpp << " bpp, p " << p << ", " << CpuLevelName(level) << " at " << x << "," << y;
+            }
+        }
+    }
+    SetCpuLevel(before);
+}
+
+// The AVX2 row against the scalar row for every alpha, over every byte value in both sources
+// and some equal pixels.
+TEST(Transition, CrossfadeRowIsExact) {
+    if (GetCpuMaxLevel() < CpuLevel::Avx2) GTEST_SKIP() << "no AVX2";
+    const CrossfadeRowFn row = SelectCrossfadeRowAvx2(3);
+    ASSERT_NE(row, nullptr);
+    constexpr int32_t kCount = 259;
+    std::vector<uint8_t> first(kCount * 4), second(kCount * 4);
+    for (size_t i = 0; i < first.size(); ++i) {
+        first[i] = uint8_t(i * 7);
+        second[i] = uint8_t(i * 13 + 5);
+    }
+    for (size_t i = 0; i < first.size(); i += 36) std::copy_n(&first[i], 4, &second[i]);
+    for (int alpha = 1; alpha < 255; ++alpha) {
+        std::vector<uint8_t> expect(first.size()), actual(first.size());
+        ScalarCrossfadeRow(expect.data(), first.data(), second.data(), alpha, kCount);
+        row(actual.data(), first.data(), second.data(), alpha, kCount);
+        ASSERT_EQ(actual, expect) << "alpha " << alpha;
+    }
+}
+
+// The random dissolve shows the first source alone at progress 0 and the second at 1023.
+TEST(Transition, RandomDissolveEnds) {
+    platform::VirtualClock clock;
+    platform::SetClock(&clock);
+    Scene s(64, 64);
+    s.Run(17, 0);
+    EXPECT_EQ(s.Mismatches([](int32_t, int32_t) { return kFirst; }), 0);
+    s.Run(17, 1023);
+    EXPECT_EQ(s.Mismatches([](int32_t, int32_t) { return kSecond; }), 0);
+    platform::SetClock(nullptr);
 }
 
 TEST(Transition, FlashNothingAndBadArguments) {

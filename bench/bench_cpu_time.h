@@ -1,4 +1,4 @@
-// CPU time of the calling thread, for the sound benchmarks: the figures stay meaningful on a
+// CPU time of the calling thread, for the benchmarks: the figures stay meaningful on a
 // machine that other work keeps busy.
 #pragma once
 
