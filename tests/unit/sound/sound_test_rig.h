@@ -3,6 +3,8 @@
 // `heard` (stereo 16-bit at 44100 Hz).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "platform/headless/headless_audio_output.h"
 #include "platform/messages.h"
 #include "platform/virtual_clock.h"
+#include "sound_fixtures.h"
 
 namespace sound_test {
 
@@ -29,6 +32,29 @@ public:
 
 private:
     std::unique_ptr<platform::HeadlessAudioOutput> m_Output;
+};
+
+// Frames of the 44100 Hz stereo test sounds.
+constexpr uint32_t Frames(uint32_t ms) { return ms * 441 / 10; }
+
+// A test that plays sounds on the rig and checks what was heard against `m_Samples`.
+class HeardSoundTest : public ::testing::Test {
+protected:
+    // The heard frames from `at` equal the sound's frames from `from`, `count` of them.
+    void ExpectHeard(size_t at, size_t from, size_t count) {
+        ASSERT_GE(m_Rig.heard.size(), (at + count) * 2);
+        ASSERT_LE((from + count) * 2, m_Samples.size());
+        for (size_t i = 0; i < count * 2; ++i)
+            ASSERT_EQ(m_Rig.heard[at * 2 + i], m_Samples[from * 2 + i]) << "frame " << i / 2;
+    }
+    void ExpectSilent(size_t at, size_t count) {
+        ASSERT_GE(m_Rig.heard.size(), (at + count) * 2);
+        for (size_t i = 0; i < count * 2; ++i) ASSERT_EQ(m_Rig.heard[at * 2 + i], 0) << i / 2;
+    }
+
+    SoundTestRig m_Rig;
+    TempFolder m_Folder;
+    std::vector<int16_t> m_Samples;
 };
 
 }  // namespace sound_test

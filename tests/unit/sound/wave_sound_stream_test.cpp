@@ -9,12 +9,11 @@ namespace {
 
 using namespace sound_test;
 
-constexpr uint32_t Frames(uint32_t ms) { return ms * 441 / 10; }
 
 // Streams run on the virtual clock: the playback thread wakes exactly at its poll times and
 // the mixer renders exactly what each step covers, so what is heard can be checked sample
 // for sample against the file.
-class StreamTest : public ::testing::Test {
+class StreamTest : public HeardSoundTest {
 protected:
     void Open(uint32_t ms) {
         m_Samples = Tone(Frames(ms), 2, 44100, 441.0, 20000.0);
@@ -22,21 +21,7 @@ protected:
         for (size_t i = 0; i < m_Samples.size(); i += 2) m_Samples[i] = int16_t(i / 2 % 30000);
         ASSERT_TRUE(m_Stream.Open(m_Folder.Write("music.wav", MakeWav16(m_Samples))));
     }
-    void ExpectHeard(size_t at, size_t from, size_t count) {
-        ASSERT_GE(m_Rig.heard.size(), (at + count) * 2);
-        ASSERT_LE((from + count) * 2, m_Samples.size());
-        for (size_t i = 0; i < count * 2; ++i)
-            ASSERT_EQ(m_Rig.heard[at * 2 + i], m_Samples[from * 2 + i]) << "frame " << i / 2;
-    }
-    void ExpectSilent(size_t at, size_t count) {
-        ASSERT_GE(m_Rig.heard.size(), (at + count) * 2);
-        for (size_t i = 0; i < count * 2; ++i) ASSERT_EQ(m_Rig.heard[at * 2 + i], 0) << i / 2;
-    }
-
-    SoundTestRig m_Rig;
-    TempFolder m_Folder;
     CWaveSoundDSStream m_Stream{CDirectSoundManager::Get().Find(m_Rig.Window())};
-    std::vector<int16_t> m_Samples;
 };
 
 TEST_F(StreamTest, OneShotIsHeardWholeThenEndsAndRewinds) {

@@ -12,30 +12,13 @@ namespace {
 
 using namespace sound_test;
 
-// Frames of the 44100 Hz stereo test sounds.
-constexpr uint32_t Frames(uint32_t ms) { return ms * 441 / 10; }
 
-class WaveSoundTest : public ::testing::Test {
+class WaveSoundTest : public HeardSoundTest {
 protected:
     std::string WriteTone(const std::string& name, uint32_t ms) {
         m_Samples = Tone(Frames(ms), 2, 44100, 441.0, 20000.0);
         return m_Folder.Write(name, MakeWav16(m_Samples));
     }
-    // The heard frames from `at` equal the sound's frames from `from`, `count` of them.
-    void ExpectHeard(size_t at, size_t from, size_t count) {
-        ASSERT_GE(m_Rig.heard.size(), (at + count) * 2);
-        ASSERT_LE((from + count) * 2, m_Samples.size());
-        for (size_t i = 0; i < count * 2; ++i)
-            ASSERT_EQ(m_Rig.heard[at * 2 + i], m_Samples[from * 2 + i]) << "frame " << i / 2;
-    }
-    void ExpectSilent(size_t at, size_t count) {
-        ASSERT_GE(m_Rig.heard.size(), (at + count) * 2);
-        for (size_t i = 0; i < count * 2; ++i) ASSERT_EQ(m_Rig.heard[at * 2 + i], 0) << i / 2;
-    }
-
-    SoundTestRig m_Rig;
-    TempFolder m_Folder;
-    std::vector<int16_t> m_Samples;
 };
 
 TEST_F(WaveSoundTest, LengthPicksStaticOrStream) {
