@@ -64,8 +64,12 @@ void LoadAll(benchmark::State& state, const char* folder) {
     state.SetItemsProcessed(int64_t(state.iterations()) * kFiles);
 }
 
-void BM_LoadLoose(benchmark::State& state) { LoadAll(state, "loose"); }
-void BM_LoadFromArchive(benchmark::State& state) { LoadAll(state, "packed"); }
+void BM_LoadLoose(benchmark::State& state) {
+    LoadAll(state, "loose");
+}
+void BM_LoadFromArchive(benchmark::State& state) {
+    LoadAll(state, "packed");
+}
 
 }  // namespace
 

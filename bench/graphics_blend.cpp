@@ -6,17 +6,17 @@
 #include <pixman.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
+#include "frame_bench.h"
 #include "graphics/blend_tables.h"
 #include "graphics/cpu_features.h"
 #include "graphics/mersenne_twister.h"
 #include "graphics/surface.h"
 #include "graphics/surface_lock.h"
-#include "frame_bench.h"
 
 namespace {
 
@@ -47,7 +47,8 @@ struct Frames {
         sprite.Create(kW, kH, bpp);
         keyed.Create(kW, kH, bpp);
         small.Create(640, 480, bpp);
-        for (CSurface* s : {&dst, &src, &sprite, &keyed, &small}) FillRandom(*s, uint32_t(s->GetPitch()));
+        for (CSurface* s : {&dst, &src, &sprite, &keyed, &small})
+            FillRandom(*s, uint32_t(s->GetPitch()));
         sprite.SetAlphaEnable(true);
         for (int32_t y = 0; y < kH; ++y)
             for (int32_t x = 0; x < kW; ++x) sprite.SetAlpha(x, y, SpriteAlpha(x, y));
@@ -89,36 +90,54 @@ void BM_Memcpy(benchmark::State& state) {
 }
 
 void BM_ConstantBlend(benchmark::State& state) {
-    RunAtLevel(state, [](Frames& f) { f.dst.Blt(&f.src, 0, 0, kFull, kFull, 128); }, int64_t(kW) * kH);
+    RunAtLevel(
+        state, [](Frames& f) { f.dst.Blt(&f.src, 0, 0, kFull, kFull, 128); }, int64_t(kW) * kH);
 }
 void BM_PlainCopy(benchmark::State& state) {
-    RunAtLevel(state, [](Frames& f) { f.dst.Blt(&f.src, 0, 0, kFull, kFull, 256); }, int64_t(kW) * kH);
+    RunAtLevel(
+        state, [](Frames& f) { f.dst.Blt(&f.src, 0, 0, kFull, kFull, 256); }, int64_t(kW) * kH);
 }
 void BM_AlphaBlit(benchmark::State& state) {
-    RunAtLevel(state, [](Frames& f) { f.dst.Blt(&f.sprite, 0, 0, kFull, kFull, 256); }, int64_t(kW) * kH);
+    RunAtLevel(
+        state, [](Frames& f) { f.dst.Blt(&f.sprite, 0, 0, kFull, kFull, 256); }, int64_t(kW) * kH);
 }
 void BM_ColorKeyBlit(benchmark::State& state) {
-    RunAtLevel(state, [](Frames& f) { f.dst.Blt(&f.keyed, 0, 0, kFull, kFull, 256); }, int64_t(kW) * kH);
+    RunAtLevel(
+        state, [](Frames& f) { f.dst.Blt(&f.keyed, 0, 0, kFull, kFull, 256); }, int64_t(kW) * kH);
 }
 void BM_PointScale(benchmark::State& state) {
     RunAtLevel(
-        state, [](Frames& f) { f.dst.StretchBlt(&f.small, kFull, RECT{0, 0, 640, 480}, kFull, 256); }, int64_t(kW) * kH);
+        state,
+        [](Frames& f) {
+            f.dst.StretchBlt(&f.small, kFull, RECT{0, 0, 640, 480}, kFull, 256);
+        },
+        int64_t(kW) * kH);
 }
 void BM_BilinearScale(benchmark::State& state) {
     RunAtLevel(
-        state, [](Frames& f) { f.dst.BlendBlt(1, &f.small, kFull, RECT{0, 0, 640, 480}, kFull, 256, 0); },
+        state,
+        [](Frames& f) {
+            f.dst.BlendBlt(1, &f.small, kFull, RECT{0, 0, 640, 480}, kFull, 256, 0);
+        },
         int64_t(kW) * kH);
 }
 void BM_Rotation(benchmark::State& state) {
     RunAtLevel(
-        state, [](Frames& f) { f.dst.BlendBlt(2, &f.small, RECT{80, 60, 720, 540}, RECT{0, 0, 640, 480}, kFull, 256, 100); },
+        state,
+        [](Frames& f) {
+            f.dst.BlendBlt(2, &f.small, RECT{80, 60, 720, 540}, RECT{0, 0, 640, 480}, kFull, 256,
+                           100);
+        },
         int64_t(kW) * kH);
 }
 void BM_Mosaic(benchmark::State& state) {
-    RunAtLevel(state, [](Frames& f) { f.dst.BlendBlt(11, &f.src, kFull, kFull, kFull, 256, 16); }, int64_t(kW) * kH);
+    RunAtLevel(
+        state, [](Frames& f) { f.dst.BlendBlt(11, &f.src, kFull, kFull, kFull, 256, 16); },
+        int64_t(kW) * kH);
 }
 
-void LevelArgs(benchmark::internal::Benchmark* b, std::initializer_list<int> depths, bool allLevels) {
+void LevelArgs(benchmark::internal::Benchmark* b, std::initializer_list<int> depths,
+               bool allLevels) {
     for (int bpp : depths) {
         for (int level = allLevels ? 0 : 2; level <= 2; ++level) b->Args({bpp, level});
     }
@@ -141,7 +160,8 @@ struct PixmanImages {
     std::vector<uint32_t> dst, src, small;
     std::vector<uint8_t> mask;
     pixman_image_t *dstImage, *srcImage, *maskImage, *smallImage;
-    PixmanImages() : dst(size_t(kW) * kH), src(size_t(kW) * kH), small(640 * 480), mask(size_t(kW) * kH) {
+    PixmanImages()
+        : dst(size_t(kW) * kH), src(size_t(kW) * kH), small(640 * 480), mask(size_t(kW) * kH) {
         CMersenneTwister r(7);
         for (auto* v : {&dst, &src, &small})
             for (uint32_t& p : *v) p = r.Next() & 0xFFFFFF;
@@ -149,7 +169,8 @@ struct PixmanImages {
             for (int32_t x = 0; x < kW; ++x) mask[size_t(y) * kW + size_t(x)] = SpriteAlpha(x, y);
         dstImage = pixman_image_create_bits(PIXMAN_x8r8g8b8, kW, kH, dst.data(), kW * 4);
         srcImage = pixman_image_create_bits(PIXMAN_x8r8g8b8, kW, kH, src.data(), kW * 4);
-        maskImage = pixman_image_create_bits(PIXMAN_a8, kW, kH, reinterpret_cast<uint32_t*>(mask.data()), kW);
+        maskImage = pixman_image_create_bits(PIXMAN_a8, kW, kH,
+                                             reinterpret_cast<uint32_t*>(mask.data()), kW);
         smallImage = pixman_image_create_bits(PIXMAN_x8r8g8b8, 640, 480, small.data(), 640 * 4);
     }
 };
@@ -162,7 +183,8 @@ PixmanImages& Pixman() {
 void BM_PixmanOverA8Mask(benchmark::State& state) {
     PixmanImages& p = Pixman();
     for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_OVER, p.srcImage, p.maskImage, p.dstImage, 0, 0, 0, 0, 0, 0, kW, kH);
+        pixman_image_composite32(PIXMAN_OP_OVER, p.srcImage, p.maskImage, p.dstImage, 0, 0, 0, 0, 0,
+                                 0, kW, kH);
         benchmark::ClobberMemory();
     }
     Report(state, int64_t(kW) * kH);
@@ -171,11 +193,13 @@ void BM_PixmanOverA8Mask(benchmark::State& state) {
 void BM_PixmanBilinearScale(benchmark::State& state) {
     PixmanImages& p = Pixman();
     pixman_transform_t t;
-    pixman_transform_init_scale(&t, pixman_double_to_fixed(640.0 / 800.0), pixman_double_to_fixed(480.0 / 600.0));
+    pixman_transform_init_scale(&t, pixman_double_to_fixed(640.0 / 800.0),
+                                pixman_double_to_fixed(480.0 / 600.0));
     pixman_image_set_transform(p.smallImage, &t);
     pixman_image_set_filter(p.smallImage, PIXMAN_FILTER_BILINEAR, nullptr, 0);
     for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_SRC, p.smallImage, nullptr, p.dstImage, 0, 0, 0, 0, 0, 0, kW, kH);
+        pixman_image_composite32(PIXMAN_OP_SRC, p.smallImage, nullptr, p.dstImage, 0, 0, 0, 0, 0, 0,
+                                 kW, kH);
         benchmark::ClobberMemory();
     }
     pixman_image_set_transform(p.smallImage, nullptr);
@@ -187,12 +211,15 @@ void BM_SdlBlendedBlit(benchmark::State& state) {
     CMersenneTwister r(9);
     for (int32_t y = 0; y < kH; ++y) {
         for (int32_t x = 0; x < kW; ++x) {
-            src[size_t(y) * kW + size_t(x)] = (r.Next() & 0xFFFFFF) | uint32_t(SpriteAlpha(x, y)) << 24;
+            src[size_t(y) * kW + size_t(x)] = (r.Next() & 0xFFFFFF) | uint32_t(SpriteAlpha(x, y))
+                                                                          << 24;
             dst[size_t(y) * kW + size_t(x)] = r.Next() & 0xFFFFFF;
         }
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(src.data(), kW, kH, 32, kW * 4, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Surface* d = SDL_CreateRGBSurfaceWithFormatFrom(dst.data(), kW, kH, 32, kW * 4, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(src.data(), kW, kH, 32, kW * 4,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* d =
+        SDL_CreateRGBSurfaceWithFormatFrom(dst.data(), kW, kH, 32, kW * 4, SDL_PIXELFORMAT_RGB888);
     SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
     for (auto _ : state) {
         SDL_BlitSurface(s, nullptr, d, nullptr);

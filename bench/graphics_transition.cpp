@@ -7,19 +7,18 @@
 #include <ctime>
 #include <vector>
 
+#include "frame_bench.h"
 #include "graphics/blend_tables.h"
 #include "graphics/cpu_features.h"
 #include "graphics/mersenne_twister.h"
 #include "graphics/rule_image.h"
 #include "graphics/surface.h"
 #include "graphics/surface_lock.h"
-#include "frame_bench.h"
 #include "graphics/transition.h"
 
 namespace {
 
 using namespace frame_bench;
-
 
 struct Frames {
     CSurface dst, first, second;
@@ -95,7 +94,10 @@ void BM_Memcpy(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Crossfade)->ArgsProduct({{32, 16}, {0, 1, 2}})->ArgNames({"bpp", "cpu"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Crossfade)
+    ->ArgsProduct({{32, 16}, {0, 1, 2}})
+    ->ArgNames({"bpp", "cpu"})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Transition)
     ->ArgsProduct({benchmark::CreateDenseRange(-1, 34, 1), {32, 16}})
     ->ArgNames({"kind", "bpp"})

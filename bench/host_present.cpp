@@ -30,9 +30,10 @@ struct PresentFixture {
 
 void BM_PresentWholeFrame(benchmark::State& state) {
     PresentFixture fixture(int(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(fixture.host.Present(fixture.window, fixture.frame, nullptr, 0));
-    state.counters["Mpixel/s"] = benchmark::Counter(double(kWidth) * kHeight * double(state.iterations()) / 1e6,
-                                                    benchmark::Counter::kIsRate);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fixture.host.Present(fixture.window, fixture.frame, nullptr, 0));
+    state.counters["Mpixel/s"] = benchmark::Counter(
+        double(kWidth) * kHeight * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PresentWholeFrame)->Arg(15)->Arg(16)->Arg(24)->Arg(32);
 
@@ -40,7 +41,8 @@ BENCHMARK(BM_PresentWholeFrame)->Arg(15)->Arg(16)->Arg(24)->Arg(32);
 void BM_PresentDirtyRects(benchmark::State& state) {
     PresentFixture fixture(int(state.range(0)));
     const RECT rects[] = {{40, 440, 760, 470}, {40, 470, 400, 500}, {700, 540, 760, 580}};
-    for (auto _ : state) benchmark::DoNotOptimize(fixture.host.Present(fixture.window, fixture.frame, rects, 3));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fixture.host.Present(fixture.window, fixture.frame, rects, 3));
 }
 BENCHMARK(BM_PresentDirtyRects)->Arg(16)->Arg(32);
 
@@ -50,8 +52,8 @@ void BM_MemcpyWholeFrame(benchmark::State& state) {
         std::memcpy(to.data(), from.data(), from.size());
         benchmark::ClobberMemory();
     }
-    state.counters["Mpixel/s"] = benchmark::Counter(double(kWidth) * kHeight * double(state.iterations()) / 1e6,
-                                                    benchmark::Counter::kIsRate);
+    state.counters["Mpixel/s"] = benchmark::Counter(
+        double(kWidth) * kHeight * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MemcpyWholeFrame);
 

@@ -48,8 +48,7 @@ void BM_ExecuteYielding(benchmark::State& state) {
     control.Jump(kAdvStartId);
     uint32_t lastId = 0;
     for (auto _ : state) {
-        if (!control.Execute(lastId))
-            control.Jump(kAdvStartId);
+        if (!control.Execute(lastId)) control.Jump(kAdvStartId);
         benchmark::DoNotOptimize(lastId);
     }
     state.SetItemsProcessed(state.iterations());

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "sound/ogg_vorbis_decoder.h"
 #include "bench_cpu_time.h"
+#include "sound/ogg_vorbis_decoder.h"
 #include "unit/sound/sound_fixtures.h"
 
 namespace {
@@ -14,8 +14,7 @@ namespace {
 void BM_DecodeSixtySecondOgg(benchmark::State& state) {
     sound_test::TempFolder folder;
     const auto samples = sound_test::Tone(44100 * 60, 2, 44100, 441.0, 12000.0);
-    const std::string path =
-        folder.Write("music.ogg", sound_test::EncodeOgg(samples, 2, 44100));
+    const std::string path = folder.Write("music.ogg", sound_test::EncodeOgg(samples, 2, 44100));
     std::vector<uint8_t> piece(176400 * 2);
     double busy = 0;
     for (auto _ : state) {

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/audio_mixer.h"
 #include "bench_cpu_time.h"
+#include "platform/audio_mixer.h"
 
 namespace {
 

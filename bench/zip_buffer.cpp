@@ -2,6 +2,8 @@
 // decoded data). Two kinds of data: kind 0 looks like a photographic picture (gradients with
 // noise in every byte, mostly literals), kind 1 like drawn art and text (flat runs and
 // repeated phrases, mostly matches).
+#include "file/zip_buffer.h"
+
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -9,19 +11,19 @@
 #include <random>
 #include <vector>
 
-#include "file/zip_buffer.h"
-
 namespace {
 
 std::vector<uint8_t> MakeData(size_t size, int kind) {
     std::vector<uint8_t> data(size);
     std::mt19937 random(1);
     if (kind == 0) {
-        for (size_t i = 0; i < size; ++i) data[i] = uint8_t((i % 800) / 4 + (i / 2400) + random() % 6);
+        for (size_t i = 0; i < size; ++i)
+            data[i] = uint8_t((i % 800) / 4 + (i / 2400) + random() % 6);
         return data;
     }
-    static const char* const kPhrases[] = {"\x82\xa0\x82\xa2\x82\xa4", "bg\\bg05a.bmp,", "  ",
-                                           "\x96\xbe\x93\xfa\x82\xcd", "\r\n", "000000000000"};
+    static const char* const kPhrases[] = {
+        "\x82\xa0\x82\xa2\x82\xa4", "bg\\bg05a.bmp,", "  ",
+        "\x96\xbe\x93\xfa\x82\xcd", "\r\n",           "000000000000"};
     size_t i = 0;
     while (i < size) {
         if (random() % 3 == 0) {  // a flat run of one colour
@@ -61,7 +63,8 @@ void BM_CZipBufferDecode(benchmark::State& state) {
         block = sample.block;  // Decode unscrambles in place
         CZipBuffer zip;
         zip.SetDecodeSource(block.data(), uint32_t(block.size()));
-        if (!zip.Decode() || zip.GetDecodedSize() != sample.plain.size()) state.SkipWithError("decode");
+        if (!zip.Decode() || zip.GetDecodedSize() != sample.plain.size())
+            state.SkipWithError("decode");
         benchmark::DoNotOptimize(zip.GetDecoded());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0));

@@ -6,6 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 
+echo "== format"
+scripts/check-format.sh
+
 jobs=$(nproc)
 fuzz_seconds="${KORVANE_FUZZ_SECONDS:-30}"
 

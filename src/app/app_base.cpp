@@ -16,7 +16,9 @@ constexpr uint32_t kCreateWindowTimeoutMs = 10000;
 
 }  // namespace
 
-CAppBase::CAppBase() { m_WindowThread.SetRunnable(std::make_unique<CThreadBody>(*this)); }
+CAppBase::CAppBase() {
+    m_WindowThread.SetRunnable(std::make_unique<CThreadBody>(*this));
+}
 
 CAppBase::~CAppBase() {
     m_WindowThread.RequestStop();
@@ -32,17 +34,19 @@ void CAppBase::Main() {
 
 bool CAppBase::Run() {
     if (!m_WindowThread.Start()) {
-        KLOG_ERROR("CAppBase::Run() ウィンドウスレッドを開始できません");
+        KLOG_ERROR("ウィンドウスレッドを開始できません");
         return false;
     }
     if (m_CreateWndEvent.Wait(kCreateWindowTimeoutMs) != CEvent::kWaitSignaled) {
-        KLOG_ERROR("CAppBase::Run() m_CreateWndEventがタイムアウトした");
+        KLOG_ERROR("m_CreateWndEventがタイムアウトした");
         return false;
     }
     return m_Window != nullptr;
 }
 
-void CAppBase::Close() { platform::GetHost().PostMessage(GetHWnd(), WM_CLOSE, 0, 0); }
+void CAppBase::Close() {
+    platform::GetHost().PostMessage(GetHWnd(), WM_CLOSE, 0, 0);
+}
 
 void CAppBase::ForceClose() {
     m_Closing = true;
@@ -54,13 +58,21 @@ bool CAppBase::ProcessMessages() {
     return m_WindowThread.IsRunning();
 }
 
-void CAppBase::RequestStop() { m_WindowThread.RequestStop(); }
+void CAppBase::RequestStop() {
+    m_WindowThread.RequestStop();
+}
 
-void CAppBase::PumpMessages() { platform::GetHost().PumpMessages(); }
+void CAppBase::PumpMessages() {
+    platform::GetHost().PumpMessages();
+}
 
-void CAppBase::CreateWindowObject() { m_Window = std::make_unique<CWindow>(); }
+void CAppBase::CreateWindowObject() {
+    m_Window = std::make_unique<CWindow>();
+}
 
-void CAppBase::DestroyWindowObject() { m_Window.reset(); }
+void CAppBase::DestroyWindowObject() {
+    m_Window.reset();
+}
 
 void CAppBase::ThreadProc() {
     if (!m_TimerService.IsRunning()) {
@@ -79,7 +91,7 @@ void CAppBase::ThreadProc() {
     SetupWindowParams(params);
 
     if (!m_Window->Create(params)) {
-        KLOG_ERROR("CAppBase::ThreadProc() ウィンドウ作成に失敗しました");
+        KLOG_ERROR("ウィンドウ作成に失敗しました");
         DestroyWindowObject();
         // No window will ever be found through this record.
         manager.ClearWindowOwner(this);
@@ -116,8 +128,7 @@ LRESULT CAppBase::_OnClose() {
     return 1;
 }
 
-LRESULT CAppBase::_OnMessage(WindowHandle window, uint32_t message, WPARAM wParam,
-                             LPARAM lParam) {
+LRESULT CAppBase::_OnMessage(WindowHandle window, uint32_t message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_DESTROY:
             if (m_QuitAllOnExit) platform::GetHost().PostQuitMessage(0);

@@ -56,7 +56,6 @@ protected:
     std::unique_ptr<CWindow> m_Window;
 
 private:
-
     // Runs ThreadProc as the window thread's body.
     class CThreadBody : public IRunnable {
     public:

@@ -14,7 +14,9 @@ CAppClient::CAppClient() {
     }
 }
 
-CAppClient::~CAppClient() { CAppManager::GetInstance().ClearClient(this); }
+CAppClient::~CAppClient() {
+    CAppManager::GetInstance().ClearClient(this);
+}
 
 void CAppClient::_Refresh() {
     m_App = CAppManager::GetInstance().GetWindowOwner();
@@ -38,7 +40,9 @@ void CAppClient::ForceClose() {
     if (m_App) m_App->ForceClose();
 }
 
-bool CAppClient::ProcessMessages() { return m_App && m_App->ProcessMessages(); }
+bool CAppClient::ProcessMessages() {
+    return m_App && m_App->ProcessMessages();
+}
 
 void CAppClient::RequestStop() {
     if (m_App) m_App->RequestStop();
@@ -51,11 +55,16 @@ bool CAppClient::SetDisplayMode(int mode) {
 
 bool CAppClient::IsDisplayModeSupported(int mode) const {
     switch (mode) {
-        case 0: return true;
-        case 16: return m_Supports16;
-        case 24: return m_Supports24;
-        case 32: return m_Supports32;
-        default: return false;
+        case 0:
+            return true;
+        case 16:
+            return m_Supports16;
+        case 24:
+            return m_Supports24;
+        case 32:
+            return m_Supports32;
+        default:
+            return false;
     }
 }
 

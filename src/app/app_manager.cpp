@@ -59,13 +59,19 @@ void CAppManager::SetWindowOwner(CAppBase* app, WindowHandle key) {
 CAppBase* CAppManager::GetWindowOwner(WindowHandle key) {
     return _Get(&Record::windowOwner, key);
 }
-void CAppManager::ClearWindowOwner(CAppBase* app) { _Clear(&Record::windowOwner, app); }
+void CAppManager::ClearWindowOwner(CAppBase* app) {
+    _Clear(&Record::windowOwner, app);
+}
 
 void CAppManager::SetClient(CAppClient* client, WindowHandle key) {
     _Set(&Record::client, client, key);
 }
-CAppClient* CAppManager::GetClient(WindowHandle key) { return _Get(&Record::client, key); }
-void CAppManager::ClearClient(CAppClient* client) { _Clear(&Record::client, client); }
+CAppClient* CAppManager::GetClient(WindowHandle key) {
+    return _Get(&Record::client, key);
+}
+void CAppManager::ClearClient(CAppClient* client) {
+    _Clear(&Record::client, client);
+}
 
 void CAppManager::SetPresenter(CPresenter* presenter, WindowHandle key) {
     _Set(&Record::presenter, presenter, key);
@@ -80,8 +86,12 @@ void CAppManager::ClearPresenter(CPresenter* presenter) {
 void CAppManager::SetSoundOwner(void* owner, WindowHandle key) {
     _Set(&Record::soundOwner, owner, key);
 }
-void* CAppManager::GetSoundOwner(WindowHandle key) { return _Get(&Record::soundOwner, key); }
-void CAppManager::ClearSoundOwner(void* owner) { _Clear(&Record::soundOwner, owner); }
+void* CAppManager::GetSoundOwner(WindowHandle key) {
+    return _Get(&Record::soundOwner, key);
+}
+void CAppManager::ClearSoundOwner(void* owner) {
+    _Clear(&Record::soundOwner, owner);
+}
 
 void CAppManager::SetUserValue(int32_t value, WindowHandle key) {
     CCriticalLock lock(m_Lock);

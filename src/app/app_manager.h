@@ -64,9 +64,7 @@ private:
         void* soundOwner = nullptr;
         int32_t userValue = 0;
 
-        bool IsEmpty() const {
-            return !windowOwner && !client && !presenter && !soundOwner;
-        }
+        bool IsEmpty() const { return !windowOwner && !client && !presenter && !soundOwner; }
     };
 
     CAppManager() = default;

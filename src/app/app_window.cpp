@@ -4,7 +4,9 @@
 
 // Destroyed here, while still an application window, so that leaving full screen on the
 // way out is reported too.
-CAppWindow::~CAppWindow() { Destroy(); }
+CAppWindow::~CAppWindow() {
+    Destroy();
+}
 
 void CAppWindow::OnDisplayModeChanged(int mode) {
     if (m_App) m_App->OnDisplayModeChanged(mode);

@@ -20,7 +20,7 @@ void CCriticalLock::Leave() {
     if (!m_Lock) return;
     if (m_Count <= 0) {
         m_Count = 0;
-        KLOG_WARN("CCriticalLock::Leave() EnterされていないのにLeaveされようとしました");
+        KLOG_WARN("EnterされていないのにLeaveされようとしました");
         return;
     }
     --m_Count;

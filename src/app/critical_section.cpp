@@ -16,7 +16,7 @@ void CCriticalSection::Leave() {
     // Only the holder may leave: unlocking a mutex the caller does not own is undefined,
     // so a stray Leave changes nothing.
     if (!_IsHeldByCaller() || m_Count.load(std::memory_order_relaxed) <= 0) {
-        KLOG_WARN("CCriticalSection::Leave() EnterされていないのにLeaveされようとしました");
+        KLOG_WARN("EnterされていないのにLeaveされようとしました");
         return;
     }
     if (m_Count.fetch_sub(1, std::memory_order_relaxed) == 1)
@@ -28,4 +28,6 @@ void CCriticalSection::LeaveAll() {
     for (int count = GetCount(); count > 0 && _IsHeldByCaller(); --count) Leave();
 }
 
-CCriticalSection::~CCriticalSection() { LeaveAll(); }
+CCriticalSection::~CCriticalSection() {
+    LeaveAll();
+}

@@ -2,4 +2,6 @@
 
 #include "app/app_window.h"
 
-void CDisplayAppBase::CreateWindowObject() { m_Window = std::make_unique<CAppWindow>(this); }
+void CDisplayAppBase::CreateWindowObject() {
+    m_Window = std::make_unique<CAppWindow>(this);
+}

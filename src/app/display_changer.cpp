@@ -8,7 +8,9 @@
 
 namespace {
 
-WindowHandle HandleOf(const CWindow* window) { return window ? window->GetHWnd() : nullptr; }
+WindowHandle HandleOf(const CWindow* window) {
+    return window ? window->GetHWnd() : nullptr;
+}
 
 }  // namespace
 
@@ -41,8 +43,9 @@ bool CChangeDisplayWin32API::Reset() {
 CChangeDisplayDDraw::CChangeDisplayDDraw(const CWindow* window) : m_Fallback(window) {
     m_HWnd = CAppManager::GetInstance().GetHWnd();
     if (!m_HWnd) {
-        KLOG_WARN("CChangeDisplayDDraw::CChangeDisplayDDraw() "
-                  "CAppManager::GetHWnd()に失敗.以後Win32APIを使用します");
+        KLOG_WARN(
+            ""
+            "CAppManager::GetHWnd()に失敗.以後Win32APIを使用します");
     }
 }
 
@@ -58,7 +61,7 @@ bool CChangeDisplayDDraw::ChangeDisplay(int32_t width, int32_t height, int bitsP
     platform::GetClock().Sleep(100);
     m_Changed = true;
     if (!host.SetFullScreen(m_HWnd, bitsPerPixel)) {
-        KLOG_ERROR("CChangeDisplayDDraw::ChangeDisplay() SetDisplayModeに失敗");
+        KLOG_ERROR("SetDisplayModeに失敗");
         return false;
     }
     platform::GetClock().Sleep(200);
@@ -77,7 +80,7 @@ bool CChangeDisplayDDraw::Reset() {
     platform::GetClock().Sleep(100);
     m_Changed = false;
     if (!host.SetFullScreen(m_HWnd, 0)) {
-        KLOG_ERROR("CChangeDisplayDDraw::Reset() RestoreDisplayModeに失敗");
+        KLOG_ERROR("RestoreDisplayModeに失敗");
         return false;
     }
     platform::GetClock().Sleep(200);

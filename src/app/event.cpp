@@ -2,7 +2,9 @@
 
 #include "app/critical_lock.h"
 
-CEvent::CEvent(Kind kind) : m_Kind(kind) { Create(); }
+CEvent::CEvent(Kind kind) : m_Kind(kind) {
+    Create();
+}
 
 CEvent::~CEvent() = default;
 

@@ -8,15 +8,19 @@ namespace {
 // Beyond this a late frame is not caught up: the schedule restarts from now.
 constexpr uint32_t kMaxCatchUp = 250;
 
-uint32_t Now() { return platform::GetClock().Now(); }
+uint32_t Now() {
+    return platform::GetClock().Now();
+}
 
 }  // namespace
 
-CFrameController::CFrameController(int fps) { SetFps(fps >= 1 ? fps : kDefaultFps); }
+CFrameController::CFrameController(int fps) {
+    SetFps(fps >= 1 ? fps : kDefaultFps);
+}
 
 void CFrameController::SetFps(int fps) {
     if (fps < 1) {
-        KLOG_WARN("CFrameController::SetFps() %d is not a frame rate; kept %d", fps, m_Fps);
+        KLOG_WARN("%d is not a frame rate; kept %d", fps, m_Fps);
         return;
     }
     if (fps == m_Fps) return;
@@ -32,7 +36,9 @@ void CFrameController::Reset() {
     m_Skip = false;
 }
 
-void CFrameController::BeginFrame() { m_MoveStopwatch.Start(); }
+void CFrameController::BeginFrame() {
+    m_MoveStopwatch.Start();
+}
 
 uint32_t CFrameController::CheckMove() {
     const uint32_t elapsed = m_MoveStopwatch.Elapsed();

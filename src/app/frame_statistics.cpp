@@ -8,13 +8,19 @@ namespace {
 constexpr int kAveragedFrames = 16;
 constexpr int kShownDirtyRects = 5;
 
-uint32_t Average(uint32_t sum) { return (sum >> 4) & 0xFFF; }
+uint32_t Average(uint32_t sum) {
+    return (sum >> 4) & 0xFFF;
+}
 
 }  // namespace
 
-void CFrameStatistics::Begin(Phase phase) { m_PhaseStopwatches[phase].Start(); }
+void CFrameStatistics::Begin(Phase phase) {
+    m_PhaseStopwatches[phase].Start();
+}
 
-void CFrameStatistics::End(Phase phase) { m_PhaseSums[phase] += m_PhaseStopwatches[phase].Elapsed(); }
+void CFrameStatistics::End(Phase phase) {
+    m_PhaseSums[phase] += m_PhaseStopwatches[phase].Elapsed();
+}
 
 void CFrameStatistics::_UpdateAverages() {
     m_ShownFrame = Average(m_FrameSum);

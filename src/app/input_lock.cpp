@@ -10,7 +10,9 @@ void CInputLock::LockMs(uint32_t milliseconds) {
     if (milliseconds) m_Stopwatch.Start();
 }
 
-void CInputLock::LockFrames(uint32_t frames) { _Lock(kCounted, frames); }
+void CInputLock::LockFrames(uint32_t frames) {
+    _Lock(kCounted, frames);
+}
 
 void CInputLock::Expire() {
     if (m_Mode == kTimed) {

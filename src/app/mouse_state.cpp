@@ -11,7 +11,9 @@ CMouseState::CMouseState() {
     if (CAppBase* app = manager.GetWindowOwner()) m_Window = app->GetWindow();
 }
 
-CMouseState::~CMouseState() { CAppManager::GetInstance().RemoveWindowListener(&m_Listener); }
+CMouseState::~CMouseState() {
+    CAppManager::GetInstance().RemoveWindowListener(&m_Listener);
+}
 
 LRESULT CMouseState::_OnMessage(WindowHandle window, uint32_t message, WPARAM wParam,
                                 LPARAM lParam) {
@@ -21,12 +23,24 @@ LRESULT CMouseState::_OnMessage(WindowHandle window, uint32_t message, WPARAM wP
             m_Held[kRight] = (wParam & MK_RBUTTON) != 0;
             m_Held[kMiddle] = (wParam & MK_MBUTTON) != 0;
             break;
-        case WM_LBUTTONDOWN: _OnButton(kLeft, true); break;
-        case WM_RBUTTONDOWN: _OnButton(kRight, true); break;
-        case WM_MBUTTONDOWN: _OnButton(kMiddle, true); break;
-        case WM_LBUTTONUP: _OnButton(kLeft, false); break;
-        case WM_RBUTTONUP: _OnButton(kRight, false); break;
-        case WM_MBUTTONUP: _OnButton(kMiddle, false); break;
+        case WM_LBUTTONDOWN:
+            _OnButton(kLeft, true);
+            break;
+        case WM_RBUTTONDOWN:
+            _OnButton(kRight, true);
+            break;
+        case WM_MBUTTONDOWN:
+            _OnButton(kMiddle, true);
+            break;
+        case WM_LBUTTONUP:
+            _OnButton(kLeft, false);
+            break;
+        case WM_RBUTTONUP:
+            _OnButton(kRight, false);
+            break;
+        case WM_MBUTTONUP:
+            _OnButton(kMiddle, false);
+            break;
         case WM_MOUSEWHEEL:
             // Away from the user is positive in the message and negative here; a partial
             // notch counts nothing.
@@ -52,7 +66,9 @@ void CMouseState::_Clear() {
     m_Current = 0;
 }
 
-bool CMouseState::_IsFullScreen() const { return m_Window && m_Window->IsFullScreen(); }
+bool CMouseState::_IsFullScreen() const {
+    return m_Window && m_Window->IsFullScreen();
+}
 
 bool CMouseState::Update() {
     m_Lock.Expire();

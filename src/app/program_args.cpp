@@ -50,7 +50,8 @@ CProgramArgs::CProgramArgs(std::vector<std::string> arguments) : m_Arguments(std
     _Publish();
 }
 
-CProgramArgs::CProgramArgs(std::string_view commandLine) : m_Arguments(SplitCommandLine(commandLine)) {
+CProgramArgs::CProgramArgs(std::string_view commandLine)
+    : m_Arguments(SplitCommandLine(commandLine)) {
     _Publish();
 }
 
@@ -65,9 +66,13 @@ CProgramArgs::~CProgramArgs() {
     if (g_programArgs == this) g_programArgs = nullptr;
 }
 
-CProgramArgs* CProgramArgs::Get() { return g_programArgs; }
+CProgramArgs* CProgramArgs::Get() {
+    return g_programArgs;
+}
 
-int CProgramArgs::GetArgumentCount() const { return int(m_Arguments.size()); }
+int CProgramArgs::GetArgumentCount() const {
+    return int(m_Arguments.size());
+}
 
 std::string CProgramArgs::GetArgument(int index) const {
     if (index < 0 || size_t(index) >= m_Arguments.size()) return {};

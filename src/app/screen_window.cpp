@@ -2,7 +2,9 @@
 
 #include "platform/host.h"
 
-CScreenWindow::~CScreenWindow() { CScreenWindow::Destroy(); }
+CScreenWindow::~CScreenWindow() {
+    CScreenWindow::Destroy();
+}
 
 bool CScreenWindow::Create(const CWindowParams& params) {
     m_EraseOnce = true;

@@ -19,8 +19,9 @@ CSingleInstance::CSingleInstance(std::string_view modulePath) {
     using Result = platform::NamedMutex::OpenResult;
     Result result = m_Mutex.Open(MutexName(modulePath));
     if (result == Result::Failed) {
-        KLOG_WARN("CSingleInstance::CSingleInstance() the instance lock cannot be opened; "
-                  "running without it");
+        KLOG_WARN(
+            "the instance lock cannot be opened; "
+            "running without it");
     }
     m_First = result != Result::AlreadyExisted;
 }

@@ -4,7 +4,9 @@
 
 namespace {
 
-uint32_t Now() { return platform::GetClock().Now(); }
+uint32_t Now() {
+    return platform::GetClock().Now();
+}
 
 }  // namespace
 
@@ -14,7 +16,9 @@ void CStopwatch::Clear() {
     m_Running = false;
 }
 
-void CStopwatch::Start() { SetElapsed(0); }
+void CStopwatch::Start() {
+    SetElapsed(0);
+}
 
 void CStopwatch::SetElapsed(uint32_t milliseconds) {
     m_Total = milliseconds;

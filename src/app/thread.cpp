@@ -33,7 +33,7 @@ bool CThread::Start() {
         CCriticalLock lock(m_Lock);
         if (m_Thread.joinable()) {
             if (IsCurrentThread()) {
-                KLOG_ERROR("CThread::Start() a thread cannot restart itself");
+                KLOG_ERROR("a thread cannot restart itself");
                 return false;
             }
             continue;  // another caller started a run in between: stop that one too
@@ -43,12 +43,12 @@ bool CThread::Start() {
         m_Running = true;
         m_Priority = kPriorityNormal;
         try {
-            m_Thread = platform::StartEngineThread(
-                [this, runnable = m_Runnable] { _Entry(runnable); });
+            m_Thread =
+                platform::StartEngineThread([this, runnable = m_Runnable] { _Entry(runnable); });
         } catch (const std::system_error& error) {
             m_ThreadId = 0;
             m_Running = false;
-            KLOG_ERROR("CThread::Start() cannot create the thread: %s", error.what());
+            KLOG_ERROR("cannot create the thread: %s", error.what());
             return false;
         }
         m_ThreadId = g_nextThreadId.fetch_add(1);
@@ -103,8 +103,7 @@ bool CThread::SetPriority(int priority) {
     CCriticalLock lock(m_Lock);
     if (!m_Thread.joinable()) return false;
     m_Priority = priority;
-    KLOG_DEBUG("CThread::SetPriority() thread %d: level %d kept (no scheduling change here)",
-               m_ThreadId, priority);
+    KLOG_DEBUG("thread %d: level %d kept (no scheduling change here)", m_ThreadId, priority);
     return true;
 }
 

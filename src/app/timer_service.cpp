@@ -13,7 +13,9 @@ constexpr uint32_t kFirstReservedId = 4294967294u;  // this and the next id are 
 
 }  // namespace
 
-CTimerService::~CTimerService() { Stop(); }
+CTimerService::~CTimerService() {
+    Stop();
+}
 
 void CTimerService::_SetLastTimerId(uint32_t id) {
     CCriticalLock lock(m_Lock);
@@ -92,7 +94,8 @@ uint32_t CTimerService::_FireDueTimers() {
     for (size_t i = 0; i < m_Entries.size(); ++i) {
         if (!m_Entries[i].alive || m_Entries[i].paused) continue;
         const uint32_t now = platform::GetClock().Now();
-        const uint32_t due = m_Entries[i].count == 0 ? m_Entries[i].firstDelay : m_Entries[i].interval;
+        const uint32_t due =
+            m_Entries[i].count == 0 ? m_Entries[i].firstDelay : m_Entries[i].interval;
         const uint32_t since = now - m_Entries[i].lastTime;
         if (since >= due) {
             m_Entries[i].lastTime = now;

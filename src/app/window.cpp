@@ -6,7 +6,9 @@
 #include "platform/host.h"
 #include "platform/log.h"
 
-CWindow::CWindow() { _CreateChanger(0); }
+CWindow::CWindow() {
+    _CreateChanger(0);
+}
 
 CWindow::~CWindow() {
     CWindow::Destroy();
@@ -56,7 +58,7 @@ bool CWindow::Create(const CWindowParams& params) {
     m_Params = params;  // the procedure may read them while the window is being created
     m_HWnd = host.CreateWindow(desc);
     if (!m_HWnd) {
-        KLOG_ERROR("CWindow::Create() CreateWindowに失敗しました");
+        KLOG_ERROR("CreateWindowに失敗しました");
         Destroy();
         return false;
     }
@@ -115,11 +117,17 @@ SIZE CWindow::GetClientSize() const {
     return platform::GetHost().GetClientSize(m_HWnd);
 }
 
-bool CWindow::IsActive() { return m_HWnd && platform::GetHost().IsActive(m_HWnd); }
+bool CWindow::IsActive() {
+    return m_HWnd && platform::GetHost().IsActive(m_HWnd);
+}
 
-bool CWindow::IsIconic() { return m_HWnd && platform::GetHost().IsMinimized(m_HWnd); }
+bool CWindow::IsIconic() {
+    return m_HWnd && platform::GetHost().IsMinimized(m_HWnd);
+}
 
-bool CWindow::SetFocus() { return m_HWnd && platform::GetHost().SetFocus(m_HWnd); }
+bool CWindow::SetFocus() {
+    return m_HWnd && platform::GetHost().SetFocus(m_HWnd);
+}
 
 void CWindow::AddListener(IWindowListener* listener) {
     if (!listener) return;
@@ -132,8 +140,7 @@ void CWindow::RemoveListener(IWindowListener* listener) {
     std::erase(m_Listeners, listener);
 }
 
-LRESULT CWindow::WindowProc(WindowHandle window, uint32_t message, WPARAM wParam,
-                            LPARAM lParam) {
+LRESULT CWindow::WindowProc(WindowHandle window, uint32_t message, WPARAM wParam, LPARAM lParam) {
     return _DispatchMessage(window, message, wParam, lParam);
 }
 
@@ -163,9 +170,10 @@ bool CWindow::SetDisplayMode(int mode) {
     m_DisplayMode = mode;
     if (mode != 0) {
         if (!m_Changer->ChangeDisplay(m_Params.m_Width, m_Params.m_Height, mode)) {
-            KLOG_WARN("CWindow::SetDisplayMode() full screen at %d bits per pixel refused; "
-                      "back to windowed mode",
-                      mode);
+            KLOG_WARN(
+                "full screen at %d bits per pixel refused; "
+                "back to windowed mode",
+                mode);
             SetDisplayMode(0);
             return false;
         }
@@ -183,7 +191,9 @@ bool CWindow::TestDisplayMode(int bitsPerPixel) {
     return m_Changer && m_Changer->Test(m_Params.m_Width, m_Params.m_Height, bitsPerPixel);
 }
 
-void CWindow::SetChangerKind(int kind) { _CreateChanger(kind); }
+void CWindow::SetChangerKind(int kind) {
+    _CreateChanger(kind);
+}
 
 void CWindow::_CreateChanger(int kind) {
     m_Changer.reset();
@@ -194,4 +204,6 @@ void CWindow::_CreateChanger(int kind) {
     }
 }
 
-bool CWindow::IsFullScreen() { return m_Changer && m_Changer->IsChanged(); }
+bool CWindow::IsFullScreen() {
+    return m_Changer && m_Changer->IsChanged();
+}

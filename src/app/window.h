@@ -43,8 +43,7 @@ public:
     void AddListener(IWindowListener* listener);
     void RemoveListener(IWindowListener* listener);
 
-    virtual LRESULT WindowProc(WindowHandle window, uint32_t message, WPARAM wParam,
-                               LPARAM lParam);
+    virtual LRESULT WindowProc(WindowHandle window, uint32_t message, WPARAM wParam, LPARAM lParam);
 
     // 0 windowed, otherwise full screen at that depth. A depth the display refuses falls
     // back to windowed mode and reports false.
@@ -60,8 +59,7 @@ protected:
     // Called after every completed display-mode switch.
     virtual void OnDisplayModeChanged(int mode) {}
     // The listeners, then the host's default handling.
-    LRESULT _DispatchMessage(WindowHandle window, uint32_t message, WPARAM wParam,
-                             LPARAM lParam);
+    LRESULT _DispatchMessage(WindowHandle window, uint32_t message, WPARAM wParam, LPARAM lParam);
 
 private:
     static LRESULT _SharedWindowProc(WindowHandle window, uint32_t message, WPARAM wParam,

@@ -15,8 +15,7 @@ public:
 
 // A listener that hands every message to a member function of its owner, for classes that
 // listen to their window through a member.
-template <typename Owner,
-          LRESULT (Owner::*Handler)(WindowHandle, uint32_t, WPARAM, LPARAM)>
+template <typename Owner, LRESULT (Owner::*Handler)(WindowHandle, uint32_t, WPARAM, LPARAM)>
 class CForwardingListener : public IWindowListener {
 public:
     explicit CForwardingListener(Owner& owner) : m_Owner(owner) {}

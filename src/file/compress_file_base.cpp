@@ -38,9 +38,16 @@ uint32_t CCompressFileBase::Read(void* buffer, uint32_t itemSize, uint32_t count
 
 bool CCompressFileBase::Seek(int32_t offset, int origin) {
     switch (origin) {
-        case 0: m_Position = uint32_t(offset); return true;
-        case 1: m_Position += uint32_t(offset); return true;
-        case 2: m_Position = m_Size + uint32_t(offset); return true;
-        default: return false;
+        case 0:
+            m_Position = uint32_t(offset);
+            return true;
+        case 1:
+            m_Position += uint32_t(offset);
+            return true;
+        case 2:
+            m_Position = m_Size + uint32_t(offset);
+            return true;
+        default:
+            return false;
     }
 }

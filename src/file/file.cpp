@@ -39,11 +39,17 @@ uint32_t CFile::Write(const void* buffer, uint32_t itemSize, uint32_t count) {
     return m_Access ? m_Access->Write(buffer, itemSize, count) : 0;
 }
 
-uint32_t CFile::GetSize() { return m_Access ? m_Access->GetSize() : 0; }
+uint32_t CFile::GetSize() {
+    return m_Access ? m_Access->GetSize() : 0;
+}
 
-bool CFile::Seek(int32_t offset, int origin) { return m_Access && m_Access->Seek(offset, origin); }
+bool CFile::Seek(int32_t offset, int origin) {
+    return m_Access && m_Access->Seek(offset, origin);
+}
 
-uint32_t CFile::Tell() { return m_Access ? m_Access->Tell() : 0; }
+uint32_t CFile::Tell() {
+    return m_Access ? m_Access->Tell() : 0;
+}
 
 void CFile::Rewind() {
     if (m_Access) m_Access->Rewind();

@@ -45,7 +45,8 @@ bool ParsePackIndex(const uint8_t* index, size_t size, std::vector<SPackEntry>& 
         pos += 4;
         if (nameLen == 0) return true;
         if (nameLen > size - pos || size - pos - nameLen < 8) {
-            if (why) *why = "entry " + std::to_string(out.size()) + " runs past the end of the index";
+            if (why)
+                *why = "entry " + std::to_string(out.size()) + " runs past the end of the index";
             return false;
         }
         out.push_back(ReadPackRecord(index + pos, nameLen));

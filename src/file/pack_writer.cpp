@@ -15,13 +15,15 @@ bool CheckName(const std::string& name, std::string* why) {
         return false;
     }
     if (name.size() + 1 > kPackMaxNameBytes) {
-        if (why) *why = "name longer than " + std::to_string(kPackMaxNameBytes - 1) + " bytes: " + name;
+        if (why)
+            *why = "name longer than " + std::to_string(kPackMaxNameBytes - 1) + " bytes: " + name;
         return false;
     }
     return true;
 }
 
-void AppendRecord(std::vector<uint8_t>& out, const std::string& name, uint32_t offset, uint32_t size) {
+void AppendRecord(std::vector<uint8_t>& out, const std::string& name, uint32_t offset,
+                  uint32_t size) {
     uint32_t key = PackNameKey(name);
     out.insert(out.end(), name.begin(), name.end());
     out.push_back(0);
@@ -76,7 +78,8 @@ bool BuildSinglePackedFile(const std::string& name, const std::vector<uint8_t>& 
     if (!CheckName(name, why)) return false;
     std::vector<uint8_t> block = BuildPackBlock(data.data(), data.size());
     AppendHeader(out, kPackSingleMagic, uint32_t(name.size() + 1));
-    AppendRecord(out, name, uint32_t(kPackHeaderSize + name.size() + 1 + 8), uint32_t(block.size()));
+    AppendRecord(out, name, uint32_t(kPackHeaderSize + name.size() + 1 + 8),
+                 uint32_t(block.size()));
     out.insert(out.end(), block.begin(), block.end());
     return true;
 }

@@ -8,8 +8,7 @@
 bool CPackedFileBase::_ReadBlock(CWin32File& container, uint32_t offset, uint32_t size) {
     uint32_t containerSize = container.GetSize();
     if (containerSize == 0xFFFFFFFFu || offset > containerSize || size > containerSize - offset) {
-        KLOG_WARN("CPackedFileBase::_ReadBlock() block %u+%u lies outside the %u-byte container",
-                  offset, size, containerSize);
+        KLOG_WARN("block %u+%u lies outside the %u-byte container", offset, size, containerSize);
         return false;
     }
     if (!container.Seek(offset, 0)) return false;
@@ -17,7 +16,7 @@ bool CPackedFileBase::_ReadBlock(CWin32File& container, uint32_t offset, uint32_
     if (!raw || !container.Read(raw.get(), size)) return false;
     m_Zip.SetDecodeSource(raw.get(), size);
     if (!m_Zip.Decode()) {
-        KLOG_WARN("CPackedFileBase::_ReadBlock() block at %u does not decode", offset);
+        KLOG_WARN("block at %u does not decode", offset);
         m_Zip.FreeDecoded();
         return false;
     }

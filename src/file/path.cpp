@@ -24,7 +24,9 @@ std::string Replace(const std::string& path, char from, char to) {
     return out;
 }
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
 
 }  // namespace
 
@@ -36,8 +38,12 @@ bool IsAbsolutePath(const std::string& path) {
     return colon;
 }
 
-std::string ToBackslash(const std::string& path) { return Replace(path, '/', '\\'); }
-std::string ToSlash(const std::string& path) { return Replace(path, '\\', '/'); }
+std::string ToBackslash(const std::string& path) {
+    return Replace(path, '/', '\\');
+}
+std::string ToSlash(const std::string& path) {
+    return Replace(path, '\\', '/');
+}
 
 std::string CollapseBackslashes(const std::string& path) {
     std::string in = ToBackslash(path);
@@ -61,7 +67,8 @@ std::string CollapseBackslashes(const std::string& path) {
 
 std::string GetFullPath(const std::string& path) {
     if (IsAbsolutePath(path)) return CollapseBackslashes(ToBackslash(path));
-    std::vector<std::string> parts = platform::SplitEnginePath(platform::GetCurrentDirectoryEngine());
+    std::vector<std::string> parts =
+        platform::SplitEnginePath(platform::GetCurrentDirectoryEngine());
     for (std::string& part : platform::SplitEnginePath(path)) {
         if (part == ".") continue;
         if (part == "..") {

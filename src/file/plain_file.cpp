@@ -4,7 +4,9 @@ bool CPlainFile::Create(const std::string& path, bool truncate) {
     return m_File.OpenWrite(path, truncate);
 }
 
-int CPlainFile::Open(const std::string& path) { return m_File.OpenRead(path) ? 1 : 0; }
+int CPlainFile::Open(const std::string& path) {
+    return m_File.OpenRead(path) ? 1 : 0;
+}
 
 uint32_t CPlainFile::Read(void* buffer, uint32_t itemSize, uint32_t count) {
     if (itemSize == 0 || count == 0) return 0;

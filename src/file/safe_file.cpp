@@ -19,11 +19,11 @@ bool KeepDamagedFile(const std::string& name) {
         if (n) kept.append(".").append(std::to_string(n));
         if (platform::PathExists(kept)) continue;
         if (platform::RenameFile(host, kept)) {
-            KLOG_WARN("KeepDamagedFile() damaged file kept as %s", kept.c_str());
+            KLOG_WARN("damaged file kept as %s", kept.c_str());
             return true;
         }
         break;
     }
-    KLOG_ERROR("KeepDamagedFile() cannot keep the damaged file %s", host.c_str());
+    KLOG_ERROR("cannot keep the damaged file %s", host.c_str());
     return false;
 }

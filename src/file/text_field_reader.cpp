@@ -6,7 +6,9 @@
 #include "platform/text/encoding.h"
 
 namespace {
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 }  // namespace
 
 bool CTextFieldReader::Open(const std::string& name) {

@@ -11,7 +11,8 @@ bool CWin32File::OpenRead(const std::string& fullPath) {
 
 bool CWin32File::OpenWrite(const std::string& fullPath, bool truncate) {
     Close();
-    if (!m_Handle.OpenWrite(platform::ResolvePath(fullPath), truncate, m_WriteThrough)) return false;
+    if (!m_Handle.OpenWrite(platform::ResolvePath(fullPath), truncate, m_WriteThrough))
+        return false;
     m_OpenedForWriting = true;
     return true;
 }
@@ -52,13 +53,15 @@ bool CWin32File::_Transfer(uint32_t size, Transfer transfer, bool zeroEndsAll) {
 bool CWin32File::Read(void* buffer, uint32_t size) {
     auto* bytes = static_cast<uint8_t*>(buffer);
     return _Transfer(
-        size, [&](uint32_t done, uint32_t left) { return m_Handle.Read(bytes + done, left); }, true);
+        size, [&](uint32_t done, uint32_t left) { return m_Handle.Read(bytes + done, left); },
+        true);
 }
 
 bool CWin32File::Write(const void* buffer, uint32_t size) {
     auto* bytes = static_cast<const uint8_t*>(buffer);
     return _Transfer(
-        size, [&](uint32_t done, uint32_t left) { return m_Handle.Write(bytes + done, left); }, false);
+        size, [&](uint32_t done, uint32_t left) { return m_Handle.Write(bytes + done, left); },
+        false);
 }
 
 uint32_t CWin32File::GetSize() {
@@ -66,7 +69,9 @@ uint32_t CWin32File::GetSize() {
     return size < 0 ? 0xFFFFFFFFu : uint32_t(size);
 }
 
-bool CWin32File::Seek(int64_t distance, int method) { return m_Handle.Seek(distance, method) >= 0; }
+bool CWin32File::Seek(int64_t distance, int method) {
+    return m_Handle.Seek(distance, method) >= 0;
+}
 
 uint32_t CWin32File::Tell() {
     int64_t position = m_Handle.Tell();

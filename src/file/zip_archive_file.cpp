@@ -122,7 +122,8 @@ int CZipArchiveFile::_Load(const std::string& fullPath) {
     if (!ReadIndexBytes(archive, raw)) return 0;
     platform::FileHandle::Identity id;
     bool known = archive.Handle().GetIdentity(id);
-    std::shared_ptr<const SArchiveIndex> index = known ? IndexCache().Get(id.device, id.inode, raw) : nullptr;
+    std::shared_ptr<const SArchiveIndex> index =
+        known ? IndexCache().Get(id.device, id.inode, raw) : nullptr;
     if (!index) {
         index = ParseIndex(std::move(raw), location.archivePath);
         if (known) IndexCache().Put(id.device, id.inode, index);

@@ -38,10 +38,12 @@ libdeflate_decompressor* Decompressor() {
 // Decodes one zlib stream into out (capacity bytes). libdeflate answers the common case fast;
 // whatever it refuses is handed to zlib's uncompress, whose verdict is final, so every result
 // is the one uncompress gives.
-bool Inflate(uint8_t* out, uint32_t capacity, const uint8_t* in, uint32_t inSize, uint32_t& produced) {
+bool Inflate(uint8_t* out, uint32_t capacity, const uint8_t* in, uint32_t inSize,
+             uint32_t& produced) {
     if (libdeflate_decompressor* d = Decompressor()) {
         size_t actual = 0;
-        if (libdeflate_zlib_decompress(d, in, inSize, out, capacity, &actual) == LIBDEFLATE_SUCCESS) {
+        if (libdeflate_zlib_decompress(d, in, inSize, out, capacity, &actual) ==
+            LIBDEFLATE_SUCCESS) {
             produced = uint32_t(actual);
             return true;
         }
@@ -77,13 +79,13 @@ bool CZipBuffer::Encode(int level) {
     bound = std::max<uint64_t>(bound, compressBound(m_EncodeSourceSize));
     Buffer block(static_cast<uint8_t*>(std::malloc(size_t(bound) + 5)));
     if (!block) {
-        KLOG_ERROR("CZipBuffer::Encode() out of memory (%u bytes)", bound + 5);
+        KLOG_ERROR("out of memory (%u bytes)", bound + 5);
         return false;
     }
     uLongf destLen = bound + 4;
     int rc = compress2(block.get(), &destLen, m_EncodeSource, m_EncodeSourceSize, level);
     if (rc != Z_OK) {
-        KLOG_ERROR("CZipBuffer::Encode() compress2 failed (%d)", rc);
+        KLOG_ERROR("compress2 failed (%d)", rc);
         return false;
     }
     WriteLE32(block.get() + destLen, m_EncodeSourceSize);
@@ -112,7 +114,7 @@ bool CZipBuffer::Decode() {
     uint32_t capacity = uint32_t(std::min<uint64_t>(plainSize, streamSize * kMaxExpansion));
     Buffer data(static_cast<uint8_t*>(std::malloc(size_t(capacity) + 1)));
     if (!data) {
-        KLOG_ERROR("CZipBuffer::Decode() out of memory (%u bytes)", capacity + 1);
+        KLOG_ERROR("out of memory (%u bytes)", capacity + 1);
         return false;
     }
     uint32_t produced = 0;

@@ -11,18 +11,18 @@ namespace {
 
 // Defaults of configuration numbers 0..14.
 constexpr int32_t kDefaultConfig[] = {
-    0,    // display mode: windowed
-    1,    // picture transitions and screen shakes on
-    1,    // quit confirmation on
-    1,    // text speed
-    1,    // auto-advance speed
-    0,    // skip all text, not only text already read
-    80,   // music volume (%)
-    100,  // sound-effect volume (%)
-    100,  // voice volume (%)
+    0,                   // display mode: windowed
+    1,                   // picture transitions and screen shakes on
+    1,                   // quit confirmation on
+    1,                   // text speed
+    1,                   // auto-advance speed
+    0,                   // skip all text, not only text already read
+    80,                  // music volume (%)
+    100,                 // sound-effect volume (%)
+    100,                 // voice volume (%)
     100, 100, 100, 100,  // voice volume of speaker groups 0 to 3 (%)
-    100,  // written with the defaults; nothing reads it
-    0,    // what the right mouse button does during play
+    100,                 // written with the defaults; nothing reads it
+    0,                   // what the right mouse button does during play
 };
 
 }  // namespace
@@ -122,8 +122,7 @@ void CGame::MarkReplayPassed(int32_t category, int32_t key) {
 
 void CGame::Main() {
     // The play scene (id 19) is handed to the factory here once it exists.
-    m_SceneManager->SetFactory(
-        std::make_unique<CGameSceneFactory>(this, *m_SceneManager, nullptr));
+    m_SceneManager->SetFactory(std::make_unique<CGameSceneFactory>(this, *m_SceneManager, nullptr));
     GetDrawTarget()->Fill(0);
     GetPlayStore().Reset();
     ApplyConfig();

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/app_client.h"
-#include "app/frame_statistics.h"
 #include "app/frame_controller.h"
+#include "app/frame_statistics.h"
 #include "app/keyboard_input.h"
 #include "app/mouse_input.h"
 #include "app/window_listener.h"

@@ -11,7 +11,7 @@ CGameSceneFactory::CGameSceneFactory(CGame* game, CSceneManager& scenes, IScene*
 
 IScene* CGameSceneFactory::CreateScene(int id) {
     if (id < kFirstSceneId || id > kLastSceneId) {
-        KLOG_WARN("CGameSceneFactory::CreateScene() unknown scene id %d", id);
+        KLOG_WARN("unknown scene id %d", id);
         return nullptr;
     }
     if (id == CGame::kBootSceneId) return new CBootScene(m_Game, m_Scenes);

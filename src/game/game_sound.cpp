@@ -6,7 +6,7 @@
 
 CSoundDeviceOwner::CSoundDeviceOwner(WindowHandle window)
     : m_Window(window), m_HasDevice(CDirectSoundManager::Get().Initialize(window, nullptr)) {
-    if (!m_HasDevice) KLOG_WARN("CSoundDeviceOwner: no sound device; the game plays silently");
+    if (!m_HasDevice) KLOG_WARN("no sound device; the game plays silently");
     CAppManager::GetInstance().SetSoundOwner(this);
 }
 

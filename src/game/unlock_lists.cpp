@@ -101,11 +101,13 @@ void CUnlockLists::_LoadReplayFile(const std::string& name, int32_t category) {
 }
 
 void CUnlockLists::MarkCgSeen(CVariableStore& config, const std::string& pictureName) const {
-    MarkFirst(m_Cg, config, kCgFlagBase, [&](const SNamedEntry& e) { return e.name == pictureName; });
+    MarkFirst(m_Cg, config, kCgFlagBase,
+              [&](const SNamedEntry& e) { return e.name == pictureName; });
 }
 
 void CUnlockLists::MarkMusicHeard(CVariableStore& config, const std::string& fileName) const {
-    MarkFirst(m_Sound, config, kMusicFlagBase, [&](const SNamedEntry& e) { return e.name == fileName; });
+    MarkFirst(m_Sound, config, kMusicFlagBase,
+              [&](const SNamedEntry& e) { return e.name == fileName; });
 }
 
 void CUnlockLists::MarkReplayPassed(CVariableStore& config, int32_t category, int32_t key) const {

@@ -10,14 +10,21 @@ namespace {
 
 template <int kBytes>
 void GatherRow(uint8_t* out, const uint8_t* row, const int32_t* columns, int32_t count) {
-    for (int32_t i = 0; i < count; ++i) std::memcpy(out + i * kBytes, row + size_t(columns[i]) * kBytes, kBytes);
+    for (int32_t i = 0; i < count; ++i)
+        std::memcpy(out + i * kBytes, row + size_t(columns[i]) * kBytes, kBytes);
 }
 
 void Gather(int bytes, uint8_t* out, const uint8_t* row, const int32_t* columns, int32_t count) {
     switch (bytes) {
-        case 2: GatherRow<2>(out, row, columns, count); break;
-        case 3: GatherRow<3>(out, row, columns, count); break;
-        default: GatherRow<4>(out, row, columns, count); break;
+        case 2:
+            GatherRow<2>(out, row, columns, count);
+            break;
+        case 3:
+            GatherRow<3>(out, row, columns, count);
+            break;
+        default:
+            GatherRow<4>(out, row, columns, count);
+            break;
     }
 }
 
@@ -28,11 +35,13 @@ bool CanDrawRows(const BlendJob& job, const RECT& srcRect) {
            srcRect.right <= job.src.width && srcRect.bottom <= job.src.height;
 }
 
-RECT DrawGatheredRows(const BlendJob& job, const RECT& area, const int32_t* columns, const int32_t* rows) {
+RECT DrawGatheredRows(const BlendJob& job, const RECT& area, const int32_t* columns,
+                      const int32_t* rows) {
     if (area.IsEmpty() || job.ctx.opacity <= 0) return RECT{};
     const int32_t n = area.Width();
     std::vector<uint8_t> row(size_t(n) * size_t(job.src.bytes));
-    const BlitRowFn draw = SelectBlitRow(job.dst.depthClass, kTransOpaque, false, job.ctx.opacity, GetCpuLevel());
+    const BlitRowFn draw =
+        SelectBlitRow(job.dst.depthClass, kTransOpaque, false, job.ctx.opacity, GetCpuLevel());
     for (int32_t y = area.top; y < area.bottom; ++y) {
         Gather(job.src.bytes, row.data(), job.src.Pixel(0, rows[y - area.top]), columns, n);
         draw(job.ctx, BlitRow{job.dst.Pixel(area.left, y), nullptr, row.data(), nullptr, n});
@@ -43,21 +52,23 @@ RECT DrawGatheredRows(const BlendJob& job, const RECT& area, const int32_t* colu
 RECT DrawBlit(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect, const RECT& clip) {
     RECT area;
     POINT origin;
-    if (job.ctx.opacity <= 0 || !ClipBlit(x, y, srcRect, clip, job.src, job.dst, area, origin)) return RECT{};
-    const BlitRowFn fn =
-        SelectBlitRow(job.dst.depthClass, job.src.mode, job.dstAlpha, job.ctx.opacity, GetCpuLevel());
+    if (job.ctx.opacity <= 0 || !ClipBlit(x, y, srcRect, clip, job.src, job.dst, area, origin))
+        return RECT{};
+    const BlitRowFn fn = SelectBlitRow(job.dst.depthClass, job.src.mode, job.dstAlpha,
+                                       job.ctx.opacity, GetCpuLevel());
     for (int32_t i = 0; i < area.Height(); ++i) {
         const BlitRow row{job.dst.Pixel(area.left, area.top + i),
                           job.dstAlpha ? job.dst.Alpha(area.left, area.top + i) : nullptr,
                           job.src.Pixel(origin.x, origin.y + i),
-                          job.src.HasAlphaMode() ? job.src.Alpha(origin.x, origin.y + i) : nullptr, area.Width()};
+                          job.src.HasAlphaMode() ? job.src.Alpha(origin.x, origin.y + i) : nullptr,
+                          area.Width()};
         fn(job.ctx, row);
     }
     return area;
 }
 
-RECT DrawBlinds(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect, const RECT& clip, int p,
-                bool vertical) {
+RECT DrawBlinds(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect, const RECT& clip,
+                int p, bool vertical) {
     const int shown = std::clamp(p, 0, 1024) >> 5;
     const int32_t length = vertical ? srcRect.Width() : srcRect.Height();
     RECT changed{};
@@ -80,7 +91,8 @@ RECT DrawBlinds(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect, 
     return changed;
 }
 
-RECT DrawBlur(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect, const RECT& clip, int b) {
+RECT DrawBlur(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect, const RECT& clip,
+              int b) {
     if (b <= 1) return DrawBlit(job, x, y, srcRect, clip);
     // b x b copies at opacity / (b x b) each; once that share is 0 nothing shows, which
     // also bounds the work for large parameters.
@@ -90,7 +102,8 @@ RECT DrawBlur(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect, co
     RECT changed{};
     for (int i = 0; i < b; ++i) {
         for (int j = 0; j < b; ++j) {
-            changed = UnionRect(changed, DrawBlit(part, x + j - b / 2, y + i - b / 2, srcRect, clip));
+            changed =
+                UnionRect(changed, DrawBlit(part, x + j - b / 2, y + i - b / 2, srcRect, clip));
         }
     }
     return changed;

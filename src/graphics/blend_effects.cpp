@@ -15,7 +15,8 @@ struct BlitArea {
     int32_t toSrcY = 0;
 };
 
-bool ClipArea(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect, const RECT& clip, BlitArea& out) {
+bool ClipArea(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect, const RECT& clip,
+              BlitArea& out) {
     POINT origin;
     if (!ClipBlit(x, y, srcRect, clip, job.src, job.dst, out.area, origin)) return false;
     out.toSrcX = origin.x - out.area.left;
@@ -25,7 +26,8 @@ bool ClipArea(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect, co
 
 }  // namespace
 
-RECT DrawRuleBlend(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect, const RECT& clip, int p) {
+RECT DrawRuleBlend(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect, const RECT& clip,
+                   int p) {
     const CRuleImage& rule = GetSpriteRuleImage();
     int32_t ruleW = 0, ruleH = 0;
     rule.GetSize(ruleW, ruleH);
@@ -53,8 +55,8 @@ RECT DrawRuleBlend(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRec
     return area;
 }
 
-RECT DrawCellDissolve(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect, const RECT& clip, int p,
-                      const int (&thresholds)[16], int margin) {
+RECT DrawCellDissolve(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect,
+                      const RECT& clip, int p, const int (&thresholds)[16], int margin) {
     BlitArea b;
     if (job.src.mode != kTransOpaque || !ClipArea(job, x, y, srcRect, clip, b)) return RECT{};
     p = std::clamp(p, 0, 1024);
@@ -68,8 +70,8 @@ RECT DrawCellDissolve(const BlendJob& job, int32_t x, int32_t y, const RECT& src
     });
 }
 
-RECT DrawRandomDissolve(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect, const RECT& clip, int p,
-                        uint32_t seed) {
+RECT DrawRandomDissolve(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect,
+                        const RECT& clip, int p, uint32_t seed) {
     BlitArea b, all;
     const RECT everything{INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2};
     if (job.src.mode != kTransOpaque || !ClipArea(job, x, y, srcRect, clip, b) ||
@@ -87,11 +89,13 @@ RECT DrawRandomDissolve(const BlendJob& job, int32_t x, int32_t y, const RECT& s
     for (uint8_t& block : shown) block = p - random.Below(1024) >= 0;
     return DrawMapped(job, b.area, [&](int32_t px, int32_t py, POINT& s) {
         s = POINT{px + b.toSrcX, py + b.toSrcY};
-        return shown[size_t((py - y) / 2 - by0) * size_t(blocksX) + size_t((px - x) / 2 - bx0)] != 0;
+        return shown[size_t((py - y) / 2 - by0) * size_t(blocksX) + size_t((px - x) / 2 - bx0)] !=
+               0;
     });
 }
 
-RECT DrawMosaic(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect, const RECT& clip, int size) {
+RECT DrawMosaic(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect, const RECT& clip,
+                int size) {
     if (size <= 0) return DrawBlit(job, x, y, srcRect, clip);
     BlitArea b;
     if (!ClipArea(job, x, y, srcRect, clip, b) || job.src.mode != kTransOpaque) return RECT{};
@@ -125,10 +129,11 @@ RECT ScatterBounds(int32_t x, int32_t y, const RECT& srcRect, int d) {
     return RECT{x - d / 2, y, x + srcRect.Width() + 2 * d, y + srcRect.Height()};
 }
 
-RECT DrawScatter(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect, const RECT& clip, int d, bool smear,
-                 uint32_t seed) {
+RECT DrawScatter(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect, const RECT& clip,
+                 int d, bool smear, uint32_t seed) {
     if (d <= 0) return DrawBlit(job, x, y, srcRect, clip);
-    if (job.src.mode != kTransOpaque || job.ctx.opacity <= 0 || clip.right < 0 || clip.bottom < 0) return RECT{};
+    if (job.src.mode != kTransOpaque || job.ctx.opacity <= 0 || clip.right < 0 || clip.bottom < 0)
+        return RECT{};
     // Rows are those of the source rectangle cut to both surfaces only, so the random runs
     // are the same whatever the clip rectangle; writes outside the clip are skipped.
     BlitArea rows;
@@ -138,7 +143,8 @@ RECT DrawScatter(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect,
     reach.top = rows.area.top;
     reach.bottom = rows.area.bottom;
     RECT limit, changed;
-    if (!IntersectRect(limit, clip, job.dst.Bounds()) || !IntersectRect(changed, limit, reach)) return RECT{};
+    if (!IntersectRect(limit, clip, job.dst.Bounds()) || !IntersectRect(changed, limit, reach))
+        return RECT{};
     const int32_t width = srcRect.Width();
     CMersenneTwister random(seed);
     WithCombiner(job.dst.depthClass, job.src.mode, job.dstAlpha, job.ctx, [&](auto c) {

@@ -13,31 +13,37 @@ struct BlendJob {
 };
 
 RECT DrawBlit(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect, const RECT& clip);
-RECT DrawPointScaled(const BlendJob& job, const RECT& dstRect, const RECT& srcRect, const RECT& clip);
-RECT DrawBilinearScaled(const BlendJob& job, const RECT& dstRect, const RECT& srcRect, const RECT& clip);
+RECT DrawPointScaled(const BlendJob& job, const RECT& dstRect, const RECT& srcRect,
+                     const RECT& clip);
+RECT DrawBilinearScaled(const BlendJob& job, const RECT& dstRect, const RECT& srcRect,
+                        const RECT& clip);
 
 // Modes 2 and 3: p (0..1023) turns the picture, 1024 being a full turn.
-RECT DrawRotated(const BlendJob& job, const RECT& dstRect, const RECT& srcRect, const RECT& clip, int p);
+RECT DrawRotated(const BlendJob& job, const RECT& dstRect, const RECT& srcRect, const RECT& clip,
+                 int p);
 RECT RotationBounds(const RECT& dstRect, const RECT& srcRect, int p);
 
 // Mode 4: the sprite rule image, top-left at (x, y).
-RECT DrawRuleBlend(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect, const RECT& clip, int p);
+RECT DrawRuleBlend(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect, const RECT& clip,
+                   int p);
 // Modes 5 and 6: the first p >> 5 rows (columns) of every band of 32.
-RECT DrawBlinds(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect, const RECT& clip, int p,
-                bool vertical);
+RECT DrawBlinds(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect, const RECT& clip,
+                int p, bool vertical);
 // Modes 7 and 8: 4 x 4 threshold cells; a cell shows when p >= threshold - margin.
-RECT DrawCellDissolve(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect, const RECT& clip,
-                      int p, const int (&thresholds)[16], int margin);
+RECT DrawCellDissolve(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect,
+                      const RECT& clip, int p, const int (&thresholds)[16], int margin);
 // Mode 9: 2 x 2 blocks, each shown when p - R >= 0.
-RECT DrawRandomDissolve(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect, const RECT& clip,
-                        int p, uint32_t seed);
+RECT DrawRandomDissolve(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect,
+                        const RECT& clip, int p, uint32_t seed);
 // Mode 10.
-RECT DrawBlur(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect, const RECT& clip, int b);
+RECT DrawBlur(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect, const RECT& clip,
+              int b);
 // Mode 11.
-RECT DrawMosaic(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect, const RECT& clip, int b);
+RECT DrawMosaic(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect, const RECT& clip,
+                int b);
 // Modes 12 (scatter) and 13 (smear).
-RECT DrawScatter(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect, const RECT& clip, int d,
-                 bool smear, uint32_t seed);
+RECT DrawScatter(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect, const RECT& clip,
+                 int d, bool smear, uint32_t seed);
 RECT ScatterBounds(int32_t x, int32_t y, const RECT& srcRect, int d);
 
 // Opaque sources onto destinations without alpha may be drawn a row at a time: each row
@@ -45,7 +51,8 @@ RECT ScatterBounds(int32_t x, int32_t y, const RECT& srcRect, int d);
 // per-pixel path. Needs the source rectangle inside the source surface.
 bool CanDrawRows(const BlendJob& job, const RECT& srcRect);
 // Destination pixel (area.left + i, area.top + j) takes source pixel (columns[i], rows[j]).
-RECT DrawGatheredRows(const BlendJob& job, const RECT& area, const int32_t* columns, const int32_t* rows);
+RECT DrawGatheredRows(const BlendJob& job, const RECT& area, const int32_t* columns,
+                      const int32_t* rows);
 
 // Calls map(x, y, sourcePoint) for every pixel of `area` (inside the clip and the
 // destination); where it returns true, the source pixel is combined onto the destination.
@@ -59,7 +66,8 @@ RECT DrawMapped(const BlendJob& job, const RECT& area, Map&& map) {
                 POINT s;
                 if (!map(x, y, s)) continue;
                 c.Apply(job.dst.Pixel(x, y), C::kDstAlpha ? job.dst.Alpha(x, y) : nullptr,
-                        job.src.Pixel(s.x, s.y), C::kSrcMode == kTransAlpha ? *job.src.Alpha(s.x, s.y) : uint8_t(255));
+                        job.src.Pixel(s.x, s.y),
+                        C::kSrcMode == kTransAlpha ? *job.src.Alpha(s.x, s.y) : uint8_t(255));
             }
         }
     });

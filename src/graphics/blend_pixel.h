@@ -11,7 +11,8 @@
 // Mixes s over d with alpha a (1..254): per byte T8[a][s] + T8[255 - a][d] for 24 and
 // 32 bpp (all four bytes of a 32-bit pixel), T[a >> 3][s] + T[31 - (a >> 3)][d] for 15/16.
 template <typename P>
-typename P::Stored MixPixel(const BlendTables& t, int a, typename P::Stored s, typename P::Stored d) {
+typename P::Stored MixPixel(const BlendTables& t, int a, typename P::Stored s,
+                            typename P::Stored d) {
     if constexpr (P::kBpp == 15) {
         const int l = a >> 3;
         return uint16_t(t.t555[l][s & 0x7FFF] + t.t555[31 - l][d & 0x7FFF]);
@@ -118,9 +119,15 @@ void WithCombiner(int depthClass, int srcMode, bool dstAlpha, const BlendContext
             }
         };
         switch (srcMode) {
-            case kTransColorKey: pick(std::integral_constant<int, kTransColorKey>{}); break;
-            case kTransAlpha: pick(std::integral_constant<int, kTransAlpha>{}); break;
-            default: pick(std::integral_constant<int, kTransOpaque>{}); break;
+            case kTransColorKey:
+                pick(std::integral_constant<int, kTransColorKey>{});
+                break;
+            case kTransAlpha:
+                pick(std::integral_constant<int, kTransAlpha>{});
+                break;
+            default:
+                pick(std::integral_constant<int, kTransOpaque>{});
+                break;
         }
     });
 }

@@ -9,7 +9,8 @@ namespace {
 struct SineTable {
     int32_t entry[512];
     SineTable() {
-        for (int i = 0; i < 512; ++i) entry[i] = int32_t(std::sin(i * 2.0 * M_PI / 512.0) * 65536.0);
+        for (int i = 0; i < 512; ++i)
+            entry[i] = int32_t(std::sin(i * 2.0 * M_PI / 512.0) * 65536.0);
     }
 };
 
@@ -18,10 +19,16 @@ const SineTable& Sines() {
     return table;
 }
 
-int32_t Sin(int k) { return Sines().entry[k & 511]; }
-int32_t Cos(int k) { return Sines().entry[(k + 128) & 511]; }
+int32_t Sin(int k) {
+    return Sines().entry[k & 511];
+}
+int32_t Cos(int k) {
+    return Sines().entry[(k + 128) & 511];
+}
 
-int ClampAngle(int p) { return std::clamp(p, 0, 1023); }
+int ClampAngle(int p) {
+    return std::clamp(p, 0, 1023);
+}
 
 }  // namespace
 
@@ -42,10 +49,12 @@ RECT RotationBounds(const RECT& dstRect, const RECT& srcRect, int p) {
         minY = std::min(minY, ry), maxY = std::max(maxY, ry);
     }
     auto clamp32 = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
-    return RECT{clamp32(cx + minX - 2), clamp32(cy + minY - 2), clamp32(cx + maxX + 3), clamp32(cy + maxY + 3)};
+    return RECT{clamp32(cx + minX - 2), clamp32(cy + minY - 2), clamp32(cx + maxX + 3),
+                clamp32(cy + maxY + 3)};
 }
 
-RECT DrawRotated(const BlendJob& job, const RECT& dstRect, const RECT& srcRect, const RECT& clip, int p) {
+RECT DrawRotated(const BlendJob& job, const RECT& dstRect, const RECT& srcRect, const RECT& clip,
+                 int p) {
     if (clip.right < 0 || clip.bottom < 0 || srcRect.IsEmpty()) return RECT{};
     RECT area, visible;
     if (!IntersectRect(area, RotationBounds(dstRect, srcRect, p), clip) ||
@@ -74,9 +83,12 @@ RECT DrawRotated(const BlendJob& job, const RECT& dstRect, const RECT& srcRect, 
             for (int32_t x = visible.left; x < visible.right; ++x, numX += c, numY += s) {
                 const int64_t sx = originX + (numX >> 16);
                 const int64_t sy = originY + (numY >> 16);
-                if (sx < source.left || sx >= source.right || sy < source.top || sy >= source.bottom) continue;
+                if (sx < source.left || sx >= source.right || sy < source.top ||
+                    sy >= source.bottom)
+                    continue;
                 const int32_t px = int32_t(sx), py = int32_t(sy);
-                comb.Apply(job.dst.Pixel(x, y), C::kDstAlpha ? job.dst.Alpha(x, y) : nullptr, job.src.Pixel(px, py),
+                comb.Apply(job.dst.Pixel(x, y), C::kDstAlpha ? job.dst.Alpha(x, y) : nullptr,
+                           job.src.Pixel(px, py),
                            C::kSrcMode == kTransAlpha ? *job.src.Alpha(px, py) : uint8_t(255));
             }
         }

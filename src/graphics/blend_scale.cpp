@@ -17,7 +17,8 @@ struct ScaleSteps {
 
 // False when either rectangle is narrower or lower than 2 pixels.
 bool ComputeSteps(const RECT& dstRect, const RECT& srcRect, ScaleSteps& steps) {
-    if (dstRect.Width() < 2 || dstRect.Height() < 2 || srcRect.Width() < 2 || srcRect.Height() < 2) return false;
+    if (dstRect.Width() < 2 || dstRect.Height() < 2 || srcRect.Width() < 2 || srcRect.Height() < 2)
+        return false;
     steps.x = int64_t(double(srcRect.Width() - 1) / double(dstRect.Width() - 1) * 65536.0);
     steps.y = int64_t(double(srcRect.Height() - 1) / double(dstRect.Height() - 1) * 65536.0);
     return true;
@@ -26,7 +27,8 @@ bool ComputeSteps(const RECT& dstRect, const RECT& srcRect, ScaleSteps& steps) {
 RECT ScaledArea(const BlendJob& job, const RECT& dstRect, const RECT& clip) {
     RECT area, out;
     if (clip.right < 0 || clip.bottom < 0) return RECT{};
-    if (!IntersectRect(area, dstRect, clip) || !IntersectRect(out, area, job.dst.Bounds())) return RECT{};
+    if (!IntersectRect(area, dstRect, clip) || !IntersectRect(out, area, job.dst.Bounds()))
+        return RECT{};
     return out;
 }
 
@@ -41,14 +43,16 @@ COLORVALUE Lerp(COLORVALUE c0, COLORVALUE c1, int64_t f) {
     return out;
 }
 
-RECT DrawPointScaledRows(const BlendJob& job, const RECT& dstRect, const RECT& srcRect, const RECT& area,
-                         const ScaleSteps& steps) {
+RECT DrawPointScaledRows(const BlendJob& job, const RECT& dstRect, const RECT& srcRect,
+                         const RECT& area, const ScaleSteps& steps) {
     std::vector<int32_t> columns(static_cast<size_t>(area.Width()));
     std::vector<int32_t> rows(static_cast<size_t>(area.Height()));
     for (size_t i = 0; i < columns.size(); ++i) {
-        columns[i] = srcRect.left + int32_t((area.left + int32_t(i) - dstRect.left) * steps.x >> 16);
+        columns[i] =
+            srcRect.left + int32_t((area.left + int32_t(i) - dstRect.left) * steps.x >> 16);
     }
-    for (size_t i = 0; i < rows.size(); ++i) rows[i] = srcRect.top + int32_t((area.top + int32_t(i) - dstRect.top) * steps.y >> 16);
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = srcRect.top + int32_t((area.top + int32_t(i) - dstRect.top) * steps.y >> 16);
     return DrawGatheredRows(job, area, columns.data(), rows.data());
 }
 
@@ -56,8 +60,8 @@ RECT DrawPointScaledRows(const BlendJob& job, const RECT& dstRect, const RECT& s
 // still needs it), then two such rows are interpolated down. The work is done on colour
 // values (channels unpacked to 8 bits) and repacked at the surface depth, as per pixel.
 template <typename P>
-RECT DrawBilinearRows(const BlendJob& job, const RECT& dstRect, const RECT& srcRect, const RECT& area,
-                      const ScaleSteps& steps) {
+RECT DrawBilinearRows(const BlendJob& job, const RECT& dstRect, const RECT& srcRect,
+                      const RECT& area, const ScaleSteps& steps) {
     const int32_t n = area.Width();
     const size_t bytes = size_t(n) * 4;
     const int32_t lastX = srcRect.right - 1, lastY = srcRect.bottom - 1;
@@ -71,13 +75,15 @@ RECT DrawBilinearRows(const BlendJob& job, const RECT& dstRect, const RECT& srcR
         std::fill_n(&weights[size_t(i) * 4], 4, uint16_t(fx & 0xFFFF));
     }
     const LerpRowFn lerp = SelectLerpRow(GetCpuLevel());
-    const BlitRowFn draw = SelectBlitRow(job.dst.depthClass, kTransOpaque, false, job.ctx.opacity, GetCpuLevel());
+    const BlitRowFn draw =
+        SelectBlitRow(job.dst.depthClass, kTransOpaque, false, job.ctx.opacity, GetCpuLevel());
     const size_t count = static_cast<size_t>(n);
     std::vector<uint32_t> a(count), b(count), out(count);
     std::vector<uint32_t> across[2] = {a, a};
     std::vector<uint8_t> packed(size_t(n) * P::kBytes);
     auto bytesOf = [](std::vector<uint32_t>& v) { return reinterpret_cast<uint8_t*>(v.data()); };
-    int32_t cached[2] = {-1, -1};  // the source rows held in across[0] (upper) and across[1] (lower)
+    int32_t cached[2] = {-1,
+                         -1};  // the source rows held in across[0] (upper) and across[1] (lower)
     auto interpolateAcross = [&](int32_t sy, int slot) {
         const uint8_t* row = job.src.Pixel(0, sy);
         for (int32_t i = 0; i < n; ++i) {
@@ -100,10 +106,12 @@ RECT DrawBilinearRows(const BlendJob& job, const RECT& dstRect, const RECT& srcR
             }
         }
         if (cached[1] != sy1) interpolateAcross(sy1, 1);
-        lerp(bytesOf(across[0]), bytesOf(across[1]), nullptr, uint16_t(fy & 0xFFFF), bytesOf(out), int32_t(bytes));
+        lerp(bytesOf(across[0]), bytesOf(across[1]), nullptr, uint16_t(fy & 0xFFFF), bytesOf(out),
+             int32_t(bytes));
         const uint8_t* source = bytesOf(out);
         if constexpr (P::kBpp != 32) {
-            for (int32_t i = 0; i < n; ++i) P::Store(&packed[size_t(i) * P::kBytes], P::FromValue(out[size_t(i)]));
+            for (int32_t i = 0; i < n; ++i)
+                P::Store(&packed[size_t(i) * P::kBytes], P::FromValue(out[size_t(i)]));
             source = packed.data();
         }
         draw(job.ctx, BlitRow{job.dst.Pixel(area.left, y), nullptr, source, nullptr, n});
@@ -113,7 +121,8 @@ RECT DrawBilinearRows(const BlendJob& job, const RECT& dstRect, const RECT& srcR
 
 }  // namespace
 
-RECT DrawPointScaled(const BlendJob& job, const RECT& dstRect, const RECT& srcRect, const RECT& clip) {
+RECT DrawPointScaled(const BlendJob& job, const RECT& dstRect, const RECT& srcRect,
+                     const RECT& clip) {
     ScaleSteps steps;
     if (!ComputeSteps(dstRect, srcRect, steps)) return RECT{};
     const RECT area = ScaledArea(job, dstRect, clip);
@@ -127,7 +136,8 @@ RECT DrawPointScaled(const BlendJob& job, const RECT& dstRect, const RECT& srcRe
     });
 }
 
-RECT DrawBilinearScaled(const BlendJob& job, const RECT& dstRect, const RECT& srcRect, const RECT& clip) {
+RECT DrawBilinearScaled(const BlendJob& job, const RECT& dstRect, const RECT& srcRect,
+                        const RECT& clip) {
     ScaleSteps steps;
     if (!ComputeSteps(dstRect, srcRect, steps)) return RECT{};
     const RECT area = ScaledArea(job, dstRect, clip);
@@ -158,13 +168,17 @@ RECT DrawBilinearScaled(const BlendJob& job, const RECT& dstRect, const RECT& sr
                 // Key and alpha come from the sample's own pixel.
                 const typename P::Stored s00 = P::Load(job.src.Pixel(sx, sy));
                 if (c.IsKey(s00)) continue;
-                const int a = c.Alpha(C::kSrcMode == kTransAlpha ? *job.src.Alpha(sx, sy) : uint8_t(255));
+                const int a =
+                    c.Alpha(C::kSrcMode == kTransAlpha ? *job.src.Alpha(sx, sy) : uint8_t(255));
                 if (a <= 0) continue;
-                auto value = [&](int32_t px, int32_t py) { return P::ToValue(P::Load(job.src.Pixel(px, py))); };
+                auto value = [&](int32_t px, int32_t py) {
+                    return P::ToValue(P::Load(job.src.Pixel(px, py)));
+                };
                 const COLORVALUE upper = Lerp(P::ToValue(s00), value(sx1, sy), fx & 0xFFFF);
                 const COLORVALUE lower = Lerp(value(sx, sy1), value(sx1, sy1), fx & 0xFFFF);
                 const COLORVALUE mixed = Lerp(upper, lower, fy & 0xFFFF);
-                c.Put(job.dst.Pixel(x, y), C::kDstAlpha ? job.dst.Alpha(x, y) : nullptr, P::FromValue(mixed), a);
+                c.Put(job.dst.Pixel(x, y), C::kDstAlpha ? job.dst.Alpha(x, y) : nullptr,
+                      P::FromValue(mixed), a);
             }
         }
     });

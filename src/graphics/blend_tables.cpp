@@ -9,7 +9,9 @@ std::once_flag g_Once;
 std::unique_ptr<BlendTables> g_Tables;
 
 // One channel field scaled by level / 31.
-constexpr uint32_t Scale(uint32_t field, uint32_t level) { return field * level / 31; }
+constexpr uint32_t Scale(uint32_t field, uint32_t level) {
+    return field * level / 31;
+}
 
 void Build() {
     auto t = std::make_unique<BlendTables>();
@@ -31,7 +33,9 @@ void Build() {
 
 }  // namespace
 
-void BuildBlendTables() { std::call_once(g_Once, Build); }
+void BuildBlendTables() {
+    std::call_once(g_Once, Build);
+}
 
 const BlendTables& GetBlendTables() {
     BuildBlendTables();

@@ -9,7 +9,9 @@ struct VecAvx2 {
     using Reg = __m256i;
     static constexpr int kBytes = 32;
 
-    static Reg Load(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+    static Reg Load(const uint8_t* p) {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    }
     static void Store(uint8_t* p, Reg v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
     static Reg Zero() { return _mm256_setzero_si256(); }
     static Reg Set8(uint8_t v) { return _mm256_set1_epi8(char(v)); }
@@ -21,10 +23,19 @@ struct VecAvx2 {
     static Reg Pack16(Reg a, Reg b) { return _mm256_packus_epi16(a, b); }
     static Reg MulLo16(Reg a, Reg b) { return _mm256_mullo_epi16(a, b); }
     static Reg MulHi16(Reg a, Reg b) { return _mm256_mulhi_epu16(a, b); }
-    template <int N> static Reg Srli16(Reg a) { return _mm256_srli_epi16(a, N); }
-    template <int N> static Reg Slli16(Reg a) { return _mm256_slli_epi16(a, N); }
+    template <int N>
+    static Reg Srli16(Reg a) {
+        return _mm256_srli_epi16(a, N);
+    }
+    template <int N>
+    static Reg Slli16(Reg a) {
+        return _mm256_slli_epi16(a, N);
+    }
     static Reg MulHiS16(Reg a, Reg b) { return _mm256_mulhi_epi16(a, b); }
-    template <int N> static Reg Srai16(Reg a) { return _mm256_srai_epi16(a, N); }
+    template <int N>
+    static Reg Srai16(Reg a) {
+        return _mm256_srai_epi16(a, N);
+    }
     // UnpackLo8 takes bytes 0-7 and 16-23, UnpackHi8 bytes 8-15 and 24-31: weights to match.
     static void LoadWeights(const uint16_t* w, Reg& lo, Reg& hi) {
         const Reg w0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w));
@@ -64,4 +75,6 @@ BlitRowFn SelectBlitRowAvx2(int depthClass, int srcMode, int opacity) {
     return blit_simd::Kernels<VecAvx2>::Select(depthClass, srcMode, opacity);
 }
 
-LerpRowFn SelectLerpRowAvx2() { return &blit_simd::Kernels<VecAvx2>::LerpRow; }
+LerpRowFn SelectLerpRowAvx2() {
+    return &blit_simd::Kernels<VecAvx2>::LerpRow;
+}

@@ -12,7 +12,8 @@ void ScalarRow(const BlendContext& ctx, const BlitRow& row) {
 // An opaque source at full opacity: a straight copy of the row.
 template <int kBytes>
 void CopyRow(const BlendContext&, const BlitRow& row) {
-    std::memmove(row.dst, row.src, size_t(row.count) * kBytes);  // source and destination may be one surface
+    std::memmove(row.dst, row.src,
+                 size_t(row.count) * kBytes);  // source and destination may be one surface
 }
 
 BlitRowFn SelectScalar(int depthClass, int srcMode, bool dstAlpha) {
@@ -26,9 +27,12 @@ BlitRowFn SelectScalar(int depthClass, int srcMode, bool dstAlpha) {
 BlitRowFn SelectCopy(int depthClass) {
     switch (depthClass) {
         case 0:
-        case 1: return &CopyRow<2>;
-        case 2: return &CopyRow<3>;
-        default: return &CopyRow<4>;
+        case 1:
+            return &CopyRow<2>;
+        case 2:
+            return &CopyRow<3>;
+        default:
+            return &CopyRow<4>;
     }
 }
 
@@ -45,8 +49,8 @@ BlitRowFn SelectBlitRow(int depthClass, int srcMode, bool dstAlpha, int opacity,
     return SelectScalar(depthClass, srcMode, dstAlpha);
 }
 
-void ScalarLerpRow(const uint8_t* a, const uint8_t* b, const uint16_t* weights, uint16_t weight, uint8_t* out,
-                   int32_t bytes, int32_t first) {
+void ScalarLerpRow(const uint8_t* a, const uint8_t* b, const uint16_t* weights, uint16_t weight,
+                   uint8_t* out, int32_t bytes, int32_t first) {
     for (int32_t k = first; k < bytes; ++k) {
         const int32_t w = weights ? weights[k] : weight;
         out[k] = uint8_t(a[k] + ((int32_t(b[k]) - int32_t(a[k])) * w >> 16));
@@ -54,8 +58,8 @@ void ScalarLerpRow(const uint8_t* a, const uint8_t* b, const uint16_t* weights, 
 }
 
 namespace {
-void ScalarLerp(const uint8_t* a, const uint8_t* b, const uint16_t* weights, uint16_t weight, uint8_t* out,
-                int32_t bytes) {
+void ScalarLerp(const uint8_t* a, const uint8_t* b, const uint16_t* weights, uint16_t weight,
+                uint8_t* out, int32_t bytes) {
     ScalarLerpRow(a, b, weights, weight, out, bytes);
 }
 }  // namespace

@@ -10,9 +10,9 @@
 
 struct BlitRow {
     uint8_t* dst;
-    uint8_t* dstAlpha;         // null unless the destination has an alpha plane
+    uint8_t* dstAlpha;  // null unless the destination has an alpha plane
     const uint8_t* src;
-    const uint8_t* srcAlpha;   // null unless the source mode is alpha
+    const uint8_t* srcAlpha;  // null unless the source mode is alpha
     int32_t count;
 };
 
@@ -27,13 +27,13 @@ BlitRowFn SelectBlitRowAvx2(int depthClass, int srcMode, int opacity);
 
 // Interpolates bytes: out[k] = a[k] + ((b[k] - a[k]) x w >> 16), the shift rounding toward
 // minus infinity, where w = weights[k] or, with weights null, the single weight given.
-using LerpRowFn = void (*)(const uint8_t* a, const uint8_t* b, const uint16_t* weights, uint16_t weight,
-                           uint8_t* out, int32_t bytes);
+using LerpRowFn = void (*)(const uint8_t* a, const uint8_t* b, const uint16_t* weights,
+                           uint16_t weight, uint8_t* out, int32_t bytes);
 LerpRowFn SelectLerpRow(CpuLevel level);
 LerpRowFn SelectLerpRowSse2();
 LerpRowFn SelectLerpRowAvx2();
-void ScalarLerpRow(const uint8_t* a, const uint8_t* b, const uint16_t* weights, uint16_t weight, uint8_t* out,
-                   int32_t bytes, int32_t first = 0);
+void ScalarLerpRow(const uint8_t* a, const uint8_t* b, const uint16_t* weights, uint16_t weight,
+                   uint8_t* out, int32_t bytes, int32_t first = 0);
 
 // The scalar row for any combiner: the definition every faster row must match.
 template <typename C>
@@ -41,7 +41,7 @@ void ScalarBlitRow(const BlendContext& ctx, const BlitRow& row, int32_t first = 
     const C c{ctx};
     constexpr int kBytes = C::P::kBytes;
     for (int32_t i = first; i < row.count; ++i) {
-        c.Apply(row.dst + i * kBytes, C::kDstAlpha ? row.dstAlpha + i : nullptr, row.src + i * kBytes,
-                C::kSrcMode == kTransAlpha ? row.srcAlpha[i] : uint8_t(255));
+        c.Apply(row.dst + i * kBytes, C::kDstAlpha ? row.dstAlpha + i : nullptr,
+                row.src + i * kBytes, C::kSrcMode == kTransAlpha ? row.srcAlpha[i] : uint8_t(255));
     }
 }

@@ -36,8 +36,11 @@ struct Kernels {
         const R m5 = V::Set16(0x1F);
         const R mg = V::Set16(k565 ? 0x3F : 0x1F);
         constexpr int kRed = k565 ? 11 : 10;
-        auto mix = [&](R sf, R df) { return V::Add16(Div31(V::MulLo16(sf, level)), Div31(V::MulLo16(df, nl))); };
-        const R r = mix(V::And(V::template Srli16<kRed>(s), m5), V::And(V::template Srli16<kRed>(d), m5));
+        auto mix = [&](R sf, R df) {
+            return V::Add16(Div31(V::MulLo16(sf, level)), Div31(V::MulLo16(df, nl)));
+        };
+        const R r =
+            mix(V::And(V::template Srli16<kRed>(s), m5), V::And(V::template Srli16<kRed>(d), m5));
         const R g = mix(V::And(V::template Srli16<5>(s), mg), V::And(V::template Srli16<5>(d), mg));
         const R b = mix(V::And(s, m5), V::And(d, m5));
         const R out = V::Or(V::Or(V::template Slli16<kRed>(r), V::template Slli16<5>(g)), b);
@@ -145,8 +148,8 @@ struct Kernels {
         return V::Add16(a, V::Add16(V::MulHiS16(d, w), V::And(d, V::template Srai16<15>(w))));
     }
 
-    static void LerpRow(const uint8_t* a, const uint8_t* b, const uint16_t* weights, uint16_t weight, uint8_t* out,
-                        int32_t bytes) {
+    static void LerpRow(const uint8_t* a, const uint8_t* b, const uint16_t* weights,
+                        uint16_t weight, uint8_t* out, int32_t bytes) {
         const R z = V::Zero();
         R wlo = V::Set16(weight), whi = wlo;
         int32_t k = 0;

@@ -11,7 +11,9 @@ struct VecSse2 {
     using Reg = __m128i;
     static constexpr int kBytes = 16;
 
-    static Reg Load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+    static Reg Load(const uint8_t* p) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    }
     static void Store(uint8_t* p, Reg v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
     static Reg Zero() { return _mm_setzero_si128(); }
     static Reg Set8(uint8_t v) { return _mm_set1_epi8(char(v)); }
@@ -22,10 +24,19 @@ struct VecSse2 {
     static Reg Pack16(Reg a, Reg b) { return _mm_packus_epi16(a, b); }
     static Reg MulLo16(Reg a, Reg b) { return _mm_mullo_epi16(a, b); }
     static Reg MulHi16(Reg a, Reg b) { return _mm_mulhi_epu16(a, b); }
-    template <int N> static Reg Srli16(Reg a) { return _mm_srli_epi16(a, N); }
-    template <int N> static Reg Slli16(Reg a) { return _mm_slli_epi16(a, N); }
+    template <int N>
+    static Reg Srli16(Reg a) {
+        return _mm_srli_epi16(a, N);
+    }
+    template <int N>
+    static Reg Slli16(Reg a) {
+        return _mm_slli_epi16(a, N);
+    }
     static Reg MulHiS16(Reg a, Reg b) { return _mm_mulhi_epi16(a, b); }
-    template <int N> static Reg Srai16(Reg a) { return _mm_srai_epi16(a, N); }
+    template <int N>
+    static Reg Srai16(Reg a) {
+        return _mm_srai_epi16(a, N);
+    }
     // The weights of bytes k..k+7 and k+8..k+15, as UnpackLo8 and UnpackHi8 spread them.
     static void LoadWeights(const uint16_t* w, Reg& lo, Reg& hi) {
         lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w));
@@ -41,9 +52,13 @@ struct VecSse2 {
     static Reg Xor(Reg a, Reg b) { return _mm_xor_si128(a, b); }
     static Reg CmpEq16(Reg a, Reg b) { return _mm_cmpeq_epi16(a, b); }
     static Reg CmpEq32(Reg a, Reg b) { return _mm_cmpeq_epi32(a, b); }
-    static Reg Select(Reg mask, Reg a, Reg b) { return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b)); }
+    static Reg Select(Reg mask, Reg a, Reg b) {
+        return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+    }
     static bool AllZero(Reg a) { return _mm_movemask_epi8(_mm_cmpeq_epi8(a, Zero())) == 0xFFFF; }
-    static bool AllOnes(Reg a) { return _mm_movemask_epi8(_mm_cmpeq_epi8(a, Set8(0xFF))) == 0xFFFF; }
+    static bool AllOnes(Reg a) {
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(a, Set8(0xFF))) == 0xFFFF;
+    }
     // Four alpha bytes, each repeated over its pixel's four bytes.
     static Reg ExpandAlpha32(const uint8_t* alpha) {
         int32_t bytes;
@@ -64,4 +79,6 @@ BlitRowFn SelectBlitRowSse2(int depthClass, int srcMode, int opacity) {
     return blit_simd::Kernels<VecSse2>::Select(depthClass, srcMode, opacity);
 }
 
-LerpRowFn SelectLerpRowSse2() { return &blit_simd::Kernels<VecSse2>::LerpRow; }
+LerpRowFn SelectLerpRowSse2() {
+    return &blit_simd::Kernels<VecSse2>::LerpRow;
+}

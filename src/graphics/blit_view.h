@@ -17,7 +17,9 @@ struct SurfaceView {
     int mode = kTransOpaque;  // transparency mode from the format index
     int bytes = 0;            // per pixel
 
-    uint8_t* Pixel(int32_t x, int32_t y) const { return bits + size_t(y) * size_t(pitch) + size_t(x) * size_t(bytes); }
+    uint8_t* Pixel(int32_t x, int32_t y) const {
+        return bits + size_t(y) * size_t(pitch) + size_t(x) * size_t(bytes);
+    }
     uint8_t* Alpha(int32_t x, int32_t y) const {
         return alpha ? alpha + size_t(y) * size_t(alphaPitch) + size_t(x) : nullptr;
     }
@@ -29,7 +31,9 @@ struct SurfaceView {
 bool MakeSurfaceView(ISurface* surface, SurfaceView& view);
 
 // Opacity as callers pass it (0..256) clamped to 0..255.
-inline int ClampOpacity(int opacity) { return opacity < 0 ? 0 : opacity > 255 ? 255 : opacity; }
+inline int ClampOpacity(int opacity) {
+    return opacity < 0 ? 0 : opacity > 255 ? 255 : opacity;
+}
 
 // The blend context for drawing `src` with an opacity (the key in the source's stored form).
 BlendContext MakeBlendContext(ISurface* source, const SurfaceView& src, int opacity);

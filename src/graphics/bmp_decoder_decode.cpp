@@ -5,7 +5,9 @@
 
 namespace {
 
-uint16_t Read16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint16_t Read16(const uint8_t* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
 uint32_t Read32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
@@ -39,24 +41,24 @@ constexpr uint32_t kCompressionBitfields = 3;
 bool CBmpDecoder::Decode(const uint8_t* data, size_t size) {
     Release();
     if (!data || size < kBmpFileHeaderSize + kBmpInfoHeaderSize) {
-        KLOG_ERROR("CBmpDecoder::Load() ヘッダの読み込みに失敗しました");
+        KLOG_ERROR("ヘッダの読み込みに失敗しました");
         return false;
     }
     BmpFileHeader file;
     BmpInfoHeader info;
     ReadHeaders(data, file, info);
     if (file.type != kBmpType) {
-        KLOG_ERROR("CBmpDecoder::Load() BMPファイルではありません");
+        KLOG_ERROR("BMPファイルではありません");
         return false;
     }
     const int bitCount = info.bitCount;
     if (bitCount != 8 && bitCount != 24 && bitCount != 32) {
-        KLOG_ERROR("CBmpDecoder::Load() 未対応のビット数です (%d)", bitCount);
+        KLOG_ERROR("未対応のビット数です (%d)", bitCount);
         return false;
     }
     // Run-length and other compressed data would be read as garbage: refuse it.
     if (info.compression != kCompressionRgb && info.compression != kCompressionBitfields) {
-        KLOG_ERROR("CBmpDecoder::Load() 圧縮BMPには未対応です (%u)", info.compression);
+        KLOG_ERROR("圧縮BMPには未対応です (%u)", info.compression);
         return false;
     }
     // A negative height marks a top-down file; rows are turned to bottom-up below.
@@ -64,7 +66,7 @@ bool CBmpDecoder::Decode(const uint8_t* data, size_t size) {
     const int64_t height = topDown ? -int64_t(info.height) : info.height;
     if (info.width <= 0 || info.width > kMaxImageSide || height <= 0 || height > kMaxImageSide ||
         int64_t(info.width) * height > kMaxImagePixels || info.size < kBmpInfoHeaderSize) {
-        KLOG_ERROR("CBmpDecoder::Load() 画像サイズが不正です (%d x %d)", info.width, info.height);
+        KLOG_ERROR("画像サイズが不正です (%d x %d)", info.width, info.height);
         return false;
     }
     info.height = int32_t(height);
@@ -75,7 +77,7 @@ bool CBmpDecoder::Decode(const uint8_t* data, size_t size) {
     const size_t srcBytes = srcPitch * size_t(height);
     const size_t paletteEnd = kBmpFileHeaderSize + kBmpInfoHeaderSize + paletteBytes;
     if (pixelStart > size || size - pixelStart < srcBytes || paletteEnd > size) {
-        KLOG_ERROR("CBmpDecoder::Load() 画像データが足りません");
+        KLOG_ERROR("画像データが足りません");
         return false;
     }
 

@@ -62,8 +62,8 @@ bool WriteBMP24(ISurface* surface, const std::string& fileName, const char* who)
     if (!EncodeBMP24(surface, bytes)) return false;
     CFile file;
     if (!file.Create(fileName, true)) {
-        platform::LogSjis(platform::LogLevel::Error, std::string(who) + " ファイルを作成できません: ",
-                          fileName);
+        platform::LogSjis(platform::LogLevel::Error,
+                          std::string(who) + " ファイルを作成できません: ", fileName);
         return false;
     }
     if (file.Write(bytes.data(), uint32_t(bytes.size()), 1) != 1) {

@@ -24,7 +24,9 @@ void CBoxObject::SetRect(int32_t left, int32_t top, int32_t right, int32_t botto
     Invalidate();
 }
 
-void CBoxObject::_SetPos(int32_t x, int32_t y) { SetRect(x, y, x + m_Width, y + m_Height); }
+void CBoxObject::_SetPos(int32_t x, int32_t y) {
+    SetRect(x, y, x + m_Width, y + m_Height);
+}
 
 void CBoxObject::_SetSize(int32_t width, int32_t height) {
     SetRect(m_Rect.left, m_Rect.top, m_Rect.left + width, m_Rect.top + height);

@@ -4,8 +4,10 @@
 
 RECT CCellSprite::_CellRect(int column, int row) const {
     const SIZE size = GetSurfaceSize();
-    return RECT{int32_t(int64_t(column) * size.cx / m_Columns), int32_t(int64_t(row) * size.cy / m_Rows),
-                int32_t(int64_t(column + 1) * size.cx / m_Columns), int32_t(int64_t(row + 1) * size.cy / m_Rows)};
+    return RECT{int32_t(int64_t(column) * size.cx / m_Columns),
+                int32_t(int64_t(row) * size.cy / m_Rows),
+                int32_t(int64_t(column + 1) * size.cx / m_Columns),
+                int32_t(int64_t(row + 1) * size.cy / m_Rows)};
 }
 
 SIZE CCellSprite::GetSize() const {

@@ -49,9 +49,13 @@ uint32_t GetCpuFeatureFlags() {
     return flags;
 }
 
-CpuLevel GetCpuMaxLevel() { return MaxLevelOf(GetCpuFeatureFlags()); }
+CpuLevel GetCpuMaxLevel() {
+    return MaxLevelOf(GetCpuFeatureFlags());
+}
 
-CpuLevel GetCpuLevel() { return CpuLevel(LevelSlot().load(std::memory_order_relaxed)); }
+CpuLevel GetCpuLevel() {
+    return CpuLevel(LevelSlot().load(std::memory_order_relaxed));
+}
 
 CpuLevel SetCpuLevel(CpuLevel level) {
     const CpuLevel max = GetCpuMaxLevel();
@@ -69,9 +73,12 @@ std::optional<CpuLevel> ParseCpuLevel(std::string_view text) {
 
 const char* CpuLevelName(CpuLevel level) {
     switch (level) {
-        case CpuLevel::Scalar: return "scalar";
-        case CpuLevel::Sse2: return "sse2";
-        case CpuLevel::Avx2: return "avx2";
+        case CpuLevel::Scalar:
+            return "scalar";
+        case CpuLevel::Sse2:
+            return "sse2";
+        case CpuLevel::Avx2:
+            return "avx2";
     }
     return "?";
 }

@@ -6,4 +6,6 @@ bool CDIBSurface::Lock() {
     return true;
 }
 
-void CDIBSurface::Unlock() { m_Locked = false; }
+void CDIBSurface::Unlock() {
+    m_Locked = false;
+}

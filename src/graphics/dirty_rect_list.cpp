@@ -3,7 +3,9 @@
 #include <algorithm>
 
 namespace {
-int64_t AreaOf(const RECT& r) { return int64_t(r.Width()) * int64_t(r.Height()); }
+int64_t AreaOf(const RECT& r) {
+    return int64_t(r.Width()) * int64_t(r.Height());
+}
 bool Touches(const RECT& a, const RECT& b) {
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
@@ -58,7 +60,8 @@ void CDirtyRectList::_Merge() {
         for (bool grown = true; grown;) {
             grown = false;
             for (int j = 0; j < m_Count; ++j) {
-                if (j == i || m_Entries[j].merged || !Touches(m_Entries[i].rect, m_Entries[j].rect)) continue;
+                if (j == i || m_Entries[j].merged || !Touches(m_Entries[i].rect, m_Entries[j].rect))
+                    continue;
                 m_Entries[i].rect = BoundingBox(m_Entries[i].rect, m_Entries[j].rect);
                 m_Entries[i].area = AreaOf(m_Entries[i].rect);
                 m_Entries[j].merged = true;

@@ -18,7 +18,9 @@ public:
     void Clear();
     void Add(int32_t left, int32_t top, int32_t right, int32_t bottom);
     void Add(const RECT& rect) { Add(rect.left, rect.top, rect.right, rect.bottom); }
-    void AddXYWH(int32_t x, int32_t y, int32_t width, int32_t height) { Add(x, y, x + width, y + height); }
+    void AddXYWH(int32_t x, int32_t y, int32_t width, int32_t height) {
+        Add(x, y, x + width, y + height);
+    }
     int GetCount() const { return m_Count; }
     RECT GetRect(int index) const;
     // Pending until the next Clear.

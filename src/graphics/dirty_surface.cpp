@@ -34,7 +34,8 @@ void CDirtySurface::FillAlpha(uint8_t alpha) {
     m_DirtyList.Add(0, 0, size.cx, size.cy);
 }
 
-void CDirtySurface::FillAlpha(uint8_t alpha, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+void CDirtySurface::FillAlpha(uint8_t alpha, int32_t left, int32_t top, int32_t right,
+                              int32_t bottom) {
     CSurface::FillAlpha(alpha, left, top, right, bottom);
     m_DirtyList.Add(left, top, right, bottom);
 }
@@ -42,6 +43,7 @@ void CDirtySurface::FillAlpha(uint8_t alpha, int32_t left, int32_t top, int32_t 
 void CDirtySurface::CopyAlpha(ISurface* source, int32_t dstLeft, int32_t dstTop, int32_t dstRight,
                               int32_t dstBottom, int32_t srcLeft, int32_t srcTop, int32_t srcRight,
                               int32_t srcBottom) {
-    CSurface::CopyAlpha(source, dstLeft, dstTop, dstRight, dstBottom, srcLeft, srcTop, srcRight, srcBottom);
+    CSurface::CopyAlpha(source, dstLeft, dstTop, dstRight, dstBottom, srcLeft, srcTop, srcRight,
+                        srcBottom);
     m_DirtyList.Add(dstLeft, dstTop, dstRight, dstBottom);
 }

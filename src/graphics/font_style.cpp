@@ -87,7 +87,8 @@ bool CFontStyle::DrawText(ISurface* target, int32_t x, int32_t y, const std::str
         if (!m_Transparent) target->Fill(m_BackColor, x, y, x + extent.cx, y + extent.cy);
         // Slanted glyphs may reach past the advance: leave them an em of room.
         RECT area;
-        if (IntersectRect(area, RECT{x, y, x + extent.cx + font->Metrics().emHeight, y + extent.cy}, bounds)) {
+        if (IntersectRect(area, RECT{x, y, x + extent.cx + font->Metrics().emHeight, y + extent.cy},
+                          bounds)) {
             const int32_t w = area.Width(), h = area.Height();
             coverage.assign(size_t(w) * size_t(h), 0);
             font->Draw(line, x - area.left, y - area.top, {coverage.data(), w, h, w});
@@ -96,9 +97,10 @@ bool CFontStyle::DrawText(ISurface* target, int32_t x, int32_t y, const std::str
                     const uint8_t c = coverage[size_t(py) * size_t(w) + size_t(px)];
                     if (c == 0) continue;
                     const COLORVALUE back = target->GetPixel(area.left + px, area.top + py);
-                    const COLORVALUE mixed = COLORVALUE(Mix(uint8_t(fore >> 16), uint8_t(back >> 16), c)) << 16 |
-                                             COLORVALUE(Mix(uint8_t(fore >> 8), uint8_t(back >> 8), c)) << 8 |
-                                             Mix(uint8_t(fore), uint8_t(back), c);
+                    const COLORVALUE mixed =
+                        COLORVALUE(Mix(uint8_t(fore >> 16), uint8_t(back >> 16), c)) << 16 |
+                        COLORVALUE(Mix(uint8_t(fore >> 8), uint8_t(back >> 8), c)) << 8 |
+                        Mix(uint8_t(fore), uint8_t(back), c);
                     target->SetPixel(area.left + px, area.top + py, mixed);
                 }
             }

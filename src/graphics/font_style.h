@@ -23,7 +23,8 @@ public:
 
     void SetFaceName(const std::string& sjisName) { m_FaceName = sjisName; }
     const std::string& GetFaceName() const { return m_FaceName; }
-    // 0 "ＭＳ ゴシック", 1 "ＭＳ Ｐゴシック", 2 "ＭＳ 明朝", 3 "ＭＳ Ｐ明朝"; other kinds change nothing.
+    // 0 "ＭＳ ゴシック", 1 "ＭＳ Ｐゴシック", 2 "ＭＳ 明朝", 3 "ＭＳ Ｐ明朝"; other kinds change
+    // nothing.
     void SetFace(int kind);
 
     void SetWidth(int32_t width) { m_Width = width; }

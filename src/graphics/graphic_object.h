@@ -20,7 +20,8 @@ public:
     virtual void Update() = 0;
     // Draws the part inside (left, top, right, bottom) onto the target, then clears the
     // object's dirty rectangles. An empty rectangle draws nothing but still clears.
-    virtual void Draw(CSurface* target, int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
+    virtual void Draw(CSurface* target, int32_t left, int32_t top, int32_t right,
+                      int32_t bottom) = 0;
     // Marks everything the object covers as dirty.
     virtual void Invalidate() = 0;
     virtual void Refresh() = 0;

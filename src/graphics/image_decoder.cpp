@@ -16,10 +16,17 @@ void CDecodedImage::Release() {
 int32_t CDecodedImage::PitchFor(int bitCount, int32_t width) {
     int32_t bytes = 0;
     switch (bitCount) {
-        case 8: bytes = width; break;
-        case 24: bytes = width * 3; break;
-        case 32: bytes = width * 4; break;
-        default: return 0;
+        case 8:
+            bytes = width;
+            break;
+        case 24:
+            bytes = width * 3;
+            break;
+        case 32:
+            bytes = width * 4;
+            break;
+        default:
+            return 0;
     }
     return (bytes + 3) & ~3;
 }
@@ -46,11 +53,13 @@ bool CDecodedImage::_LoadFile(const std::string& fileName, const char* who) {
     Release();
     std::vector<uint8_t> bytes;
     if (!LoadFileBytes(fileName, bytes)) {
-        platform::LogSjis(platform::LogLevel::Error, std::string(who) + " ファイルを開けません: ", fileName);
+        platform::LogSjis(platform::LogLevel::Error,
+                          std::string(who) + " ファイルを開けません: ", fileName);
         return false;
     }
     if (!Decode(bytes.data(), bytes.size())) {
-        platform::LogSjis(platform::LogLevel::Error, std::string(who) + " 読み込みに失敗しました: ", fileName);
+        platform::LogSjis(platform::LogLevel::Error,
+                          std::string(who) + " 読み込みに失敗しました: ", fileName);
         return false;
     }
     return true;

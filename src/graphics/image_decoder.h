@@ -74,7 +74,9 @@ public:
         width = m_InfoHeader.width;
         height = m_InfoHeader.height;
     }
-    int32_t GetPitch() const override { return PitchFor(m_InfoHeader.bitCount, m_InfoHeader.width); }
+    int32_t GetPitch() const override {
+        return PitchFor(m_InfoHeader.bitCount, m_InfoHeader.width);
+    }
     int32_t GetAlphaPitch() const override {
         return m_AlphaBits ? AlphaPitchFor(m_InfoHeader.width) : 0;
     }
@@ -88,7 +90,8 @@ public:
 protected:
     // Allocates size bytes plus one; false (with a log line) when memory runs out.
     static std::unique_ptr<uint8_t[]> _Allocate(size_t size, const char* who);
-    // Reads the whole file through the file layer and decodes it; `who` names the caller in the log.
+    // Reads the whole file through the file layer and decodes it; `who` names the caller in the
+    // log.
     bool _LoadFile(const std::string& fileName, const char* who);
     // Fills both headers for a bottom-up 24-bit picture of the given size.
     void _SynthesiseHeaders(int32_t width, int32_t height);

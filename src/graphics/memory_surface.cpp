@@ -41,20 +41,22 @@ int DesktopBpp() {
 
 }  // namespace
 
-CMemorySurface::~CMemorySurface() { CMemorySurface::Release(); }
+CMemorySurface::~CMemorySurface() {
+    CMemorySurface::Release();
+}
 
 bool CMemorySurface::Create(int32_t width, int32_t height, int bpp, bool) {
     Release();
     if (bpp == 0) bpp = DesktopBpp();
     if (DepthClass(bpp) < 0 || width <= 0 || height <= 0 || width > kMaxSurfaceSide ||
         height > kMaxSurfaceSide) {
-        KLOG_ERROR("CMemorySurface::Create() 不正な引数です (%d x %d, %d bpp)", width, height, bpp);
+        KLOG_ERROR("不正な引数です (%d x %d, %d bpp)", width, height, bpp);
         return false;
     }
     const int32_t pitch = PitchForWidth(width, BytesPerPixel(bpp));
     m_Bits = AllocateCleared(size_t(pitch) * size_t(height));
     if (!m_Bits) {
-        KLOG_ERROR("CMemorySurface::Create() メモリ確保に失敗しました (%d x %d)", width, height);
+        KLOG_ERROR("メモリ確保に失敗しました (%d x %d)", width, height);
         return false;
     }
     m_Width = width;
@@ -93,15 +95,16 @@ bool CMemorySurface::LoadImage(const CImageFile& image, const std::string& fileN
             std::memcpy(dst, src, size_t(m_Width) * 4);
             continue;
         }
-        WithPixelFormat(DepthClass(m_Bpp),
-                        [&](auto format) { ConvertFromBgr<decltype(format)>(dst, src, m_Width, srcBytes); });
+        WithPixelFormat(DepthClass(m_Bpp), [&](auto format) {
+            ConvertFromBgr<decltype(format)>(dst, src, m_Width, srcBytes);
+        });
     }
 
     if (const uint8_t* alpha = image.GetAlphaBits()) {
         const int32_t alphaPitch = image.GetAlphaPitch();
         m_AlphaBits.reset(new (std::nothrow) uint8_t[size_t(alphaPitch) * size_t(m_Height)]);
         if (!m_AlphaBits) {
-            KLOG_ERROR("CMemorySurface::Load() αプレーンの確保に失敗しました");
+            KLOG_ERROR("αプレーンの確保に失敗しました");
             Release();
             return false;
         }
@@ -150,7 +153,7 @@ bool CMemorySurface::_AllocateAlpha() {
     const int32_t pitch = (m_Width + 3) & ~3;
     m_AlphaBits = AllocateCleared(size_t(pitch) * size_t(m_Height));
     if (!m_AlphaBits) {
-        KLOG_ERROR("CMemorySurface::SetAlphaEnable() αプレーンの確保に失敗しました");
+        KLOG_ERROR("αプレーンの確保に失敗しました");
         return false;
     }
     m_AlphaPitch = pitch;
@@ -168,7 +171,9 @@ void CMemorySurface::SetAlphaEnable(bool enable) {
     UpdateFormat();
 }
 
-void CMemorySurface::SetColorKey(COLORREF key) { m_ColorKey = ColorRefToValue(key); }
+void CMemorySurface::SetColorKey(COLORREF key) {
+    m_ColorKey = ColorRefToValue(key);
+}
 
 void CMemorySurface::SetPixel(int32_t x, int32_t y, COLORVALUE color) {
     if (!IsCreated() || x < 0 || y < 0 || x >= m_Width || y >= m_Height) return;
@@ -200,9 +205,12 @@ uint8_t CMemorySurface::GetAlpha(int32_t x, int32_t y) {
     return m_AlphaBits[size_t(y) * size_t(m_AlphaPitch) + size_t(x)];
 }
 
-void CMemorySurface::Fill(COLORREF color) { Fill(color, 0, 0, m_Width, m_Height); }
+void CMemorySurface::Fill(COLORREF color) {
+    Fill(color, 0, 0, m_Width, m_Height);
+}
 
-void CMemorySurface::Fill(COLORREF color, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+void CMemorySurface::Fill(COLORREF color, int32_t left, int32_t top, int32_t right,
+                          int32_t bottom) {
     if (!IsCreated() || !ClampToSurface(left, top, right, bottom, m_Width, m_Height)) return;
     const COLORVALUE value = ColorRefToValue(color);
     WithPixelFormat(DepthClass(m_Bpp), [&](auto format) {
@@ -214,9 +222,12 @@ void CMemorySurface::Fill(COLORREF color, int32_t left, int32_t top, int32_t rig
     });
 }
 
-void CMemorySurface::FillAlpha(uint8_t alpha) { FillAlpha(alpha, 0, 0, m_Width, m_Height); }
+void CMemorySurface::FillAlpha(uint8_t alpha) {
+    FillAlpha(alpha, 0, 0, m_Width, m_Height);
+}
 
-void CMemorySurface::FillAlpha(uint8_t alpha, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+void CMemorySurface::FillAlpha(uint8_t alpha, int32_t left, int32_t top, int32_t right,
+                               int32_t bottom) {
     if (!_AllocateAlpha()) return;
     UpdateFormat();
     if (!ClampToSurface(left, top, right, bottom, m_Width, m_Height)) return;

@@ -14,10 +14,12 @@ constexpr uint16_t PackRGB565(COLORVALUE c) {
     return uint16_t(((c >> 19) & 0x1F) << 11 | ((c >> 10) & 0x3F) << 5 | ((c >> 3) & 0x1F));
 }
 constexpr COLORVALUE UnpackRGB555(uint16_t p) {
-    return COLORVALUE((p >> 7) & 0xF8) << 16 | COLORVALUE((p >> 2) & 0xF8) << 8 | COLORVALUE((p & 0x1F) << 3);
+    return COLORVALUE((p >> 7) & 0xF8) << 16 | COLORVALUE((p >> 2) & 0xF8) << 8 |
+           COLORVALUE((p & 0x1F) << 3);
 }
 constexpr COLORVALUE UnpackRGB565(uint16_t p) {
-    return COLORVALUE((p >> 8) & 0xF8) << 16 | COLORVALUE((p >> 3) & 0xFC) << 8 | COLORVALUE((p & 0x1F) << 3);
+    return COLORVALUE((p >> 8) & 0xF8) << 16 | COLORVALUE((p >> 3) & 0xFC) << 8 |
+           COLORVALUE((p & 0x1F) << 3);
 }
 
 // COLORREF 0x00BBGGRR <-> colour value 0x00RRGGBB: swap the low and the high byte.
@@ -29,7 +31,9 @@ constexpr COLORVALUE ColorRefToValue(COLORREF c) {
 constexpr int DepthClass(int bpp) {
     return bpp == 15 ? 0 : bpp == 16 ? 1 : bpp == 24 ? 2 : bpp == 32 ? 3 : -1;
 }
-constexpr int BytesPerPixel(int bpp) { return bpp == 15 ? 2 : bpp / 8; }
+constexpr int BytesPerPixel(int bpp) {
+    return bpp == 15 ? 2 : bpp / 8;
+}
 // Bytes per row rounded up to a multiple of 4.
 constexpr int32_t PitchForWidth(int32_t width, int bytesPerPixel) {
     return (width * bytesPerPixel + 3) & ~3;
@@ -38,8 +42,12 @@ constexpr int32_t PitchForWidth(int32_t width, int bytesPerPixel) {
 // Format index: kind base + 4 x depth class + transparency mode.
 enum SurfaceKindBase { kKindMemory = 0, kKindDIB = 16, kKindDDSystem = 32, kKindDDVideo = 48 };
 enum TransparencyMode { kTransOpaque = 0, kTransColorKey = 1, kTransAlpha = 2 };
-constexpr int TransparencyOf(int format) { return format & 3; }
-constexpr int DepthClassOf(int format) { return (format >> 2) & 3; }
+constexpr int TransparencyOf(int format) {
+    return format & 3;
+}
+constexpr int DepthClassOf(int format) {
+    return (format >> 2) & 3;
+}
 
 // Traits of one pixel format. Each gives the storage type, its size, how a colour value
 // becomes a stored pixel and back, and how the key comparison sees a pixel.
@@ -49,7 +57,11 @@ struct PixelWord {
     using Stored = uint16_t;
     static constexpr int kBpp = Bpp;
     static constexpr int kBytes = 2;
-    static Stored Load(const uint8_t* p) { Stored v; std::memcpy(&v, p, 2); return v; }
+    static Stored Load(const uint8_t* p) {
+        Stored v;
+        std::memcpy(&v, p, 2);
+        return v;
+    }
     static void Store(uint8_t* p, Stored v) { std::memcpy(p, &v, 2); }
     static Stored FromValue(COLORVALUE c) { return Pack(c); }
     static COLORVALUE ToValue(Stored v) { return Unpack(v); }
@@ -63,7 +75,9 @@ struct Pixel24 {
     using Stored = uint32_t;  // 0x00RRGGBB in a register, three bytes in memory
     static constexpr int kBpp = 24;
     static constexpr int kBytes = 3;
-    static Stored Load(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16; }
+    static Stored Load(const uint8_t* p) {
+        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+    }
     static void Store(uint8_t* p, Stored v) {
         p[0] = uint8_t(v);
         p[1] = uint8_t(v >> 8);
@@ -78,7 +92,11 @@ struct Pixel32 {
     using Stored = uint32_t;
     static constexpr int kBpp = 32;
     static constexpr int kBytes = 4;
-    static Stored Load(const uint8_t* p) { Stored v; std::memcpy(&v, p, 4); return v; }
+    static Stored Load(const uint8_t* p) {
+        Stored v;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
     static void Store(uint8_t* p, Stored v) { std::memcpy(p, &v, 4); }
     static Stored FromValue(COLORVALUE c) { return c & 0xFFFFFF; }
     static COLORVALUE ToValue(Stored v) { return v & 0xFFFFFF; }
@@ -89,10 +107,19 @@ struct Pixel32 {
 template <typename Fn>
 bool WithPixelFormat(int depthClass, Fn&& fn) {
     switch (depthClass) {
-        case 0: fn(Pixel15{}); return true;
-        case 1: fn(Pixel16{}); return true;
-        case 2: fn(Pixel24{}); return true;
-        case 3: fn(Pixel32{}); return true;
-        default: return false;
+        case 0:
+            fn(Pixel15{});
+            return true;
+        case 1:
+            fn(Pixel16{});
+            return true;
+        case 2:
+            fn(Pixel24{});
+            return true;
+        case 3:
+            fn(Pixel32{});
+            return true;
+        default:
+            return false;
     }
 }

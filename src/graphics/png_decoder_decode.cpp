@@ -39,11 +39,11 @@ void ReadFromCursor(png_structp png, png_bytep out, png_size_t length) {
 // A libpng error ends the decode through the jump buffer set in DecodeRows, so a damaged
 // file becomes a failed Load; warnings only go to the debug log.
 [[noreturn]] void OnPngError(png_structp png, png_const_charp message) {
-    KLOG_WARN("CPngDecoder::Load() libpng: %s", message);
+    KLOG_WARN("libpng: %s", message);
     png_longjmp(png, 1);
 }
 void OnPngWarning(png_structp, png_const_charp message) {
-    KLOG_DEBUG("CPngDecoder::Load() libpng: %s", message);
+    KLOG_DEBUG("libpng: %s", message);
 }
 
 // Everything libpng produces that the copy below needs.
@@ -77,23 +77,23 @@ bool DecodeRows(png_structp png, png_infop info, ReadCursor* cursor, PngRows* ou
 bool CPngDecoder::Decode(const uint8_t* data, size_t size) {
     Release();
     if (!data || size < kSignatureSize || png_sig_cmp(data, 0, kSignatureSize) != 0) {
-        KLOG_ERROR("CPngDecoder::Load() PNGファイルではありません");
+        KLOG_ERROR("PNGファイルではありません");
         return false;
     }
     if (IsTooLarge(data, size)) {
-        KLOG_ERROR("CPngDecoder::Load() 画像サイズが大きすぎます");
+        KLOG_ERROR("画像サイズが大きすぎます");
         return false;
     }
     png_structp png =
         png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
     if (!png) {
-        KLOG_ERROR("CPngDecoder::Load() png_create_read_struct失敗");
+        KLOG_ERROR("png_create_read_struct失敗");
         return false;
     }
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
-        KLOG_ERROR("CPngDecoder::Load() png_create_info_struct失敗");
+        KLOG_ERROR("png_create_info_struct失敗");
         return false;
     }
 
@@ -105,12 +105,20 @@ bool CPngDecoder::Decode(const uint8_t* data, size_t size) {
     int channels = 0;
     if (ok) {
         switch (image.colorType) {
-            case PNG_COLOR_TYPE_GRAY: channels = 1; break;
-            case PNG_COLOR_TYPE_RGB: channels = 3; break;
-            case PNG_COLOR_TYPE_GRAY_ALPHA: channels = 2; break;
-            case PNG_COLOR_TYPE_RGB_ALPHA: channels = 4; break;
+            case PNG_COLOR_TYPE_GRAY:
+                channels = 1;
+                break;
+            case PNG_COLOR_TYPE_RGB:
+                channels = 3;
+                break;
+            case PNG_COLOR_TYPE_GRAY_ALPHA:
+                channels = 2;
+                break;
+            case PNG_COLOR_TYPE_RGB_ALPHA:
+                channels = 4;
+                break;
             default:
-                KLOG_ERROR("CPngDecoder::Load() 未対応のカラータイプです (%d)", image.colorType);
+                KLOG_ERROR("未対応のカラータイプです (%d)", image.colorType);
                 ok = false;
         }
     }
@@ -120,7 +128,8 @@ bool CPngDecoder::Decode(const uint8_t* data, size_t size) {
         const size_t pitch = size_t(GetPitch());
         const size_t alphaPitch = size_t(AlphaPitchFor(width));
         m_Bits = _Allocate(pitch * size_t(height), "CPngDecoder::Load()");
-        if (hasAlpha && m_Bits) m_AlphaBits = _Allocate(alphaPitch * size_t(height), "CPngDecoder::Load()");
+        if (hasAlpha && m_Bits)
+            m_AlphaBits = _Allocate(alphaPitch * size_t(height), "CPngDecoder::Load()");
         ok = m_Bits && (!hasAlpha || m_AlphaBits);
         for (int32_t r = 0; ok && r < height; ++r) {
             const png_bytep in = image.rows[r];

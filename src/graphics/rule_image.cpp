@@ -27,7 +27,7 @@ bool CRuleImage::Build(ISurface* surface, int32_t width, int32_t height) {
     const int32_t pitch = (width + 3) & ~3;
     m_Bits.reset(new (std::nothrow) uint8_t[size_t(pitch) * size_t(height)]());
     if (!m_Bits) {
-        KLOG_ERROR("CRuleImage::Build() メモリ確保に失敗しました (%d x %d)", width, height);
+        KLOG_ERROR("メモリ確保に失敗しました (%d x %d)", width, height);
         return false;
     }
     CSurfaceLock lock(surface);
@@ -54,7 +54,9 @@ bool CRuleImage::Build(ISurface* surface, int32_t width, int32_t height) {
     return true;
 }
 
-void CRuleImage::SetSoftness(int softness) { m_Softness = std::clamp(softness, 0, 255); }
+void CRuleImage::SetSoftness(int softness) {
+    m_Softness = std::clamp(softness, 0, 255);
+}
 
 void CRuleImage::Release() {
     m_Bits.reset();
@@ -65,7 +67,8 @@ void CRuleImage::BuildRamp(int p, int softness, uint8_t (&ramp)[256], int offset
     p = std::clamp(p, 0, 1024);
     softness = std::clamp(softness, 0, 255);
     const int u = (p * (softness + 256) / 1024) * 256;
-    for (int v = 0; v < 256; ++v) ramp[v] = uint8_t(std::clamp((u - 256 * v) / (softness + 1) + offset, 0, 255));
+    for (int v = 0; v < 256; ++v)
+        ramp[v] = uint8_t(std::clamp((u - 256 * v) / (softness + 1) + offset, 0, 255));
 }
 
 CRuleImage& GetTransitionRuleImage() {

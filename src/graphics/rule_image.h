@@ -32,7 +32,9 @@ public:
     // Null without a plane (then the rule image draws nothing where it is used).
     const uint8_t* GetBits() const { return m_Bits.get(); }
     int32_t GetPitch() const { return m_Pitch; }
-    uint8_t GetRule(int32_t x, int32_t y) const { return m_Bits[size_t(y) * size_t(m_Pitch) + size_t(x)]; }
+    uint8_t GetRule(int32_t x, int32_t y) const {
+        return m_Bits[size_t(y) * size_t(m_Pitch) + size_t(x)];
+    }
 
     // The ramp for progress p (0..1024) and softness g: (u - 256 v) / (g + 1) + offset,
     // clamped to 0..255, with u = (p x (g + 256) / 1024) x 256.

@@ -7,7 +7,9 @@
 #include "platform/log.h"
 
 namespace {
-int DepthClass(int bpp) { return bpp == 15 ? 16 : bpp; }
+int DepthClass(int bpp) {
+    return bpp == 15 ? 16 : bpp;
+}
 }  // namespace
 
 CScreen::CScreen(WindowHandle window) : m_HWnd(window) {
@@ -26,7 +28,7 @@ bool CScreen::_CreateBackBuffer() {
     m_BackBuffer.SetPreferDirectDraw(false);
     m_BackBuffer.SetOwner(m_HWnd);
     if (!m_BackBuffer.Create(client.cx, client.cy, 0, true)) {
-        KLOG_ERROR("CScreen::_CreateBackBuffer() バックバッファの作成に失敗しました (%dx%d)", client.cx, client.cy);
+        KLOG_ERROR("バックバッファの作成に失敗しました (%dx%d)", client.cx, client.cy);
         return false;
     }
     m_BackBuffer.SetColorKeyEnable(false);
@@ -42,7 +44,8 @@ int CScreen::DrawRects(WindowHandle target, const RECT* rects, size_t count) {
     CCriticalLock lock(m_Lock);
     if (!m_BackBuffer.IsCreated()) return kFailed;
     platform::Host& host = platform::GetHost();
-    if (DepthClass(host.GetDesktopBitsPerPixel()) != DepthClass(m_BackBuffer.GetBpp())) return kDepthMismatch;
+    if (DepthClass(host.GetDesktopBitsPerPixel()) != DepthClass(m_BackBuffer.GetBpp()))
+        return kDepthMismatch;
     if (count == 0) return kDone;
     CSurfaceLock pixels(&m_BackBuffer);
     if (!pixels) return kFailed;
@@ -69,7 +72,9 @@ int CScreen::Present(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     return Draw(m_HWnd, left, top, right, bottom);
 }
 
-int CScreen::PresentAll() { return DrawAll(m_HWnd); }
+int CScreen::PresentAll() {
+    return DrawAll(m_HWnd);
+}
 
 bool CScreen::Restore() {
     CCriticalLock lock(m_Lock);

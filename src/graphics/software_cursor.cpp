@@ -4,7 +4,9 @@
 #include "platform/host.h"
 #include "platform/log.h"
 
-CSoftwareCursor::CSoftwareCursor() { CAppManager::GetInstance().AddWindowListener(this); }
+CSoftwareCursor::CSoftwareCursor() {
+    CAppManager::GetInstance().AddWindowListener(this);
+}
 
 CSoftwareCursor::~CSoftwareCursor() {
     CAppManager::GetInstance().RemoveWindowListener(this);
@@ -20,20 +22,21 @@ void CSoftwareCursor::_ShowSystemCursor(bool show) {
 bool CSoftwareCursor::Load(const std::string& fileName, int frameCount) {
     Release();
     if (frameCount <= 0) {
-        KLOG_WARN("CSoftwareCursor::Load() フレーム数が不正です (%d)", frameCount);
+        KLOG_WARN("フレーム数が不正です (%d)", frameCount);
         return false;
     }
     _ShowSystemCursor(false);
     if (!m_Image.Load(fileName, 0, false)) {
-        platform::LogSjis(platform::LogLevel::Warning, "CSoftwareCursor::Load() カーソル画像の読み込みに失敗しました: ",
-                          fileName);
+        platform::LogSjis(
+            platform::LogLevel::Warning,
+            "CSoftwareCursor::Load() カーソル画像の読み込みに失敗しました: ", fileName);
         Release();
         return false;
     }
     m_Image.SetColorKeyEnable(true);
     const SIZE size = m_Image.GetSize();
     if (size.cy / frameCount <= 0 || !m_SaveUnder.Create(size.cx, size.cy / frameCount, 0, false)) {
-        KLOG_WARN("CSoftwareCursor::Load() 退避用サーフェスの作成に失敗しました");
+        KLOG_WARN("退避用サーフェスの作成に失敗しました");
         Release();
         return false;
     }
@@ -100,18 +103,22 @@ void CSoftwareCursor::EraseFrom(CSurface* surface) {
                  RECT{0, 0, target.cx, target.cy}, 256);
 }
 
-LRESULT CSoftwareCursor::OnMessage(WindowHandle window, uint32_t message, WPARAM wParam, LPARAM lParam) {
+LRESULT CSoftwareCursor::OnMessage(WindowHandle window, uint32_t message, WPARAM wParam,
+                                   LPARAM lParam) {
     if (!IsLoaded()) return 0;
     switch (message) {
         case WM_ACTIVATE:
             m_WindowActive = LOWORD(wParam) != 0;
             _ShowSystemCursor(!m_WindowActive);
             break;
-        case WM_NCMOUSEMOVE: _ShowSystemCursor(true); break;
+        case WM_NCMOUSEMOVE:
+            _ShowSystemCursor(true);
+            break;
         case WM_MOUSEMOVE:
             if (m_WindowActive) _ShowSystemCursor(false);
             break;
-        default: break;
+        default:
+            break;
     }
     return 0;
 }

@@ -4,7 +4,9 @@
 
 #include "graphics/blend_ops.h"
 
-CSprite::~CSprite() { m_OwnSurface.Release(); }
+CSprite::~CSprite() {
+    m_OwnSurface.Release();
+}
 
 template <class T>
 void CSprite::_Set(T& field, const T& value) {
@@ -14,18 +16,26 @@ void CSprite::_Set(T& field, const T& value) {
     Invalidate();
 }
 
-bool CSprite::IsValid() const { return m_Surface && m_Surface->IsCreated(); }
+bool CSprite::IsValid() const {
+    return m_Surface && m_Surface->IsCreated();
+}
 
-SIZE CSprite::GetSize() const { return IsValid() ? m_Surface->GetSize() : SIZE{}; }
+SIZE CSprite::GetSize() const {
+    return IsValid() ? m_Surface->GetSize() : SIZE{};
+}
 
-SIZE CSprite::_GetPlacedSize() const { return GetSize(); }
+SIZE CSprite::_GetPlacedSize() const {
+    return GetSize();
+}
 
 void CSprite::_SetPos(int32_t x, int32_t y) {
     const SIZE size = _GetPlacedSize();
     SetDestRect(x, y, x + size.cx, y + size.cy);
 }
 
-void CSprite::SetAlpha(int alpha) { _Set(m_Alpha, std::clamp(alpha, 0, 256)); }
+void CSprite::SetAlpha(int alpha) {
+    _Set(m_Alpha, std::clamp(alpha, 0, 256));
+}
 
 void CSprite::SetDestRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     _Set(m_DestRect, RECT{left, top, right, bottom});
@@ -35,7 +45,9 @@ void CSprite::SetSrcRect(int32_t left, int32_t top, int32_t right, int32_t botto
     _SetSrc(RECT{left, top, right, bottom});
 }
 
-void CSprite::_SetSrc(const RECT& src) { _Set(m_SrcRect, src); }
+void CSprite::_SetSrc(const RECT& src) {
+    _Set(m_SrcRect, src);
+}
 
 void CSprite::SetBlend(int mode, int param) {
     if (m_IsBlend && m_BlendMode == mode && m_BlendParam == param) return;
@@ -46,7 +58,9 @@ void CSprite::SetBlend(int mode, int param) {
     Invalidate();
 }
 
-void CSprite::ClearBlend() { _Set(m_IsBlend, false); }
+void CSprite::ClearBlend() {
+    _Set(m_IsBlend, false);
+}
 
 void CSprite::SetClip(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     Invalidate();
@@ -68,14 +82,19 @@ RECT CSprite::_GetBlendArea() const {
     const int p = m_BlendParam;
     switch (m_BlendMode) {
         case 2:
-        case 3: return RotationBounds(dst, src, p);
+        case 3:
+            return RotationBounds(dst, src, p);
         case 10:
             // The blur draws the picture spread over b x b offsets around its place.
-            if (p > 1) return RECT{x - p / 2, y - p / 2, plain.right + (p - 1 - p / 2), plain.bottom + (p - 1 - p / 2)};
+            if (p > 1)
+                return RECT{x - p / 2, y - p / 2, plain.right + (p - 1 - p / 2),
+                            plain.bottom + (p - 1 - p / 2)};
             return plain;
         case 12:
-        case 13: return p > 0 ? ScatterBounds(x, y, src, p) : plain;
-        default: return plain;
+        case 13:
+            return p > 0 ? ScatterBounds(x, y, src, p) : plain;
+        default:
+            return plain;
     }
 }
 
@@ -98,7 +117,8 @@ void CSprite::Draw(CSurface* target, int32_t left, int32_t top, int32_t right, i
     if (m_IsClip) IntersectRect(work, work, m_Clip);
     if (target && IsValid() && m_Alpha > 0 && !work.IsEmpty()) {
         if (m_IsBlend) {
-            target->BlendBlt(m_BlendMode, m_Surface, m_DestRect, m_SrcRect, work, m_Alpha, m_BlendParam);
+            target->BlendBlt(m_BlendMode, m_Surface, m_DestRect, m_SrcRect, work, m_Alpha,
+                             m_BlendParam);
         } else {
             target->StretchBlt(m_Surface, m_DestRect, m_SrcRect, work, m_Alpha);
         }

@@ -5,7 +5,8 @@
 
 class CSurfaceLock {
 public:
-    explicit CSurfaceLock(ISurface* surface) : m_Surface(surface), m_Locked(surface && surface->Lock()) {}
+    explicit CSurfaceLock(ISurface* surface)
+        : m_Surface(surface), m_Locked(surface && surface->Lock()) {}
     ~CSurfaceLock() {
         if (m_Locked) m_Surface->Unlock();
     }

@@ -44,11 +44,19 @@ CTextSurface::CTextSurface() {
     m_Surface.SetAutoRestore(false);
 }
 
-CTextSurface::~CTextSurface() { CTextSurface::Release(); }
+CTextSurface::~CTextSurface() {
+    CTextSurface::Release();
+}
 
-bool CTextSurface::Create(int32_t, int32_t, int, bool) { return false; }
-bool CTextSurface::Load(const std::string&, int, bool) { return false; }
-bool CTextSurface::SaveBMP(const std::string& fileName) { return m_Surface.SaveBMP(fileName); }
+bool CTextSurface::Create(int32_t, int32_t, int, bool) {
+    return false;
+}
+bool CTextSurface::Load(const std::string&, int, bool) {
+    return false;
+}
+bool CTextSurface::SaveBMP(const std::string& fileName) {
+    return m_Surface.SaveBMP(fileName);
+}
 
 void CTextSurface::Release() {
     m_Surface.Release();
@@ -59,49 +67,97 @@ void CTextSurface::Release() {
     m_MarginY = 0;
 }
 
-void CTextSurface::SetColorKeyEnable(bool enable) { m_Surface.SetColorKeyEnable(enable); }
-void CTextSurface::SetAlphaEnable(bool enable) { m_Surface.SetAlphaEnable(enable); }
-bool CTextSurface::IsColorKeyEnable() const { return m_Surface.IsColorKeyEnable(); }
-bool CTextSurface::IsAlphaEnable() const { return m_Surface.IsAlphaEnable(); }
-void CTextSurface::SetColorKey(COLORREF key) { m_Surface.SetColorKey(key); }
-COLORVALUE CTextSurface::GetColorKey() const { return m_Surface.GetColorKey(); }
+void CTextSurface::SetColorKeyEnable(bool enable) {
+    m_Surface.SetColorKeyEnable(enable);
+}
+void CTextSurface::SetAlphaEnable(bool enable) {
+    m_Surface.SetAlphaEnable(enable);
+}
+bool CTextSurface::IsColorKeyEnable() const {
+    return m_Surface.IsColorKeyEnable();
+}
+bool CTextSurface::IsAlphaEnable() const {
+    return m_Surface.IsAlphaEnable();
+}
+void CTextSurface::SetColorKey(COLORREF key) {
+    m_Surface.SetColorKey(key);
+}
+COLORVALUE CTextSurface::GetColorKey() const {
+    return m_Surface.GetColorKey();
+}
 
-bool CTextSurface::IsCreated() const { return m_Surface.IsCreated(); }
-bool CTextSurface::HasAlpha() const { return m_Surface.HasAlpha(); }
+bool CTextSurface::IsCreated() const {
+    return m_Surface.IsCreated();
+}
+bool CTextSurface::HasAlpha() const {
+    return m_Surface.HasAlpha();
+}
 
 int CTextSurface::GetFormat() const {
     if (!m_Surface.IsCreated()) return -1;
     return kKindText + 4 * DepthClass(m_Surface.GetBpp()) + TransparencyOf(m_Surface.GetFormat());
 }
 
-SIZE CTextSurface::GetSize() const { return m_Surface.GetSize(); }
-void CTextSurface::GetSize(int32_t& width, int32_t& height) const { m_Surface.GetSize(width, height); }
-int CTextSurface::GetBpp() const { return m_Surface.GetBpp(); }
+SIZE CTextSurface::GetSize() const {
+    return m_Surface.GetSize();
+}
+void CTextSurface::GetSize(int32_t& width, int32_t& height) const {
+    m_Surface.GetSize(width, height);
+}
+int CTextSurface::GetBpp() const {
+    return m_Surface.GetBpp();
+}
 
-bool CTextSurface::Lock() { return m_Surface.Lock(); }
-void CTextSurface::Unlock() { m_Surface.Unlock(); }
-uint8_t* CTextSurface::GetBits() { return m_Surface.GetBits(); }
-int32_t CTextSurface::GetPitch() const { return m_Surface.GetPitch(); }
-uint8_t* CTextSurface::GetAlphaBits() { return m_Surface.GetAlphaBits(); }
-int32_t CTextSurface::GetAlphaPitch() const { return m_Surface.GetAlphaPitch(); }
+bool CTextSurface::Lock() {
+    return m_Surface.Lock();
+}
+void CTextSurface::Unlock() {
+    m_Surface.Unlock();
+}
+uint8_t* CTextSurface::GetBits() {
+    return m_Surface.GetBits();
+}
+int32_t CTextSurface::GetPitch() const {
+    return m_Surface.GetPitch();
+}
+uint8_t* CTextSurface::GetAlphaBits() {
+    return m_Surface.GetAlphaBits();
+}
+int32_t CTextSurface::GetAlphaPitch() const {
+    return m_Surface.GetAlphaPitch();
+}
 
-void CTextSurface::SetPixel(int32_t x, int32_t y, COLORVALUE color) { m_Surface.SetPixel(x, y, color); }
-COLORVALUE CTextSurface::GetPixel(int32_t x, int32_t y) { return m_Surface.GetPixel(x, y); }
-void CTextSurface::SetAlpha(int32_t x, int32_t y, uint8_t alpha) { m_Surface.SetAlpha(x, y, alpha); }
-uint8_t CTextSurface::GetAlpha(int32_t x, int32_t y) { return m_Surface.GetAlpha(x, y); }
+void CTextSurface::SetPixel(int32_t x, int32_t y, COLORVALUE color) {
+    m_Surface.SetPixel(x, y, color);
+}
+COLORVALUE CTextSurface::GetPixel(int32_t x, int32_t y) {
+    return m_Surface.GetPixel(x, y);
+}
+void CTextSurface::SetAlpha(int32_t x, int32_t y, uint8_t alpha) {
+    m_Surface.SetAlpha(x, y, alpha);
+}
+uint8_t CTextSurface::GetAlpha(int32_t x, int32_t y) {
+    return m_Surface.GetAlpha(x, y);
+}
 
-void CTextSurface::Fill(COLORREF color) { m_Surface.Fill(color); }
+void CTextSurface::Fill(COLORREF color) {
+    m_Surface.Fill(color);
+}
 void CTextSurface::Fill(COLORREF color, int32_t left, int32_t top, int32_t right, int32_t bottom) {
     m_Surface.Fill(color, left, top, right, bottom);
 }
-void CTextSurface::FillAlpha(uint8_t alpha) { m_Surface.FillAlpha(alpha); }
-void CTextSurface::FillAlpha(uint8_t alpha, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+void CTextSurface::FillAlpha(uint8_t alpha) {
+    m_Surface.FillAlpha(alpha);
+}
+void CTextSurface::FillAlpha(uint8_t alpha, int32_t left, int32_t top, int32_t right,
+                             int32_t bottom) {
     m_Surface.FillAlpha(alpha, left, top, right, bottom);
 }
 void CTextSurface::CopyAlpha(ISurface* source, int32_t dstLeft, int32_t dstTop, int32_t dstRight,
                              int32_t dstBottom, int32_t srcLeft, int32_t srcTop, int32_t srcRight,
                              int32_t srcBottom) {
-    m_Surface.CopyAlpha(source, dstLeft, dstTop, dstRight, dstBottom, srcLeft, srcTop, srcRight, srcBottom);
+    m_Surface.CopyAlpha(source, dstLeft, dstTop, dstRight, dstBottom, srcLeft, srcTop, srcRight,
+                        srcBottom);
 }
 
 bool CTextSurface::Restore() {
@@ -110,14 +166,20 @@ bool CTextSurface::Restore() {
     return Render(text, m_Style, 0, m_Flag != 0);
 }
 
-void CTextSurface::SetAutoRestore(bool autoRestore) { m_AutoRestore = autoRestore; }
-bool CTextSurface::IsAutoRestore() const { return m_AutoRestore != 0; }
+void CTextSurface::SetAutoRestore(bool autoRestore) {
+    m_AutoRestore = autoRestore;
+}
+bool CTextSurface::IsAutoRestore() const {
+    return m_AutoRestore != 0;
+}
 
 void CTextSurface::SetOwner(SurfaceOwner owner) {
     m_Owner = owner;
     m_Surface.SetOwner(owner);
 }
-SurfaceOwner CTextSurface::GetOwner() const { return m_Owner; }
+SurfaceOwner CTextSurface::GetOwner() const {
+    return m_Owner;
+}
 
 bool CTextSurface::Render(const std::string& text, int32_t style, int bpp, bool flag) {
     Release();
@@ -133,9 +195,10 @@ bool CTextSurface::Render(const std::string& text, int32_t style, int bpp, bool 
     } else if ((style >= 6 && style <= 8) || IsOutlineVariant(style)) {
         POINT sides[4];
         const int count = OutlineSides(style, sides);
-        done = _RenderDecorated(text, style % 100 - 6, bpp, flag, SIZE{2, 2}, sides, count, POINT{1, 1});
+        done = _RenderDecorated(text, style % 100 - 6, bpp, flag, SIZE{2, 2}, sides, count,
+                                POINT{1, 1});
     } else {
-        KLOG_WARN("CTextSurface::Render() unknown style %d", style);
+        KLOG_WARN("unknown style %d", style);
     }
     if (!done) {
         Release();
@@ -154,7 +217,7 @@ bool CTextSurface::_RenderCoverage(const std::string& text, int factor, int bpp,
     if (width <= 0 || height <= 0) return false;
     const int64_t scratchWidth = int64_t(width) * factor, scratchHeight = int64_t(height) * factor;
     if (scratchWidth * scratchHeight > kMaxScratchBytes) {
-        KLOG_ERROR("CTextSurface::Render() text too large to render (%d x %d)", width, height);
+        KLOG_ERROR("text too large to render (%d x %d)", width, height);
         return false;
     }
     if (!m_Surface.Create(width, height, bpp, flag)) return false;
@@ -191,8 +254,9 @@ bool CTextSurface::_RenderCoverage(const std::string& text, int factor, int bpp,
     return true;
 }
 
-bool CTextSurface::_RenderDecorated(const std::string& text, int baseStyle, int bpp, bool flag, SIZE margin,
-                                    const POINT* offsets, int offsetCount, POINT textAt) {
+bool CTextSurface::_RenderDecorated(const std::string& text, int baseStyle, int bpp, bool flag,
+                                    SIZE margin, const POINT* offsets, int offsetCount,
+                                    POINT textAt) {
     CTextSurface base;
     base.SetAutoRestore(false);
     base.SetOwner(m_Owner);
@@ -220,7 +284,9 @@ void CTextSurface::SetColor(COLORREF color) {
     m_FontStyle.SetTextColor(color);
     m_Surface.Fill(color);
 }
-COLORREF CTextSurface::GetColor() const { return m_FontStyle.GetTextColor(); }
+COLORREF CTextSurface::GetColor() const {
+    return m_FontStyle.GetTextColor();
+}
 
 void CTextSurface::SetShadowOffset(int32_t x, int32_t y) {
     m_ShadowX = x;
@@ -231,16 +297,32 @@ void CTextSurface::GetShadowOffset(int32_t& x, int32_t& y) const {
     y = m_ShadowY;
 }
 
-void CTextSurface::SetDecorationColor(COLORREF color) { m_DecorationColor = color; }
-COLORREF CTextSurface::GetDecorationColor() const { return m_DecorationColor; }
-void CTextSurface::SetDecorationAlpha(int32_t alpha) { m_DecorationAlpha = std::clamp(alpha, 0, 255); }
-int32_t CTextSurface::GetDecorationAlpha() const { return m_DecorationAlpha; }
+void CTextSurface::SetDecorationColor(COLORREF color) {
+    m_DecorationColor = color;
+}
+COLORREF CTextSurface::GetDecorationColor() const {
+    return m_DecorationColor;
+}
+void CTextSurface::SetDecorationAlpha(int32_t alpha) {
+    m_DecorationAlpha = std::clamp(alpha, 0, 255);
+}
+int32_t CTextSurface::GetDecorationAlpha() const {
+    return m_DecorationAlpha;
+}
 
-int32_t CTextSurface::GetStyle() const { return m_Style; }
-CFontStyle& CTextSurface::GetFontStyle() { return m_FontStyle; }
-const CFontStyle& CTextSurface::GetFontStyle() const { return m_FontStyle; }
+int32_t CTextSurface::GetStyle() const {
+    return m_Style;
+}
+CFontStyle& CTextSurface::GetFontStyle() {
+    return m_FontStyle;
+}
+const CFontStyle& CTextSurface::GetFontStyle() const {
+    return m_FontStyle;
+}
 
-SIZE CTextSurface::GetMargin() const { return SIZE{m_MarginX, m_MarginY}; }
+SIZE CTextSurface::GetMargin() const {
+    return SIZE{m_MarginX, m_MarginY};
+}
 void CTextSurface::GetMargin(int32_t& x, int32_t& y) const {
     x = m_MarginX;
     y = m_MarginY;

@@ -56,7 +56,8 @@ public:
     void Fill(COLORREF color) override;
     void Fill(COLORREF color, int32_t left, int32_t top, int32_t right, int32_t bottom) override;
     void FillAlpha(uint8_t alpha) override;
-    void FillAlpha(uint8_t alpha, int32_t left, int32_t top, int32_t right, int32_t bottom) override;
+    void FillAlpha(uint8_t alpha, int32_t left, int32_t top, int32_t right,
+                   int32_t bottom) override;
     void CopyAlpha(ISurface* source, int32_t dstLeft, int32_t dstTop, int32_t dstRight,
                    int32_t dstBottom, int32_t srcLeft, int32_t srcTop, int32_t srcRight,
                    int32_t srcBottom) override;

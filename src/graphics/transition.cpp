@@ -33,9 +33,15 @@ int32_t TweenAt(int32_t from, int32_t to, int32_t steps, int p) {
     tween.SetStep(p);
     return tween.GetValue();
 }
-int32_t Qin(int32_t a, int32_t b, int p) { return TweenAt<CQuadTween>(a, b, 1024, p); }
-int32_t Qout(int32_t a, int32_t b, int p) { return TweenAt<CQuadTween>(a, b, -1024, p); }
-int32_t S(int32_t a, int32_t b, int p) { return TweenAt<CSineTween>(a, b, -1024, p); }
+int32_t Qin(int32_t a, int32_t b, int p) {
+    return TweenAt<CQuadTween>(a, b, 1024, p);
+}
+int32_t Qout(int32_t a, int32_t b, int p) {
+    return TweenAt<CQuadTween>(a, b, -1024, p);
+}
+int32_t S(int32_t a, int32_t b, int p) {
+    return TweenAt<CSineTween>(a, b, -1024, p);
+}
 
 // Mixes s over d with alpha 1..254 through T8 on each channel, at every depth.
 template <class P>
@@ -46,7 +52,8 @@ typename P::Stored MixT8(const BlendTables& t, int a, typename P::Stored s, type
         const COLORVALUE sv = P::ToValue(s), dv = P::ToValue(d);
         COLORVALUE out = 0;
         for (int shift = 0; shift < 24; shift += 8)
-            out |= COLORVALUE(t.t8[a][(sv >> shift) & 0xFF] + t.t8[255 - a][(dv >> shift) & 0xFF]) << shift;
+            out |= COLORVALUE(t.t8[a][(sv >> shift) & 0xFF] + t.t8[255 - a][(dv >> shift) & 0xFF])
+                   << shift;
         return P::FromValue(out);
     }
 }
@@ -68,16 +75,22 @@ struct Job {
         return RECT{0, 0, size.cx, size.cy};
     }
 
-    bool FirstWhole(int opacity = 256) const { return dst.Blt(first, dx, dy, FirstRect(), clip, opacity); }
-    bool SecondWhole(int opacity = 256) const { return dst.Blt(second, dx, dy, SecondRect(), clip, opacity); }
+    bool FirstWhole(int opacity = 256) const {
+        return dst.Blt(first, dx, dy, FirstRect(), clip, opacity);
+    }
+    bool SecondWhole(int opacity = 256) const {
+        return dst.Blt(second, dx, dy, SecondRect(), clip, opacity);
+    }
     bool Blend(int mode, bool ofSecond, int opacity, int param) const {
-        return dst.BlendBlt(mode, ofSecond ? second : first, Area(), ofSecond ? SecondRect() : FirstRect(), clip,
-                            opacity, param);
+        return dst.BlendBlt(mode, ofSecond ? second : first, Area(),
+                            ofSecond ? SecondRect() : FirstRect(), clip, opacity, param);
     }
     // The source's whole area scaled into the rectangle of size (cw, ch) centred on the area.
     bool Centred(bool ofSecond, int32_t cw, int32_t ch, int opacity, const RECT& cut) const {
-        const RECT target{dx + (w - cw) / 2, dy + (h - ch) / 2, dx + (w - cw) / 2 + cw, dy + (h - ch) / 2 + ch};
-        return dst.StretchBlt(ofSecond ? second : first, target, ofSecond ? SecondRect() : FirstRect(), cut, opacity);
+        const RECT target{dx + (w - cw) / 2, dy + (h - ch) / 2, dx + (w - cw) / 2 + cw,
+                          dy + (h - ch) / 2 + ch};
+        return dst.StretchBlt(ofSecond ? second : first, target,
+                              ofSecond ? SecondRect() : FirstRect(), cut, opacity);
     }
 
     // Kinds 5 to 8 and 11 to 14: 16 bands, each starting 4 lines after its predecessor.
@@ -93,8 +106,10 @@ struct Job {
         for (int32_t start = 0; start < extent && off > 0; start += band, off -= 4) {
             const auto lines = int32_t(std::min<int64_t>({band, off, extent - start}));
             const int32_t at = fromStart ? start : extent - start - lines;
-            const RECT src = vertical ? RECT{sx, sy + at, sx + w, sy + at + lines} : RECT{sx + at, sy, sx + at + lines, sy + h};
-            drew |= dst.Blt(second, vertical ? dx : dx + at, vertical ? dy + at : dy, src, clip, opacity);
+            const RECT src = vertical ? RECT{sx, sy + at, sx + w, sy + at + lines}
+                                      : RECT{sx + at, sy, sx + at + lines, sy + h};
+            drew |= dst.Blt(second, vertical ? dx : dx + at, vertical ? dy + at : dy, src, clip,
+                            opacity);
         }
         return drew;
     }
@@ -140,7 +155,8 @@ bool Job::CrossfadeRows(int alpha, bool& drew) const {
     CSurfaceLock firstLock(first);
     CSurfaceLock secondLock(second == first ? nullptr : second);
     SurfaceView d, a, b;
-    if (!MakeSurfaceView(&dst, d) || !MakeSurfaceView(first, a) || !MakeSurfaceView(second, b)) return false;
+    if (!MakeSurfaceView(&dst, d) || !MakeSurfaceView(first, a) || !MakeSurfaceView(second, b))
+        return false;
     if (a.mode != kTransOpaque || b.mode != kTransOpaque || d.mode == kTransAlpha) return false;
     RECT area, secondArea;
     POINT firstOrigin, secondOrigin;
@@ -179,9 +195,10 @@ bool Job::Rule() const {
     rule.GetSize(ruleWidth, ruleHeight);
     const SIZE firstSize = first->GetSize(), secondSize = second->GetSize();
     RECT area = Area();
-    for (const RECT& limit : {clip, DestinationBounds(), RECT{dx, dy, dx + ruleWidth, dy + ruleHeight},
-                              RECT{dx - fx, dy - fy, dx - fx + firstSize.cx, dy - fy + firstSize.cy},
-                              RECT{dx - sx, dy - sy, dx - sx + secondSize.cx, dy - sy + secondSize.cy}}) {
+    for (const RECT& limit :
+         {clip, DestinationBounds(), RECT{dx, dy, dx + ruleWidth, dy + ruleHeight},
+          RECT{dx - fx, dy - fy, dx - fx + firstSize.cx, dy - fy + firstSize.cy},
+          RECT{dx - sx, dy - sy, dx - sx + secondSize.cx, dy - sy + secondSize.cy}}) {
         if (!IntersectRect(area, area, limit)) return false;
     }
 
@@ -189,7 +206,8 @@ bool Job::Rule() const {
     CSurfaceLock firstLock(first == &dst ? nullptr : first);
     CSurfaceLock secondLock(second == &dst || second == first ? nullptr : second);
     SurfaceView d, a, b;
-    if (!MakeSurfaceView(&dst, d) || !MakeSurfaceView(first, a) || !MakeSurfaceView(second, b)) return false;
+    if (!MakeSurfaceView(&dst, d) || !MakeSurfaceView(first, a) || !MakeSurfaceView(second, b))
+        return false;
 
     uint8_t ramp[256];
     CRuleImage::BuildRamp(p, rule.GetSoftness(), ramp);
@@ -201,7 +219,9 @@ bool Job::Rule() const {
                 const int alpha = ramp[rule.GetRule(x - dx, y - dy)];
                 const auto s1 = P::Load(a.Pixel(x - dx + fx, y - dy + fy));
                 const auto s2 = P::Load(b.Pixel(x - dx + sx, y - dy + sy));
-                const auto out = alpha == 0 ? s1 : alpha == 255 || s1 == s2 ? s2 : MixT8<P>(tables, alpha, s2, s1);
+                const auto out = alpha == 0                 ? s1
+                                 : alpha == 255 || s1 == s2 ? s2
+                                                            : MixT8<P>(tables, alpha, s2, s1);
                 P::Store(d.Pixel(x, y), out);
             }
         }
@@ -227,50 +247,90 @@ bool Job::Draw(int kind) const {
 bool Job::Overlay(int kind) const {
     const int q = p >> 2;
     switch (kind) {
-        case kTransitionCrossfade: return Crossfade();
-        case kTransitionRule: return Rule();
-        case 3: return Blend(kModeHorizontalBlinds, true, 256, p);
-        case 4: return Blend(kModeVerticalBlinds, true, 256, p);
-        case 5: case 6: case 7: case 8: return Cascade(kind - 5, 256);
-        case 9: return Blend(kModeHorizontalBlinds, true, q, p);
-        case 10: return Blend(kModeVerticalBlinds, true, q, p);
-        case 11: case 12: case 13: case 14: return Cascade(kind - 11, q);
-        case 15: return Blend(kModeOrderedDissolve, true, 256, p);
-        case 16: return Blend(kModeSpiralDissolve, true, 256, p);
+        case kTransitionCrossfade:
+            return Crossfade();
+        case kTransitionRule:
+            return Rule();
+        case 3:
+            return Blend(kModeHorizontalBlinds, true, 256, p);
+        case 4:
+            return Blend(kModeVerticalBlinds, true, 256, p);
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+            return Cascade(kind - 5, 256);
+        case 9:
+            return Blend(kModeHorizontalBlinds, true, q, p);
+        case 10:
+            return Blend(kModeVerticalBlinds, true, q, p);
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+            return Cascade(kind - 11, q);
+        case 15:
+            return Blend(kModeOrderedDissolve, true, 256, p);
+        case 16:
+            return Blend(kModeSpiralDissolve, true, 256, p);
         // At progress 0 the first source alone shows: the dissolve's R <= p would still let the
         // blocks drawing R = 0 through.
-        case 17: return p > 0 && Blend(kModeRandomDissolve, true, 256, p);
-        case 18: return Blend(kModeOrderedDissolve, true, q, p);
-        case 19: return Blend(kModeSpiralDissolve, true, q, p);
-        case 20: return Blend(kModeRandomDissolve, true, q, p);
-        case kTransitionMosaicOutIn: return OutThenIn(kModeMosaic, p >> 3, (1024 - p) >> 3);
-        case 22: return BothBroken(kModeMosaic, p >> 3, std::clamp(q + (p >> 1) - 256, 0, 255), (1024 - p) >> 3);
-        case 23: return Centred(true, Qout(0, w, p), Qout(0, h, p), 256, clip);
-        case 24: return Centred(false, S(w, 0, p), S(h, 0, p), 256, clip);
-        case 25: return p == 1024 ? SecondWhole() : Centred(false, Qin(w, 2 * w, p), Qin(h, 2 * h, p), 256, clip);
-        case 26: return p == 0 ? FirstWhole() : Centred(true, Qout(2 * w, w, p), Qout(2 * h, h, p), 256, clip);
-        case 27: return Centred(true, Qout(0, w, p), Qout(0, h, p), (p >> 3) + q, clip);
-        case 28: return Centred(false, S(w, 0, p), S(h, 0, p), 384 - (p >> 3) - q, clip);
+        case 17:
+            return p > 0 && Blend(kModeRandomDissolve, true, 256, p);
+        case 18:
+            return Blend(kModeOrderedDissolve, true, q, p);
+        case 19:
+            return Blend(kModeSpiralDissolve, true, q, p);
+        case 20:
+            return Blend(kModeRandomDissolve, true, q, p);
+        case kTransitionMosaicOutIn:
+            return OutThenIn(kModeMosaic, p >> 3, (1024 - p) >> 3);
+        case 22:
+            return BothBroken(kModeMosaic, p >> 3, std::clamp(q + (p >> 1) - 256, 0, 255),
+                              (1024 - p) >> 3);
+        case 23:
+            return Centred(true, Qout(0, w, p), Qout(0, h, p), 256, clip);
+        case 24:
+            return Centred(false, S(w, 0, p), S(h, 0, p), 256, clip);
+        case 25:
+            return p == 1024 ? SecondWhole()
+                             : Centred(false, Qin(w, 2 * w, p), Qin(h, 2 * h, p), 256, clip);
+        case 26:
+            return p == 0 ? FirstWhole()
+                          : Centred(true, Qout(2 * w, w, p), Qout(2 * h, h, p), 256, clip);
+        case 27:
+            return Centred(true, Qout(0, w, p), Qout(0, h, p), (p >> 3) + q, clip);
+        case 28:
+            return Centred(false, S(w, 0, p), S(h, 0, p), 384 - (p >> 3) - q, clip);
         case 29: {
             const bool drew = Centred(false, Qin(w, 2 * w, p), Qin(h, 2 * h, p), 256, clip);
             return dst.Blt(second, dx, dy, SecondRect(), DestinationBounds(), q) || drew;
         }
-        case 30: return Centred(true, Qout(2 * w, w, p), Qout(2 * h, h, p), q, DestinationBounds());
-        case 31: return OutThenIn(kModeScatter, p / 4, (1024 - p) / 4);
-        case 32: return BothBroken(kModeScatter, p / 8, q, (1024 - p) / 8);
-        case 33: return OutThenIn(kModeSmear, p / 2, (1024 - p) / 2);
-        case 34: return BothBroken(kModeSmear, p / 4, q, (1024 - p) / 4);
-        default: return false;
+        case 30:
+            return Centred(true, Qout(2 * w, w, p), Qout(2 * h, h, p), q, DestinationBounds());
+        case 31:
+            return OutThenIn(kModeScatter, p / 4, (1024 - p) / 4);
+        case 32:
+            return BothBroken(kModeScatter, p / 8, q, (1024 - p) / 8);
+        case 33:
+            return OutThenIn(kModeSmear, p / 2, (1024 - p) / 2);
+        case 34:
+            return BothBroken(kModeSmear, p / 4, q, (1024 - p) / 4);
+        default:
+            return false;
     }
 }
 
 }  // namespace
 
-bool Transition(CSurface& destination, int kind, ISurface* first, ISurface* second, int32_t dx, int32_t dy,
-                int32_t fx, int32_t fy, int32_t sx, int32_t sy, int32_t width, int32_t height, const RECT& clip,
-                int progress) {
-    if (!destination.IsCreated() || !first || !second || !first->IsCreated() || !second->IsCreated()) return false;
-    if (width <= 0 || height <= 0 || clip.IsEmpty() || clip.right < 0 || clip.bottom < 0) return false;
+bool Transition(CSurface& destination, int kind, ISurface* first, ISurface* second, int32_t dx,
+                int32_t dy, int32_t fx, int32_t fy, int32_t sx, int32_t sy, int32_t width,
+                int32_t height, const RECT& clip, int progress) {
+    if (!destination.IsCreated() || !first || !second || !first->IsCreated() ||
+        !second->IsCreated())
+        return false;
+    if (width <= 0 || height <= 0 || clip.IsEmpty() || clip.right < 0 || clip.bottom < 0)
+        return false;
     const SIZE size = destination.GetSize();
     const RECT bounds{0, 0, size.cx, size.cy};
     if (kind == kTransitionFlash) {
@@ -294,6 +354,7 @@ bool Transition(CSurface& destination, int kind, ISurface* first, ISurface* seco
     const bool anywhere = kind == 29 || kind == 30;
     RECT changed = anywhere ? bounds : kind >= 25 && kind <= 28 ? clip : job.Area();
     if (!anywhere && !IntersectRect(changed, changed, clip)) return true;
-    if (IntersectRect(changed, changed, bounds)) destination.OnTransitionDrawn(first, second, changed);
+    if (IntersectRect(changed, changed, bounds))
+        destination.OnTransitionDrawn(first, second, changed);
     return true;
 }

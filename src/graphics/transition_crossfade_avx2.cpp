@@ -8,9 +8,12 @@ namespace {
 // floor(a x v / 255) for every byte v is the high half of v x m with m = ceil(a x 65536 / 255)
 // (a in 1..254): the excess v x (m - a x 65536 / 255) / 65536 stays below 255 / 65536, less
 // than the 1 / 255 that separates a x v / 255 from the next integer.
-short Magic(int a) { return short((a * 65536 + 254) / 255); }
+short Magic(int a) {
+    return short((a * 65536 + 254) / 255);
+}
 
-void Crossfade32(uint8_t* out, const uint8_t* first, const uint8_t* second, int alpha, int32_t count) {
+void Crossfade32(uint8_t* out, const uint8_t* first, const uint8_t* second, int alpha,
+                 int32_t count) {
     const __m256i ms = _mm256_set1_epi16(Magic(alpha)), md = _mm256_set1_epi16(Magic(255 - alpha));
     const __m256i z = _mm256_setzero_si256();
     int32_t i = 0;
@@ -30,4 +33,6 @@ void Crossfade32(uint8_t* out, const uint8_t* first, const uint8_t* second, int 
 
 }  // namespace
 
-CrossfadeRowFn SelectCrossfadeRowAvx2(int depthClass) { return depthClass == 3 ? &Crossfade32 : nullptr; }
+CrossfadeRowFn SelectCrossfadeRowAvx2(int depthClass) {
+    return depthClass == 3 ? &Crossfade32 : nullptr;
+}

@@ -19,7 +19,8 @@ void CTransitionObject::Update() {
     m_RenderPending = 1;
 }
 
-void CTransitionObject::Draw(CSurface* target, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+void CTransitionObject::Draw(CSurface* target, int32_t left, int32_t top, int32_t right,
+                             int32_t bottom) {
     if (!m_Object) return;
     if (!IsActive()) {
         m_Object->Draw(target, left, top, right, bottom);
@@ -58,9 +59,13 @@ void CTransitionObject::SetClip(int32_t left, int32_t top, int32_t right, int32_
     if (m_Object) m_Object->SetClip(left, top, right, bottom);
 }
 
-RECT CTransitionObject::GetClip() const { return m_Object ? m_Object->GetClip() : RECT{}; }
+RECT CTransitionObject::GetClip() const {
+    return m_Object ? m_Object->GetClip() : RECT{};
+}
 
-bool CTransitionObject::IsClipped() const { return m_Object && m_Object->IsClipped(); }
+bool CTransitionObject::IsClipped() const {
+    return m_Object && m_Object->IsClipped();
+}
 
 void CTransitionObject::Start(int kind, int frames) {
     _Finish();
@@ -68,7 +73,7 @@ void CTransitionObject::Start(int kind, int frames) {
     m_Before.SetAutoRestore(false);
     m_After.SetAutoRestore(false);
     if (!m_Before.Create(m_Width, m_Height) || !m_After.Create(m_Width, m_Height)) {
-        KLOG_ERROR("CTransitionObject::Start() cannot create the copies (%d x %d)", m_Width, m_Height);
+        KLOG_ERROR("cannot create the copies (%d x %d)", m_Width, m_Height);
         _Finish();
         return;
     }

@@ -1,10 +1,14 @@
 #include "graphics/transition_panel.h"
 
-CPanelSprite::~CPanelSprite() { Stop(); }
+CPanelSprite::~CPanelSprite() {
+    Stop();
+}
 
 void CPanelSprite::Update() {
-    if (m_State == kOpening && _Opening()) Stop();
-    else if (m_State == kClosing && _Closing()) Stop();
+    if (m_State == kOpening && _Opening())
+        Stop();
+    else if (m_State == kClosing && _Closing())
+        Stop();
 }
 
 void CPanelSprite::SetAlpha(int alpha) {
@@ -68,7 +72,8 @@ void CPanelSprite::_SetPos(int32_t x, int32_t y) {
 }
 
 void CPanelSprite::_Place() {
-    SetDestRect(m_X + m_Offset.left, m_Y + m_Offset.top, m_X + m_Offset.right, m_Y + m_Offset.bottom);
+    SetDestRect(m_X + m_Offset.left, m_Y + m_Offset.top, m_X + m_Offset.right,
+                m_Y + m_Offset.bottom);
 }
 
 void CPanelSprite::_Reset() {

@@ -3,7 +3,9 @@
 #include "graphics/transition.h"
 #include "platform/log.h"
 
-CSurfaceTransition::~CSurfaceTransition() { Finish(); }
+CSurfaceTransition::~CSurfaceTransition() {
+    Finish();
+}
 
 void CSurfaceTransition::Start(int kind, int frames) {
     m_Before.Release();
@@ -21,7 +23,7 @@ void CSurfaceTransition::Start(int kind, int frames) {
     // always be taken and put back.
     const int bpp = m_Target->GetBpp();
     if (!m_Before.Create(size.cx, size.cy, bpp) || !m_After.Create(size.cx, size.cy, bpp)) {
-        KLOG_ERROR("CSurfaceTransition::Start() cannot create the copies (%d x %d)", size.cx, size.cy);
+        KLOG_ERROR("cannot create the copies (%d x %d)", size.cx, size.cy);
         Finish();
         return;
     }
@@ -32,9 +34,13 @@ void CSurfaceTransition::Start(int kind, int frames) {
     m_Active = 1;
 }
 
-CSurface* CSurfaceTransition::GetDrawTarget() { return IsActive() ? &m_After : m_Target; }
+CSurface* CSurfaceTransition::GetDrawTarget() {
+    return IsActive() ? &m_After : m_Target;
+}
 
-void CSurfaceTransition::Update() { Update(m_Target); }
+void CSurfaceTransition::Update() {
+    Update(m_Target);
+}
 
 void CSurfaceTransition::Update(CSurface* destination) {
     if (!IsActive()) return;
@@ -63,4 +69,6 @@ void CSurfaceTransition::Step() {
     if (IsActive()) m_Tween.Next();
 }
 
-bool CSurfaceTransition::IsReady() const { return m_Target && m_Before.IsCreated() && m_After.IsCreated(); }
+bool CSurfaceTransition::IsReady() const {
+    return m_Target && m_Before.IsCreated() && m_After.IsCreated();
+}

@@ -18,7 +18,8 @@ int32_t StepCount(int32_t steps) {
 
 // Floating-point results become integers by truncation toward zero.
 int32_t Truncate(double value) {
-    constexpr double low = std::numeric_limits<int32_t>::min(), high = std::numeric_limits<int32_t>::max();
+    constexpr double low = std::numeric_limits<int32_t>::min(),
+                     high = std::numeric_limits<int32_t>::max();
     return int32_t(std::clamp(value, low, high));
 }
 
@@ -31,7 +32,9 @@ void CStepTween::Start(int32_t from, int32_t to, int32_t steps) {
     SetStep(0);
 }
 
-int32_t CStepTween::GetValue() const { return m_Value; }
+int32_t CStepTween::GetValue() const {
+    return m_Value;
+}
 
 void CStepTween::Next() {
     if (IsAtEnd()) return;
@@ -46,18 +49,33 @@ void CStepTween::Prev() {
 }
 
 void CStepTween::SetStep(int32_t n) {
-    m_Step = n == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : std::abs(n);
+    m_Step = n == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max()
+                                                      : std::abs(n);
     _Recompute();
 }
 
-int32_t CStepTween::GetStep() const { return m_Step; }
-bool CStepTween::IsAtStart() const { return m_Step == 0; }
-bool CStepTween::IsAtEnd() const { return m_Step == _LastStep(); }
-int32_t CStepTween::GetFrom() const { return m_From; }
-int32_t CStepTween::GetTo() const { return m_To; }
-int32_t CStepTween::GetSteps() const { return m_Steps; }
+int32_t CStepTween::GetStep() const {
+    return m_Step;
+}
+bool CStepTween::IsAtStart() const {
+    return m_Step == 0;
+}
+bool CStepTween::IsAtEnd() const {
+    return m_Step == _LastStep();
+}
+int32_t CStepTween::GetFrom() const {
+    return m_From;
+}
+int32_t CStepTween::GetTo() const {
+    return m_To;
+}
+int32_t CStepTween::GetSteps() const {
+    return m_Steps;
+}
 
-int32_t CStepTween::_LastStep() const { return StepCount(m_Steps); }
+int32_t CStepTween::_LastStep() const {
+    return StepCount(m_Steps);
+}
 
 void CStepTween::_Recompute() {
     const int32_t last = _LastStep();
@@ -73,7 +91,9 @@ void CCounterTween::Start(int32_t from, int32_t to, int32_t steps) {
     SetStep(0);
 }
 
-int32_t CCounterTween::Compute(int32_t step) const { return step; }
+int32_t CCounterTween::Compute(int32_t step) const {
+    return step;
+}
 
 int32_t CLinearTween::Compute(int32_t step) const {
     // 64-bit so that wide ranges do not overflow; C++ division truncates toward zero.
@@ -94,7 +114,9 @@ int32_t CCurveTween::Compute(int32_t step) const {
     return Truncate(_Curve(t) * m_K + m_Base);
 }
 
-double CLogTween::_Curve(double t) const { return std::log(t + 1.0); }
+double CLogTween::_Curve(double t) const {
+    return std::log(t + 1.0);
+}
 
 void CSineTween::Start(int32_t from, int32_t to, int32_t steps) {
     m_Reversed = steps < 0;
@@ -103,6 +125,7 @@ void CSineTween::Start(int32_t from, int32_t to, int32_t steps) {
 
 int32_t CSineTween::Compute(int32_t step) const {
     const double n = m_Steps;
-    if (m_Reversed) return Truncate(m_To + std::sin((n - step) * 90.0 / n * kDegree) * (double(m_From) - m_To));
+    if (m_Reversed)
+        return Truncate(m_To + std::sin((n - step) * 90.0 / n * kDegree) * (double(m_From) - m_To));
     return Truncate(m_From + std::sin(step * 90.0 / n * kDegree) * (double(m_To) - m_From));
 }

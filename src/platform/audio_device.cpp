@@ -18,8 +18,12 @@ bool IsPlayablePcm(const WaveFormat& format) {
     return format.blockAlign == format.channels * format.bitsPerSample / 8;
 }
 
-AudioDevice* GetAudioDevice() { return g_device.load(std::memory_order_acquire); }
+AudioDevice* GetAudioDevice() {
+    return g_device.load(std::memory_order_acquire);
+}
 
-void SetAudioDevice(AudioDevice* device) { g_device.store(device, std::memory_order_release); }
+void SetAudioDevice(AudioDevice* device) {
+    g_device.store(device, std::memory_order_release);
+}
 
 }  // namespace platform

@@ -27,7 +27,7 @@ struct Voice {
     bool playing = false;
     bool looping = false;
     bool lost = false;
-    uint64_t position = 0;   // frames, 32.32 fixed point
+    uint64_t position = 0;  // frames, 32.32 fixed point
     // Lock hands out a copy; Unlock stores it, so the mixer never reads half-written memory.
     std::vector<uint8_t> staging;
     bool locked = false;
@@ -360,7 +360,9 @@ AudioMixer::AudioMixer(uint32_t outputRate) : m_Core(std::make_shared<MixerCore>
 
 AudioMixer::~AudioMixer() = default;
 
-uint32_t AudioMixer::OutputRate() const { return m_Core->outputRate; }
+uint32_t AudioMixer::OutputRate() const {
+    return m_Core->outputRate;
+}
 
 void AudioMixer::Render(int16_t* out, uint32_t frames) {
     std::lock_guard lock(m_Core->mutex);
@@ -376,12 +378,12 @@ void AudioMixer::Render(int16_t* out, uint32_t frames) {
 std::unique_ptr<AudioBuffer> AudioMixer::CreateBuffer(const WaveFormat& format, uint32_t bytes,
                                                       uint32_t caps) {
     if (!IsPlayablePcm(format)) {
-        KLOG_WARN("AudioMixer::CreateBuffer() unplayable format (tag %u, %u ch, %u Hz, %u bits)",
-                  format.formatTag, format.channels, format.samplesPerSec, format.bitsPerSample);
+        KLOG_WARN("unplayable format (tag %u, %u ch, %u Hz, %u bits)", format.formatTag,
+                  format.channels, format.samplesPerSec, format.bitsPerSample);
         return nullptr;
     }
     if (bytes < kAudioBufferMinBytes || bytes > kAudioBufferMaxBytes) {
-        KLOG_WARN("AudioMixer::CreateBuffer() size %u out of range", bytes);
+        KLOG_WARN("size %u out of range", bytes);
         return nullptr;
     }
     auto voice = std::make_unique<Voice>();
@@ -390,8 +392,8 @@ std::unique_ptr<AudioBuffer> AudioMixer::CreateBuffer(const WaveFormat& format, 
     voice->caps = caps;
     voice->data.assign(bytes, SilenceByte(format));
     voice->frames = bytes / format.blockAlign;
-    voice->leadBytes = std::max<uint32_t>(1, format.samplesPerSec * kWriteLeadMs / 1000) *
-                       format.blockAlign;
+    voice->leadBytes =
+        std::max<uint32_t>(1, format.samplesPerSec * kWriteLeadMs / 1000) * format.blockAlign;
     return std::make_unique<MixerBuffer>(m_Core, std::move(voice));
 }
 

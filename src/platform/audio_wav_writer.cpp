@@ -36,13 +36,15 @@ void BuildHeader(uint8_t* h, uint32_t rate, uint16_t channels, uint32_t dataByte
 
 }  // namespace
 
-WavFileWriter::~WavFileWriter() { Close(); }
+WavFileWriter::~WavFileWriter() {
+    Close();
+}
 
 bool WavFileWriter::Open(const std::string& path, uint32_t rate, uint16_t channels) {
     Close();
     m_File = std::fopen(path.c_str(), "wb");
     if (!m_File) {
-        KLOG_ERROR("WavFileWriter::Open() cannot create %s", path.c_str());
+        KLOG_ERROR("cannot create %s", path.c_str());
         return false;
     }
     m_Rate = rate;
@@ -59,7 +61,7 @@ void WavFileWriter::Write(const int16_t* samples, uint32_t frames) {
     // Samples are stored little-endian, as the machine holds them.
     const size_t bytes = size_t(frames) * m_Channels * 2;
     if (std::fwrite(samples, 1, bytes, m_File) != bytes) {
-        KLOG_ERROR("WavFileWriter::Write() write failed");
+        KLOG_ERROR("write failed");
         return;
     }
     m_DataBytes += bytes;

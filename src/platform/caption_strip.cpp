@@ -36,7 +36,8 @@ public:
         for (size_t i = 0; i < coverage.size(); ++i) {
             const int32_t x = left + int32_t(i % size_t(coverWidth));
             const int32_t y = top + int32_t(i / size_t(coverWidth));
-            if (!coverage[i] || x < 0 || x >= m_Width || y < 0 || y >= kCaptionStripHeight) continue;
+            if (!coverage[i] || x < 0 || x >= m_Width || y < 0 || y >= kCaptionStripHeight)
+                continue;
             uint32_t& pixel = m_Pixels[size_t(y) * size_t(m_Width) + size_t(x)];
             const uint32_t a = coverage[i];
             uint32_t mixed = 0;
@@ -61,7 +62,9 @@ void DrawGlyph(Canvas& canvas, StripButton button, int32_t left) {
     const int32_t cx = left + kButtonWidth / 2;
     const int32_t cy = kCaptionStripHeight / 2;
     switch (button) {
-        case StripButton::Minimize: canvas.Fill(cx - 5, cy, cx + 5, cy + 1, kGlyphColour); break;
+        case StripButton::Minimize:
+            canvas.Fill(cx - 5, cy, cx + 5, cy + 1, kGlyphColour);
+            break;
         case StripButton::Restore:
             canvas.Fill(cx - 5, cy - 5, cx + 5, cy - 4, kGlyphColour);
             canvas.Fill(cx - 5, cy + 4, cx + 5, cy + 5, kGlyphColour);
@@ -74,7 +77,8 @@ void DrawGlyph(Canvas& canvas, StripButton button, int32_t left) {
                 canvas.Put(cx + i, cy - i - 1, kGlyphColour);
             }
             break;
-        case StripButton::None: break;
+        case StripButton::None:
+            break;
     }
 }
 
@@ -111,7 +115,8 @@ std::vector<uint32_t> RenderCaptionStrip(int32_t width, uint32_t style, std::str
         const StripButton button = buttons[slot];
         const int32_t left = width - int32_t(slot + 1) * kButtonWidth;
         uint32_t background = kBarColour;
-        if (button == pressed) background = kPressColour;
+        if (button == pressed)
+            background = kPressColour;
         else if (button == hovered)
             background = button == StripButton::Close ? kCloseHoverColour : kHoverColour;
         canvas.Fill(left, 0, left + kButtonWidth, kCaptionStripHeight, background);

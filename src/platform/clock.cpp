@@ -11,7 +11,8 @@ class RealClock final : public Clock {
 public:
     uint32_t Now() override {
         using namespace std::chrono;
-        return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+        return uint32_t(
+            duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
     }
 
     void Sleep(uint32_t milliseconds) override {
@@ -38,7 +39,9 @@ std::atomic<Clock*> g_clock{&g_realClock};
 
 }  // namespace
 
-Clock& GetClock() { return *g_clock.load(std::memory_order_acquire); }
+Clock& GetClock() {
+    return *g_clock.load(std::memory_order_acquire);
+}
 
 void SetClock(Clock* clock) {
     g_clock.store(clock ? clock : &g_realClock, std::memory_order_release);
@@ -64,7 +67,9 @@ ClockThreadScope::ClockThreadScope() : m_Clock(&GetClock()) {
     m_Clock->OnThreadCreated();
     m_Clock->OnThreadEntered();
 }
-ClockThreadScope::~ClockThreadScope() { m_Clock->OnThreadEnded(); }
+ClockThreadScope::~ClockThreadScope() {
+    m_Clock->OnThreadEnded();
+}
 
 void ClockEvent::Set() {
     std::lock_guard lock(m_Mutex);
@@ -86,7 +91,8 @@ bool ClockEvent::IsSet() {
 bool ClockEvent::Wait(uint32_t milliseconds) {
     std::unique_lock lock(m_Mutex);
     bool signalled = m_Set;
-    if (!signalled && milliseconds != 0) signalled = GetClock().WaitEvent(*this, lock, milliseconds);
+    if (!signalled && milliseconds != 0)
+        signalled = GetClock().WaitEvent(*this, lock, milliseconds);
     if (signalled && !m_ManualReset) m_Set = false;
     return signalled;
 }

@@ -3,8 +3,12 @@
 namespace platform {
 namespace {
 
-constexpr uint32_t Widen5(uint32_t v) { return (v << 3) | (v >> 2); }
-constexpr uint32_t Widen6(uint32_t v) { return (v << 2) | (v >> 4); }
+constexpr uint32_t Widen5(uint32_t v) {
+    return (v << 3) | (v >> 2);
+}
+constexpr uint32_t Widen6(uint32_t v) {
+    return (v << 2) | (v >> 4);
+}
 
 struct Pixel555 {
     static constexpr int kBytes = 2;
@@ -32,8 +36,8 @@ struct PixelBgr {
 template <typename Format>
 void ConvertRows(const FrameView& frame, const RECT& rect, uint32_t* dest, int32_t destPitch) {
     for (int32_t y = rect.top; y < rect.bottom; ++y) {
-        const uint8_t* src = frame.pixels + size_t(y) * size_t(frame.pitch) +
-                             size_t(rect.left) * Format::kBytes;
+        const uint8_t* src =
+            frame.pixels + size_t(y) * size_t(frame.pitch) + size_t(rect.left) * Format::kBytes;
         uint32_t* out = dest + size_t(y) * size_t(destPitch);
         for (int32_t x = rect.left; x < rect.right; ++x, src += Format::kBytes)
             out[x] = Format::Read(src);
@@ -43,10 +47,14 @@ void ConvertRows(const FrameView& frame, const RECT& rect, uint32_t* dest, int32
 int BytesPerPixel(int bitsPerPixel) {
     switch (bitsPerPixel) {
         case 15:
-        case 16: return 2;
-        case 24: return 3;
-        case 32: return 4;
-        default: return 0;
+        case 16:
+            return 2;
+        case 24:
+            return 3;
+        case 32:
+            return 4;
+        default:
+            return 0;
     }
 }
 
@@ -58,14 +66,22 @@ bool IsValidFrame(const FrameView& frame) {
            int64_t(frame.pitch) >= int64_t(frame.width) * bytes;
 }
 
-void ConvertFrameRect(const FrameView& frame, const RECT& rect, uint32_t* dest,
-                      int32_t destPitch) {
+void ConvertFrameRect(const FrameView& frame, const RECT& rect, uint32_t* dest, int32_t destPitch) {
     switch (frame.bitsPerPixel) {
-        case 15: ConvertRows<Pixel555>(frame, rect, dest, destPitch); break;
-        case 16: ConvertRows<Pixel565>(frame, rect, dest, destPitch); break;
-        case 24: ConvertRows<PixelBgr<3>>(frame, rect, dest, destPitch); break;
-        case 32: ConvertRows<PixelBgr<4>>(frame, rect, dest, destPitch); break;
-        default: break;
+        case 15:
+            ConvertRows<Pixel555>(frame, rect, dest, destPitch);
+            break;
+        case 16:
+            ConvertRows<Pixel565>(frame, rect, dest, destPitch);
+            break;
+        case 24:
+            ConvertRows<PixelBgr<3>>(frame, rect, dest, destPitch);
+            break;
+        case 32:
+            ConvertRows<PixelBgr<4>>(frame, rect, dest, destPitch);
+            break;
+        default:
+            break;
     }
 }
 

@@ -16,7 +16,6 @@ bool IsValidFrame(const FrameView& frame);
 // Converts `rect` (already clipped to the frame) into `dest`, whose row 0 is the frame's
 // row 0 and whose pitch is `destPitch` words. 5- and 6-bit channels are widened by
 // repeating their high bits, so white stays 0xFFFFFF.
-void ConvertFrameRect(const FrameView& frame, const RECT& rect, uint32_t* dest,
-                      int32_t destPitch);
+void ConvertFrameRect(const FrameView& frame, const RECT& rect, uint32_t* dest, int32_t destPitch);
 
 }  // namespace platform

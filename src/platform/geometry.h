@@ -65,6 +65,12 @@ using COLORREF = uint32_t;
 constexpr COLORREF MakeColorRef(uint8_t r, uint8_t g, uint8_t b) {
     return uint32_t(r) | (uint32_t(g) << 8) | (uint32_t(b) << 16);
 }
-constexpr uint8_t ColorRefRed(COLORREF c) { return uint8_t(c); }
-constexpr uint8_t ColorRefGreen(COLORREF c) { return uint8_t(c >> 8); }
-constexpr uint8_t ColorRefBlue(COLORREF c) { return uint8_t(c >> 16); }
+constexpr uint8_t ColorRefRed(COLORREF c) {
+    return uint8_t(c);
+}
+constexpr uint8_t ColorRefGreen(COLORREF c) {
+    return uint8_t(c >> 8);
+}
+constexpr uint8_t ColorRefBlue(COLORREF c) {
+    return uint8_t(c >> 16);
+}

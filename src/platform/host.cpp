@@ -12,7 +12,7 @@ namespace {
 class NullHost final : public Host {
 public:
     WindowHandle CreateWindow(const WindowDesc&) override {
-        KLOG_ERROR("Host::CreateWindow() no host installed: no window can be created");
+        KLOG_ERROR("no host installed: no window can be created");
         return nullptr;
     }
     void DestroyWindow(WindowHandle) override {}
@@ -63,13 +63,15 @@ public:
     void SetCompositionWindow(WindowHandle, const POINT*) override {}
     std::string GetCompositionString(WindowHandle, uint32_t) override { return {}; }
     int32_t GetCompositionCursor(WindowHandle) override { return 0; }
-    int MessageBox(WindowHandle, std::string_view text, std::string_view,
-                   uint32_t type) override {
+    int MessageBox(WindowHandle, std::string_view text, std::string_view, uint32_t type) override {
         LogSjis(LogLevel::Warning, "Host::MessageBox() no host installed, not shown: ", text);
         switch (type & 0xF) {
-            case MB_YESNO: return IDNO;
-            case MB_OKCANCEL: return IDCANCEL;
-            default: return IDOK;
+            case MB_YESNO:
+                return IDNO;
+            case MB_OKCANCEL:
+                return IDCANCEL;
+            default:
+                return IDOK;
         }
     }
 
@@ -89,6 +91,8 @@ Host& GetHost() {
     return host ? *host : g_nullHost;
 }
 
-void SetHost(Host* host) { g_host.store(host, std::memory_order_release); }
+void SetHost(Host* host) {
+    g_host.store(host, std::memory_order_release);
+}
 
 }  // namespace platform

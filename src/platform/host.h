@@ -46,11 +46,11 @@ constexpr int IDNO = 7;
 namespace platform {
 
 struct WindowDesc {
-    std::string title;        // Shift-JIS
-    std::string iconPng;      // PNG file for the window icon; empty: the built-in icon
+    std::string title;    // Shift-JIS
+    std::string iconPng;  // PNG file for the window icon; empty: the built-in icon
     int32_t clientWidth = 800;
     int32_t clientHeight = 600;
-    int32_t x = 0, y = 0;     // outer top-left on the screen, when not centred
+    int32_t x = 0, y = 0;  // outer top-left on the screen, when not centred
     bool center = true;
     uint32_t style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     WindowProcedure procedure = nullptr;

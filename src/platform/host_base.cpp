@@ -19,22 +19,30 @@ constexpr int kMoveOnly = -1;  // _StripMouse: the cursor moved, no button chang
 uint32_t GenericKey(uint32_t vk) {
     switch (vk) {
         case VK_LSHIFT:
-        case VK_RSHIFT: return VK_SHIFT;
+        case VK_RSHIFT:
+            return VK_SHIFT;
         case VK_LCONTROL:
-        case VK_RCONTROL: return VK_CONTROL;
+        case VK_RCONTROL:
+            return VK_CONTROL;
         case VK_LMENU:
-        case VK_RMENU: return VK_MENU;
-        default: return vk;
+        case VK_RMENU:
+            return VK_MENU;
+        default:
+            return vk;
     }
 }
 
 // The left/right pair of a generic key, or 0.
 std::pair<uint32_t, uint32_t> SidedKeys(uint32_t generic) {
     switch (generic) {
-        case VK_SHIFT: return {VK_LSHIFT, VK_RSHIFT};
-        case VK_CONTROL: return {VK_LCONTROL, VK_RCONTROL};
-        case VK_MENU: return {VK_LMENU, VK_RMENU};
-        default: return {0, 0};
+        case VK_SHIFT:
+            return {VK_LSHIFT, VK_RSHIFT};
+        case VK_CONTROL:
+            return {VK_LCONTROL, VK_RCONTROL};
+        case VK_MENU:
+            return {VK_LMENU, VK_RMENU};
+        default:
+            return {0, 0};
     }
 }
 
@@ -75,7 +83,7 @@ std::vector<HostWindow*> HostBase::_Windows() {
 
 WindowHandle HostBase::CreateWindow(const WindowDesc& desc) {
     if (desc.clientWidth <= 0 || desc.clientHeight <= 0) {
-        KLOG_ERROR("Host::CreateWindow() bad client size %dx%d", desc.clientWidth, desc.clientHeight);
+        KLOG_ERROR("bad client size %dx%d", desc.clientWidth, desc.clientHeight);
         return nullptr;
     }
     std::unique_ptr<HostWindow> record = _NewWindow();
@@ -97,7 +105,7 @@ WindowHandle HostBase::CreateWindow(const WindowDesc& desc) {
         record->y = desc.y;
     }
     if (!_OnCreated(*record)) {
-        KLOG_ERROR("Host::CreateWindow() the window could not be created");
+        KLOG_ERROR("the window could not be created");
         return nullptr;
     }
     HostWindow* window = record.get();
@@ -130,7 +138,9 @@ void HostBase::DestroyWindow(WindowHandle handle) {
     }
 }
 
-bool HostBase::IsWindow(WindowHandle window) { return _Find(window) != nullptr; }
+bool HostBase::IsWindow(WindowHandle window) {
+    return _Find(window) != nullptr;
+}
 
 void* HostBase::GetUserData(WindowHandle handle) {
     HostWindow* window = _Find(handle);
@@ -213,7 +223,9 @@ bool HostBase::BringToTop(WindowHandle handle) {
     return true;
 }
 
-bool HostBase::SetFocus(WindowHandle handle) { return BringToTop(handle); }
+bool HostBase::SetFocus(WindowHandle handle) {
+    return BringToTop(handle);
+}
 
 bool HostBase::IsActive(WindowHandle handle) {
     HostWindow* window = _Find(handle);
@@ -257,7 +269,9 @@ SIZE HostBase::GetScreenSize() {
     return _DesktopSize();
 }
 
-void HostBase::SetScreenSize(SIZE size) { m_ScreenSize = size; }
+void HostBase::SetScreenSize(SIZE size) {
+    m_ScreenSize = size;
+}
 
 SIZE HostBase::GetClientSize(WindowHandle handle) {
     HostWindow* window = _Find(handle);
@@ -370,22 +384,36 @@ LRESULT HostBase::DefWindowProc(WindowHandle handle, uint32_t message, WPARAM wP
     HostWindow* window = _Find(handle);
     if (!window) return 0;
     switch (message) {
-        case WM_CLOSE: DestroyWindow(window); return 0;
+        case WM_CLOSE:
+            DestroyWindow(window);
+            return 0;
         case WM_SYSCOMMAND:
             switch (wParam & 0xFFF0) {
-                case SC_MINIMIZE: ShowWindow(window, ShowCommand::Minimize); break;
-                case SC_RESTORE: ShowWindow(window, ShowCommand::Restore); break;
-                case SC_MAXIMIZE: ShowWindow(window, ShowCommand::ShowMaximized); break;
-                case SC_CLOSE: PostMessage(window, WM_CLOSE, 0, 0); break;
-                default: break;
+                case SC_MINIMIZE:
+                    ShowWindow(window, ShowCommand::Minimize);
+                    break;
+                case SC_RESTORE:
+                    ShowWindow(window, ShowCommand::Restore);
+                    break;
+                case SC_MAXIMIZE:
+                    ShowWindow(window, ShowCommand::ShowMaximized);
+                    break;
+                case SC_CLOSE:
+                    PostMessage(window, WM_CLOSE, 0, 0);
+                    break;
+                default:
+                    break;
             }
             return 0;
-        case WM_ERASEBKGND: _FillBlack(*window); return 1;
+        case WM_ERASEBKGND:
+            _FillBlack(*window);
+            return 1;
         case WM_PAINT:
             BeginPaint(window);
             EndPaint(window);
             return 0;
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
@@ -436,8 +464,8 @@ bool HostBase::Present(WindowHandle handle, const FrameView& frame, const RECT* 
     HostWindow* window = _Find(handle);
     if (!window) return false;
     if (!IsValidFrame(frame)) {
-        KLOG_ERROR("Host::Present() unusable frame %dx%d, %d bpp, pitch %d", frame.width,
-                   frame.height, frame.bitsPerPixel, frame.pitch);
+        KLOG_ERROR("unusable frame %dx%d, %d bpp, pitch %d", frame.width, frame.height,
+                   frame.bitsPerPixel, frame.pitch);
         return false;
     }
     RECT bounds;
@@ -468,14 +496,15 @@ int HostBase::GetDesktopBitsPerPixel() {
 
 void HostBase::SetDesktopBitsPerPixel(int bitsPerPixel) {
     if (bitsPerPixel != 15 && bitsPerPixel != 16 && bitsPerPixel != 24 && bitsPerPixel != 32) {
-        KLOG_WARN("Host::SetDesktopBitsPerPixel() %d bits per pixel is not a desktop depth",
-                  bitsPerPixel);
+        KLOG_WARN("%d bits per pixel is not a desktop depth", bitsPerPixel);
         return;
     }
     m_DesktopBits = bitsPerPixel;
 }
 
-void HostBase::SetSupportedDepths(std::vector<int> depths) { m_SupportedDepths = std::move(depths); }
+void HostBase::SetSupportedDepths(std::vector<int> depths) {
+    m_SupportedDepths = std::move(depths);
+}
 
 bool HostBase::TestDisplayMode(int32_t width, int32_t height, int bitsPerPixel) {
     if (bitsPerPixel == 0) return true;
@@ -495,12 +524,11 @@ bool HostBase::SetFullScreen(WindowHandle handle, int bitsPerPixel) {
         window->stripShown = false;
     } else {
         if (!TestDisplayMode(window->clientWidth, window->clientHeight, bitsPerPixel)) {
-            KLOG_WARN("Host::SetFullScreen() full screen at %d bits per pixel is not available",
-                      bitsPerPixel);
+            KLOG_WARN("full screen at %d bits per pixel is not available", bitsPerPixel);
             return false;
         }
         if (!_ApplyFullScreen(*window, bitsPerPixel)) {
-            KLOG_WARN("Host::SetFullScreen() the display refused full screen");
+            KLOG_WARN("the display refused full screen");
             return false;
         }
         window->fullScreenBits = bitsPerPixel;
@@ -531,7 +559,9 @@ bool HostBase::IsCaptionStripShown(WindowHandle handle) {
     return window && window->stripShown;
 }
 
-int32_t HostBase::GetCaptionStripHeight() { return kCaptionStripHeight; }
+int32_t HostBase::GetCaptionStripHeight() {
+    return kCaptionStripHeight;
+}
 
 // --- Input ----------------------------------------------------------------------------------
 
@@ -540,8 +570,12 @@ bool HostBase::GetKeyboardState(uint8_t state[256]) {
     return true;
 }
 
-bool HostBase::AreMouseButtonsSwapped() { return m_ButtonsSwapped; }
-void HostBase::SetMouseButtonsSwapped(bool swapped) { m_ButtonsSwapped = swapped; }
+bool HostBase::AreMouseButtonsSwapped() {
+    return m_ButtonsSwapped;
+}
+void HostBase::SetMouseButtonsSwapped(bool swapped) {
+    m_ButtonsSwapped = swapped;
+}
 
 bool HostBase::GetCursorPos(POINT& point) {
     point = m_Cursor;
@@ -604,16 +638,24 @@ bool HostBase::_IsOverStrip(const HostWindow& window, POINT client) const {
 }
 
 void HostBase::_StripMouse(HostWindow& window, POINT client, int button, bool down) {
-    const StripButton hit = HitTestCaptionStrip(window.clientWidth, window.style, client.x, client.y);
+    const StripButton hit =
+        HitTestCaptionStrip(window.clientWidth, window.style, client.x, client.y);
     StripButton hover = hit, pressed = window.stripPressed;
     if (button == kLeft && down) pressed = hit;
     if (button == kLeft && !down) {
         if (pressed != StripButton::None && pressed == hit) {
             switch (hit) {
-                case StripButton::Minimize: _Post(&window, WM_SYSCOMMAND, SC_MINIMIZE, 0); break;
-                case StripButton::Restore: _Post(&window, WM_SYSCOMMAND, SC_RESTORE, 0); break;
-                case StripButton::Close: _Post(&window, WM_CLOSE, 0, 0); break;
-                case StripButton::None: break;
+                case StripButton::Minimize:
+                    _Post(&window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+                    break;
+                case StripButton::Restore:
+                    _Post(&window, WM_SYSCOMMAND, SC_RESTORE, 0);
+                    break;
+                case StripButton::Close:
+                    _Post(&window, WM_CLOSE, 0, 0);
+                    break;
+                case StripButton::None:
+                    break;
             }
         }
         pressed = StripButton::None;
@@ -656,8 +698,10 @@ void HostBase::_MouseButtonEvent(HostWindow* window, MouseButton button, bool do
     const bool outside = !window->ClientRect().Contains(client.x, client.y) || window->minimized;
     if (down && outside) return;
     const int physical = (m_ButtonsSwapped && button != kMiddle) ? 1 - button : button;
-    if (down) m_Keys[kButtonKey[physical]] |= kKeyDown;
-    else m_Keys[kButtonKey[physical]] &= ~kKeyDown;
+    if (down)
+        m_Keys[kButtonKey[physical]] |= kKeyDown;
+    else
+        m_Keys[kButtonKey[physical]] &= ~kKeyDown;
     if (_IsOverStrip(*window, client)) {
         _StripMouse(*window, client, button, down);
         return;
@@ -689,7 +733,9 @@ void HostBase::_CloseEvent(HostWindow* window) {
 
 // --- IME -----------------------------------------------------------------------------------
 
-bool HostBase::IsImeOpen(WindowHandle handle) { return _Find(handle) && m_ImeOpen; }
+bool HostBase::IsImeOpen(WindowHandle handle) {
+    return _Find(handle) && m_ImeOpen;
+}
 
 bool HostBase::SetImeOpen(WindowHandle handle, bool open) {
     HostWindow* window = _Find(handle);

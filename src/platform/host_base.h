@@ -67,7 +67,8 @@ public:
     RECT AdjustWindowRect(const RECT& client, uint32_t style) override;
 
     bool PostMessage(WindowHandle window, uint32_t message, WPARAM wParam, LPARAM lParam) override;
-    LRESULT SendMessage(WindowHandle window, uint32_t message, WPARAM wParam, LPARAM lParam) override;
+    LRESULT SendMessage(WindowHandle window, uint32_t message, WPARAM wParam,
+                        LPARAM lParam) override;
     void PumpMessages() override;
     LRESULT DefWindowProc(WindowHandle window, uint32_t message, WPARAM wParam,
                           LPARAM lParam) override;

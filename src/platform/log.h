@@ -27,17 +27,24 @@ void LogFormat(LogLevel level, const char* format, ...) __attribute__((format(pr
 // A message whose text is Shift-JIS (a file name, a script text).
 void LogSjis(LogLevel level, std::string_view prefixUtf8, std::string_view sjis);
 
+// "Class::Method()" from a compiler's function signature (__PRETTY_FUNCTION__): return type,
+// namespaces, template arguments, parameters and lambda suffixes removed.
+std::string DiagnosticOrigin(std::string_view prettyFunction);
+// One diagnostic line: the origin of prettyFunction, a blank, then the formatted text.
+void LogDiagnostic(LogLevel level, const char* prettyFunction, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+
 }  // namespace platform
 
-#define KLOG_ERROR(...) ::platform::LogFormat(::platform::LogLevel::Error, __VA_ARGS__)
-#define KLOG_WARN(...) ::platform::LogFormat(::platform::LogLevel::Warning, __VA_ARGS__)
-#define KLOG_INFO(...)                                                   \
-    do {                                                                 \
-        if (::platform::IsLogged(::platform::LogLevel::Info))            \
-            ::platform::LogFormat(::platform::LogLevel::Info, __VA_ARGS__); \
+// Diagnostics: every line names the class and operation it comes from, taken from the
+// enclosing function ("CZipBuffer::Decode() out of memory ..."). Write the rest in English;
+// texts the game itself defines are passed word for word.
+#define KLOG_AT(level, ...)                                                     \
+    do {                                                                        \
+        if (::platform::IsLogged(level))                                        \
+            ::platform::LogDiagnostic(level, __PRETTY_FUNCTION__, __VA_ARGS__); \
     } while (0)
-#define KLOG_DEBUG(...)                                                   \
-    do {                                                                  \
-        if (::platform::IsLogged(::platform::LogLevel::Debug))            \
-            ::platform::LogFormat(::platform::LogLevel::Debug, __VA_ARGS__); \
-    } while (0)
+#define KLOG_ERROR(...) KLOG_AT(::platform::LogLevel::Error, __VA_ARGS__)
+#define KLOG_WARN(...) KLOG_AT(::platform::LogLevel::Warning, __VA_ARGS__)
+#define KLOG_INFO(...) KLOG_AT(::platform::LogLevel::Info, __VA_ARGS__)
+#define KLOG_DEBUG(...) KLOG_AT(::platform::LogLevel::Debug, __VA_ARGS__)

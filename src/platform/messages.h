@@ -24,11 +24,11 @@ constexpr uint32_t WM_NULL = 0x0000;
 constexpr uint32_t WM_CREATE = 0x0001;
 constexpr uint32_t WM_DESTROY = 0x0002;
 constexpr uint32_t WM_MOVE = 0x0003;
-constexpr uint32_t WM_SIZE = 0x0005;       // wParam SIZE_*, lParam client width | height << 16
-constexpr uint32_t WM_ACTIVATE = 0x0006;   // low word of wParam: WA_*
+constexpr uint32_t WM_SIZE = 0x0005;      // wParam SIZE_*, lParam client width | height << 16
+constexpr uint32_t WM_ACTIVATE = 0x0006;  // low word of wParam: WA_*
 constexpr uint32_t WM_SETFOCUS = 0x0007;
 constexpr uint32_t WM_KILLFOCUS = 0x0008;
-constexpr uint32_t WM_PAINT = 0x000F;      // repaint what GetHost().BeginPaint reports
+constexpr uint32_t WM_PAINT = 0x000F;  // repaint what GetHost().BeginPaint reports
 constexpr uint32_t WM_CLOSE = 0x0010;
 constexpr uint32_t WM_QUIT = 0x0012;
 constexpr uint32_t WM_ERASEBKGND = 0x0014;
@@ -38,16 +38,16 @@ constexpr uint32_t WM_SETCURSOR = 0x0020;    // low word of lParam: HTCLIENT ins
 constexpr uint32_t WM_NCMOUSEMOVE = 0x00A0;  // the cursor over the caption (strip)
 constexpr uint32_t WM_KEYDOWN = 0x0100;      // wParam virtual key, lParam KeyLParam()
 constexpr uint32_t WM_KEYUP = 0x0101;
-constexpr uint32_t WM_CHAR = 0x0102;         // wParam one Shift-JIS byte
-constexpr uint32_t WM_SYSKEYDOWN = 0x0104;   // keys pressed with Alt held (and F10)
+constexpr uint32_t WM_CHAR = 0x0102;        // wParam one Shift-JIS byte
+constexpr uint32_t WM_SYSKEYDOWN = 0x0104;  // keys pressed with Alt held (and F10)
 constexpr uint32_t WM_SYSKEYUP = 0x0105;
 constexpr uint32_t WM_IME_STARTCOMPOSITION = 0x010D;
 constexpr uint32_t WM_IME_ENDCOMPOSITION = 0x010E;
 constexpr uint32_t WM_IME_COMPOSITION = 0x010F;  // lParam GCS_* flags of what changed
 constexpr uint32_t WM_COMMAND = 0x0111;
-constexpr uint32_t WM_SYSCOMMAND = 0x0112;   // wParam & 0xFFF0: SC_*
+constexpr uint32_t WM_SYSCOMMAND = 0x0112;  // wParam & 0xFFF0: SC_*
 constexpr uint32_t WM_TIMER = 0x0113;
-constexpr uint32_t WM_MOUSEMOVE = 0x0200;    // wParam MK_* flags, lParam client x | y << 16
+constexpr uint32_t WM_MOUSEMOVE = 0x0200;  // wParam MK_* flags, lParam client x | y << 16
 constexpr uint32_t WM_LBUTTONDOWN = 0x0201;
 constexpr uint32_t WM_LBUTTONUP = 0x0202;
 constexpr uint32_t WM_LBUTTONDBLCLK = 0x0203;
@@ -103,8 +103,12 @@ constexpr uint32_t GCS_CURSORPOS = 0x0080;
 constexpr uint32_t GCS_RESULTSTR = 0x0800;
 
 // Packing helpers.
-constexpr uint16_t LOWORD(uintptr_t value) { return uint16_t(value & 0xFFFF); }
-constexpr uint16_t HIWORD(uintptr_t value) { return uint16_t((value >> 16) & 0xFFFF); }
+constexpr uint16_t LOWORD(uintptr_t value) {
+    return uint16_t(value & 0xFFFF);
+}
+constexpr uint16_t HIWORD(uintptr_t value) {
+    return uint16_t((value >> 16) & 0xFFFF);
+}
 constexpr LPARAM MAKELPARAM(int low, int high) {
     return LPARAM(uint32_t(uint16_t(low)) | (uint32_t(uint16_t(high)) << 16));
 }
@@ -112,9 +116,15 @@ constexpr WPARAM MAKEWPARAM(int low, int high) {
     return WPARAM(uint32_t(uint16_t(low)) | (uint32_t(uint16_t(high)) << 16));
 }
 // Signed coordinates of a mouse message.
-constexpr int GET_X_LPARAM(LPARAM lParam) { return int(int16_t(LOWORD(uintptr_t(lParam)))); }
-constexpr int GET_Y_LPARAM(LPARAM lParam) { return int(int16_t(HIWORD(uintptr_t(lParam)))); }
-constexpr int GET_WHEEL_DELTA_WPARAM(WPARAM wParam) { return int(int16_t(HIWORD(wParam))); }
+constexpr int GET_X_LPARAM(LPARAM lParam) {
+    return int(int16_t(LOWORD(uintptr_t(lParam))));
+}
+constexpr int GET_Y_LPARAM(LPARAM lParam) {
+    return int(int16_t(HIWORD(uintptr_t(lParam))));
+}
+constexpr int GET_WHEEL_DELTA_WPARAM(WPARAM wParam) {
+    return int(int16_t(HIWORD(wParam)));
+}
 
 // lParam of a key message: repeat count 1, the scan code, bit 29 with Alt held, bit 30 when
 // the key was down before, bit 31 on release.

@@ -52,7 +52,9 @@ void VirtualClock::OnThreadCreated() {
     ++m_Active;
 }
 
-void VirtualClock::OnThreadEntered() { t_engineThreadDepth = 1; }
+void VirtualClock::OnThreadEntered() {
+    t_engineThreadDepth = 1;
+}
 
 void VirtualClock::OnThreadEnded() {
     t_engineThreadDepth = 0;
@@ -96,7 +98,8 @@ void VirtualClock::Advance(uint32_t milliseconds) {
         _WaitQuiet(lock);
         uint64_t next = target;
         for (const auto& waiter : m_Waiters) {
-            if (!waiter->running && waiter->deadline > m_Now) next = std::min(next, waiter->deadline);
+            if (!waiter->running && waiter->deadline > m_Now)
+                next = std::min(next, waiter->deadline);
         }
         if (next > m_Now) {
             uint32_t from = uint32_t(m_Now);

@@ -2,7 +2,6 @@
 // headless host for tests and servers) and run limits; then the main thread starts the
 // game's application, which runs everything on its window thread, and waits for it.
 #include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -53,8 +52,7 @@ int main(int argc, char** argv) {
                    "Headless: write everything the sound mixer plays to this WAV file");
     cli.add_option("--frames", options.run.frames, "End after this many frames, without asking")
         ->check(CLI::PositiveNumber);
-    cli.add_option("--screenshot", options.run.screenshot,
-                   "Write the last frame as a PNG file");
+    cli.add_option("--screenshot", options.run.screenshot, "Write the last frame as a PNG file");
     cli.add_option("--screenshot-every", options.run.screenshotEvery,
                    "With --screenshot: also every N frames, as NAME_FRAME.png")
         ->check(CLI::PositiveNumber);
@@ -109,13 +107,13 @@ int main(int argc, char** argv) {
 
     const bool scriptTool = false;
     if (programArgs.GetArgument(1) == kScriptToolArgument) {
-        KLOG_WARN("korvane: %s: the script-tool link is not available; starting normally",
+        KLOG_WARN("%s: the script-tool link is not available; starting normally",
                   kScriptToolArgument);
     }
 
     CSingleInstance instance(platform::Utf8ToSjis(executable));
     if (!instance.IsFirstInstance()) {
-        KLOG_INFO("korvane: another instance is running; this one ends");
+        KLOG_INFO("another instance is running; this one ends");
         CThreadRegistry::GetInstance().StopAll();
         return 0;
     }

@@ -18,12 +18,12 @@ bool CProgramHost::Open(const Options& options) {
     if (options.headless) {
         m_Headless = std::make_unique<platform::HeadlessHost>();
         if (!options.inputScript.empty() && !m_Headless->LoadInputScript(options.inputScript)) {
-            KLOG_ERROR("korvane: the input script %s cannot be read", options.inputScript.c_str());
+            KLOG_ERROR("the input script %s cannot be read", options.inputScript.c_str());
             return false;
         }
     } else {
         if (!options.inputScript.empty() || !options.audioOut.empty()) {
-            KLOG_ERROR("korvane: --input and --audio-out work on the headless host only (add --headless)");
+            KLOG_ERROR("--input and --audio-out work on the headless host only (add --headless)");
             return false;
         }
         platform::SdlHostOptions sdlOptions;
@@ -43,13 +43,13 @@ void CProgramHost::_OpenAudio(const Options& options) {
         m_HeadlessAudio = std::make_unique<platform::HeadlessAudioOutput>(
             *m_Headless->GetVirtualClock(), m_Mixer, options.audioOut);
         if (!options.audioOut.empty() && !m_HeadlessAudio->IsWriting()) {
-            KLOG_ERROR("korvane: the audio output file %s cannot be written", options.audioOut.c_str());
+            KLOG_ERROR("the audio output file %s cannot be written", options.audioOut.c_str());
         }
         return;
     }
     // Without an audio device the game still runs; its sounds play into the mixer unheard.
     m_SdlAudio = std::make_unique<platform::SdlAudioOutput>(m_Mixer);
-    if (!m_SdlAudio->Open()) KLOG_WARN("korvane: no audio output; the game runs silent");
+    if (!m_SdlAudio->Open()) KLOG_WARN("no audio output; the game runs silent");
 }
 
 platform::Host& CProgramHost::Get() {
@@ -69,7 +69,7 @@ bool CProgramHost::SaveScreenshot(WindowHandle window, const std::string& path) 
     std::vector<uint32_t> pixels;
     SIZE size;
     if (!m_Sdl->CaptureWindow(window, pixels, size)) {
-        KLOG_ERROR("korvane: the window cannot be captured for %s", path.c_str());
+        KLOG_ERROR("the window cannot be captured for %s", path.c_str());
         return false;
     }
     std::vector<uint8_t> rgb;

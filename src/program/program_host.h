@@ -17,7 +17,7 @@ public:
     struct Options {
         bool headless = false;
         int scale = 1;
-        int depth = 0;  // emulated desktop depth; 0 keeps the host's
+        int depth = 0;            // emulated desktop depth; 0 keeps the host's
         std::string inputScript;  // headless only
         std::string audioOut;     // headless only: WAV file of everything the mixer renders
     };

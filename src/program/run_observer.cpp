@@ -20,7 +20,7 @@ std::string CRunObserver::NumberedName(const std::string& path, uint64_t frame) 
 
 void CRunObserver::OnGameStarted(CGame& game) {
     SIZE client = platform::GetHost().GetClientSize(game.GetHWnd());
-    KLOG_INFO("korvane: window client area %d x %d", client.cx, client.cy);
+    KLOG_INFO("window client area %d x %d", client.cx, client.cy);
     if (m_Options.fullScreen) game.SetDisplayMode(platform::GetHost().GetDesktopBitsPerPixel());
     if (m_Options.showStatistics) game.ShowStatistics(true);
     if (!m_Options.playSound.empty()) _PlaySound(game);
@@ -36,7 +36,7 @@ void CRunObserver::OnFrameEnded(CGame& game) {
 }
 
 void CRunObserver::OnGameEnding(CGame& game) {
-    KLOG_INFO("korvane: ran %" PRIu64 " frames", m_Frames);
+    KLOG_INFO("ran %" PRIu64 " frames", m_Frames);
     if (!m_Options.screenshot.empty()) _Screenshot(game, m_Options.screenshot);
 }
 

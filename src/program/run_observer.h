@@ -13,9 +13,9 @@ class CProgramHost;
 class CRunObserver : public IGameObserver {
 public:
     struct Options {
-        uint64_t frames = 0;          // 0: no limit
-        std::string screenshot;       // PNG of the last frame; empty: none
-        uint64_t screenshotEvery = 0; // with a screenshot name: also every N frames, numbered
+        uint64_t frames = 0;           // 0: no limit
+        std::string screenshot;        // PNG of the last frame; empty: none
+        uint64_t screenshotEvery = 0;  // with a screenshot name: also every N frames, numbered
         bool fullScreen = false;
         bool showStatistics = false;  // frame times drawn at the top left
         std::string playSound;        // resource name (Shift-JIS) played once on music channel 0

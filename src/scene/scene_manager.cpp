@@ -25,16 +25,26 @@ void CSceneManager::_Post(Request request, int argument) {
     m_RequestArgument = argument;
 }
 
-void CSceneManager::ChangeScene(int id) { _Post(kChange, id); }
-void CSceneManager::CallScene(int id) { _Post(kCall, id); }
-void CSceneManager::CallSceneKeep(int id) { _Post(kCallKeep, id); }
-void CSceneManager::ReturnScene() { _Post(kReturn, -1); }
-void CSceneManager::EndAllScenes() { _Post(kEndAll, -1); }
+void CSceneManager::ChangeScene(int id) {
+    _Post(kChange, id);
+}
+void CSceneManager::CallScene(int id) {
+    _Post(kCall, id);
+}
+void CSceneManager::CallSceneKeep(int id) {
+    _Post(kCallKeep, id);
+}
+void CSceneManager::ReturnScene() {
+    _Post(kReturn, -1);
+}
+void CSceneManager::EndAllScenes() {
+    _Post(kEndAll, -1);
+}
 
 void CSceneManager::_Destroy(IScene* scene) {
     if (!scene) return;
     if (!m_Factory) {
-        KLOG_ERROR("CSceneManager::_Destroy() no factory to take the scene back");
+        KLOG_ERROR("no factory to take the scene back");
         return;
     }
     m_Factory->DestroyScene(scene);
@@ -51,7 +61,7 @@ void CSceneManager::_Create(int id) {
     m_Scene = m_Factory ? m_Factory->CreateScene(id) : nullptr;
     m_SceneId = id;
     if (!m_Scene) {
-        KLOG_WARN("CSceneManager::_Create() no scene for id %d", id);
+        KLOG_WARN("no scene for id %d", id);
         return;
     }
     m_Scene->Init();
@@ -114,8 +124,7 @@ void CSceneManager::_CarryOut(Request request, int argument) {
 void CSceneManager::_CarryOutRequests() {
     for (int pass = 0; m_Request != kNone; ++pass) {
         if (pass == kMaxRequestsPerMove) {
-            KLOG_ERROR("CSceneManager::Move() %d scene requests in one frame; the rest waits",
-                       kMaxRequestsPerMove);
+            KLOG_ERROR("%d scene requests in one frame; the rest waits", kMaxRequestsPerMove);
             return;
         }
         const Request request = m_Request;
@@ -137,9 +146,13 @@ int CSceneManager::_CallCurrent(int (IScene::*operation)()) {
     return (m_Scene->*operation)();
 }
 
-int CSceneManager::Draw() { return _CallCurrent(&IScene::Draw); }
+int CSceneManager::Draw() {
+    return _CallCurrent(&IScene::Draw);
+}
 
-int CSceneManager::Redraw() { return _CallCurrent(&IScene::Redraw); }
+int CSceneManager::Redraw() {
+    return _CallCurrent(&IScene::Redraw);
+}
 
 int CSceneManager::RestoreScenes() {
     for (const StackEntry& entry : m_Stack) {

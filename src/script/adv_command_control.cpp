@@ -23,8 +23,7 @@ bool CAdvCommandControl::LoadFromMemory(const uint8_t* data, size_t size, const 
     m_Commands.reserve(records.size());
     m_Steps.reserve(records.size());
     m_Index.reserve(records.size());
-    for (CAdvCommand& record : records)
-        _Append(std::make_unique<CAdvCommand>(std::move(record)));
+    for (CAdvCommand& record : records) _Append(std::make_unique<CAdvCommand>(std::move(record)));
     m_Current = _FindPosition(kAdvStartId);
     m_FileName = name;
     return true;
@@ -34,7 +33,8 @@ bool CAdvCommandControl::Load(const std::string& path) {
     Clear();
     std::vector<uint8_t> bytes;
     if (!LoadFileBytes(path, bytes)) {
-        platform::LogSjis(platform::LogLevel::Warning, "CAdvCommandControl::Load() cannot open ", path);
+        platform::LogSjis(platform::LogLevel::Warning, "CAdvCommandControl::Load() cannot open ",
+                          path);
         return false;
     }
     return LoadFromMemory(bytes.data(), bytes.size(), path);
@@ -44,11 +44,13 @@ bool CAdvCommandControl::Save(const std::string& path) {
     const std::vector<uint8_t> bytes = SaveToMemory();
     CFile file;
     if (!file.Create(path, true)) {
-        platform::LogSjis(platform::LogLevel::Error, "CAdvCommandControl::Save() cannot create ", path);
+        platform::LogSjis(platform::LogLevel::Error, "CAdvCommandControl::Save() cannot create ",
+                          path);
         return false;
     }
     if (file.Write(bytes.data(), 1, uint32_t(bytes.size())) != bytes.size()) {
-        platform::LogSjis(platform::LogLevel::Error, "CAdvCommandControl::Save() write failed: ", path);
+        platform::LogSjis(platform::LogLevel::Error,
+                          "CAdvCommandControl::Save() write failed: ", path);
         return false;
     }
     file.Close();
@@ -59,8 +61,7 @@ bool CAdvCommandControl::Save(const std::string& path) {
 std::vector<uint8_t> CAdvCommandControl::SaveToMemory() const {
     std::vector<uint8_t> out;
     AppendAdvScriptHeader(out, uint32_t(m_Commands.size()));
-    for (const auto& record : m_Commands)
-        AppendAdvCommand(out, *record);
+    for (const auto& record : m_Commands) AppendAdvCommand(out, *record);
     return out;
 }
 
@@ -75,19 +76,19 @@ void CAdvCommandControl::Clear() {
 }
 
 const CAdvCommand* CAdvCommandControl::GetAt(int index) const {
-    if (index < 0 || size_t(index) >= m_Commands.size())
-        return nullptr;
+    if (index < 0 || size_t(index) >= m_Commands.size()) return nullptr;
     return m_Commands[size_t(index)].get();
 }
 
 int32_t CAdvCommandControl::_FindPosition(uint32_t id) const {
-    if (id == kAdvNoId)
-        return -1;
+    if (id == kAdvNoId) return -1;
     const auto it = m_Index.find(id);
     return it == m_Index.end() ? -1 : it->second;
 }
 
-const CAdvCommand* CAdvCommandControl::Find(uint32_t id) const { return GetAt(_FindPosition(id)); }
+const CAdvCommand* CAdvCommandControl::Find(uint32_t id) const {
+    return GetAt(_FindPosition(id));
+}
 
 uint32_t CAdvCommandControl::GetNextId(uint32_t id) const {
     const CAdvCommand* record = Find(id);
@@ -96,8 +97,7 @@ uint32_t CAdvCommandControl::GetNextId(uint32_t id) const {
 
 uint32_t CAdvCommandControl::GetBranchId(int index, uint32_t id) const {
     const CAdvCommand* record = Find(id);
-    if (!record || index < 0 || index >= CAdvCommand::kBranchCount)
-        return kAdvNoId;
+    if (!record || index < 0 || index >= CAdvCommand::kBranchCount) return kAdvNoId;
     return record->branch[index];
 }
 
@@ -110,17 +110,14 @@ const CAdvCommand* CAdvCommandControl::Jump(uint32_t id) {
 // never issued (the next one would wrap); then the lowest free id from 3 up is taken.
 uint32_t CAdvCommandControl::_IssueId() const {
     constexpr uint32_t kHighest = std::numeric_limits<uint32_t>::max();
-    if (m_MaxId < kHighest - 1)
-        return m_MaxId + 1;
+    if (m_MaxId < kHighest - 1) return m_MaxId + 1;
     uint32_t id = 3;
-    while (m_Index.count(id))
-        ++id;
+    while (m_Index.count(id)) ++id;
     return id;
 }
 
 uint32_t CAdvCommandControl::_Append(std::unique_ptr<CAdvCommand> record) {
-    if (record->id == kAdvNoId)
-        record->id = _IssueId();
+    if (record->id == kAdvNoId) record->id = _IssueId();
     record->nextCache = Find(record->next);
     const int32_t position = int32_t(m_Commands.size());
     m_Steps.push_back({record->id, record->kind, -1});
@@ -146,8 +143,7 @@ void CAdvCommandControl::_Renumber(int32_t position, uint32_t id) {
 uint32_t CAdvCommandControl::InsertStart(const CAdvCommand& record) {
     if (m_Index.erase(kAdvStartId)) {
         for (size_t i = 0; i < m_Steps.size(); ++i) {
-            if (m_Steps[i].id == kAdvStartId)
-                _Renumber(int32_t(i), _IssueId());
+            if (m_Steps[i].id == kAdvStartId) _Renumber(int32_t(i), _IssueId());
         }
     }
     auto copy = std::make_unique<CAdvCommand>(record);
@@ -156,10 +152,10 @@ uint32_t CAdvCommandControl::InsertStart(const CAdvCommand& record) {
 }
 
 void CAdvCommandControl::Remove(const CAdvCommand* record) {
-    const auto found = std::find_if(m_Commands.begin(), m_Commands.end(),
-                                    [record](const auto& stored) { return stored.get() == record; });
-    if (found == m_Commands.end())
-        return;
+    const auto found =
+        std::find_if(m_Commands.begin(), m_Commands.end(),
+                     [record](const auto& stored) { return stored.get() == record; });
+    if (found == m_Commands.end()) return;
     const int32_t position = int32_t(found - m_Commands.begin());
     const uint32_t id = record->id;
     for (const auto& stored : m_Commands) {
@@ -168,8 +164,7 @@ void CAdvCommandControl::Remove(const CAdvCommand* record) {
             stored->nextCache = nullptr;
         }
         // A cache may still name the record through an id it no longer has.
-        if (stored->nextCache == record)
-            stored->nextCache = nullptr;
+        if (stored->nextCache == record) stored->nextCache = nullptr;
         std::replace(std::begin(stored->branch), std::end(stored->branch), id, kAdvNoId);
     }
     // The current position stays on its record; it is gone when that record is.
@@ -190,25 +185,24 @@ void CAdvCommandControl::Remove(const CAdvCommand* record) {
 }
 
 void CAdvCommandControl::RemoveById(uint32_t id) {
-    if (const CAdvCommand* record = Find(id))
-        Remove(record);
+    if (const CAdvCommand* record = Find(id)) Remove(record);
 }
 
 void CAdvCommandControl::RemoveCurrent() {
-    if (const CAdvCommand* record = GetCurrent())
-        Remove(record);
+    if (const CAdvCommand* record = GetCurrent()) Remove(record);
 }
 
 void CAdvCommandControl::SetNext(uint32_t id, uint32_t nextId) {
     const int32_t position = _FindPosition(id);
-    if (position < 0)
-        return;
+    if (position < 0) return;
     m_Commands[size_t(position)]->next = nextId;
     m_Commands[size_t(position)]->nextCache = Find(nextId);
     m_StepsResolved = false;
 }
 
-void CAdvCommandControl::ClearNext(uint32_t id) { SetNext(id, kAdvNoId); }
+void CAdvCommandControl::ClearNext(uint32_t id) {
+    SetNext(id, kAdvNoId);
+}
 
 void CAdvCommandControl::SetBranch(int index, uint32_t id, uint32_t targetId) {
     const int32_t position = _FindPosition(id);
@@ -216,7 +210,9 @@ void CAdvCommandControl::SetBranch(int index, uint32_t id, uint32_t targetId) {
         m_Commands[size_t(position)]->branch[index] = targetId;
 }
 
-void CAdvCommandControl::ClearBranch(int index, uint32_t id) { SetBranch(index, id, kAdvNoId); }
+void CAdvCommandControl::ClearBranch(int index, uint32_t id) {
+    SetBranch(index, id, kAdvNoId);
+}
 
 // After a command finishes, Execute goes to the record named by the next of the first
 // record carrying the command's id; that position is worked out once per change.
@@ -229,11 +225,9 @@ void CAdvCommandControl::_ResolveSteps() {
 }
 
 bool CAdvCommandControl::Execute(uint32_t& lastId) {
-    if (!m_Factory || m_Commands.empty() || m_Current < 0)
-        return false;
+    if (!m_Factory || m_Commands.empty() || m_Current < 0) return false;
     for (uint64_t step = 1;; ++step) {
-        if (!m_StepsResolved)
-            _ResolveSteps();
+        if (!m_StepsResolved) _ResolveSteps();
         const int32_t position = m_Current;
         const uint32_t id = m_Steps[size_t(position)].id;
         int result = kAdvStepContinue;
@@ -246,17 +240,16 @@ bool CAdvCommandControl::Execute(uint32_t& lastId) {
         }
         if (result == kAdvStepYield || result == kAdvStepContinue) {
             // A translator that edited the store leaves positions unresolved: go by id then.
-            m_Current = m_StepsResolved ? m_Steps[size_t(position)].nextPosition : _FindPosition(GetNextId(id));
-            if (m_Current < 0 || result == kAdvStepYield)
-                return true;
+            m_Current = m_StepsResolved ? m_Steps[size_t(position)].nextPosition
+                                        : _FindPosition(GetNextId(id));
+            if (m_Current < 0 || result == kAdvStepYield) return true;
         } else if (result == kAdvStepJumped) {
-            if (m_Current < 0)
-                return true;
+            if (m_Current < 0) return true;
         } else {
             return true;
         }
         if (step == kMaxStepsPerCall) {
-            KLOG_WARN("CAdvCommandControl::Execute() %llu commands without a yield; yielding at id %u",
+            KLOG_WARN("%llu commands without a yield; yielding at id %u",
                       static_cast<unsigned long long>(step), GetCurrentId());
             return true;
         }

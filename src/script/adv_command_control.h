@@ -42,7 +42,9 @@ public:
 
     const CAdvCommand* Jump(uint32_t id);
     const CAdvCommand* GetCurrent() const { return GetAt(m_Current); }
-    uint32_t GetCurrentId() const { return m_Current >= 0 ? m_Steps[size_t(m_Current)].id : kAdvNoId; }
+    uint32_t GetCurrentId() const {
+        return m_Current >= 0 ? m_Steps[size_t(m_Current)].id : kAdvNoId;
+    }
 
     // Appends a copy, issuing an id when it has none; returns the id.
     uint32_t Add(const CAdvCommand& record);

@@ -13,8 +13,7 @@ public:
     size_t Offset() const { return m_Offset; }
 
     bool U32(uint32_t& value) {
-        if (Left() < 4)
-            return false;
+        if (Left() < 4) return false;
         const uint8_t* p = m_Data + m_Offset;
         value = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
         m_Offset += 4;
@@ -22,14 +21,12 @@ public:
     }
     bool I32(int32_t& value) {
         uint32_t raw;
-        if (!U32(raw))
-            return false;
+        if (!U32(raw)) return false;
         value = int32_t(raw);
         return true;
     }
     const uint8_t* Bytes(size_t count) {
-        if (Left() < count)
-            return nullptr;
+        if (Left() < count) return nullptr;
         const uint8_t* p = m_Data + m_Offset;
         m_Offset += count;
         return p;
@@ -61,8 +58,7 @@ bool ReadText(ByteReader& in, std::string& text, AdvScriptReadResult& result) {
     const size_t body = length - 1;
     const void* nul = std::memchr(bytes, 0, body);
     const size_t used = nul ? size_t(static_cast<const uint8_t*>(nul) - bytes) : body;
-    if (nul || bytes[body] != 0)
-        result.textsExact = false;
+    if (nul || bytes[body] != 0) result.textsExact = false;
     text.assign(reinterpret_cast<const char*>(bytes), used);
     return true;
 }
@@ -76,16 +72,12 @@ bool ReadRecord(ByteReader& in, CAdvCommand& record, AdvScriptReadResult& result
     in.I32(record.auxValue1);
     in.I32(record.auxValue2);
     in.I32(record.kind);
-    for (int32_t& value : record.num)
-        in.I32(value);
+    for (int32_t& value : record.num) in.I32(value);
     in.U32(record.next);
-    for (uint32_t& target : record.branch)
-        in.U32(target);
-    if (!ReadText(in, record.auxText, result))
-        return false;
+    for (uint32_t& target : record.branch) in.U32(target);
+    if (!ReadText(in, record.auxText, result)) return false;
     for (std::string& text : record.str) {
-        if (!ReadText(in, text, result))
-            return false;
+        if (!ReadText(in, text, result)) return false;
     }
     return true;
 }
@@ -117,7 +109,8 @@ AdvScriptReadResult ReadAdvScript(const uint8_t* data, size_t size,
         return result;
     }
     // The field is compared as a NUL-terminated string; what follows its NUL is not looked at.
-    if (std::strncmp(reinterpret_cast<const char*>(magic), kAdvScriptMagic, kAdvScriptMagicSize) != 0) {
+    if (std::strncmp(reinterpret_cast<const char*>(magic), kAdvScriptMagic, kAdvScriptMagicSize) !=
+        0) {
         result.problem = "not a script file (magic differs)";
         return result;
     }
@@ -154,12 +147,9 @@ void AppendAdvCommand(std::vector<uint8_t>& out, const CAdvCommand& record) {
     PutU32(out, uint32_t(record.auxValue1));
     PutU32(out, uint32_t(record.auxValue2));
     PutU32(out, uint32_t(record.kind));
-    for (int32_t value : record.num)
-        PutU32(out, uint32_t(value));
+    for (int32_t value : record.num) PutU32(out, uint32_t(value));
     PutU32(out, record.next);
-    for (uint32_t target : record.branch)
-        PutU32(out, target);
+    for (uint32_t target : record.branch) PutU32(out, target);
     PutText(out, record.auxText);
-    for (const std::string& text : record.str)
-        PutText(out, text);
+    for (const std::string& text : record.str) PutText(out, text);
 }

@@ -34,9 +34,9 @@ struct Operator {
 
 // Two-character operators come first so that <= is not read as <.
 constexpr Operator kOperators[] = {
-    {"==", kEqual, 22, 16},      {"!=", kNotEqual, 21, 15}, {"<=", kLessEqual, 20, 14},
-    {">=", kGreaterEqual, 19, 13}, {"&&", kAnd, 10, 8},     {"||", kOr, 9, 7},
-    {"<", kLess, 18, 12},        {">", kGreater, 17, 11},   {"(", kOpen, 0, 20},
+    {"==", kEqual, 22, 16},        {"!=", kNotEqual, 21, 15}, {"<=", kLessEqual, 20, 14},
+    {">=", kGreaterEqual, 19, 13}, {"&&", kAnd, 10, 8},       {"||", kOr, 9, 7},
+    {"<", kLess, 18, 12},          {">", kGreater, 17, 11},   {"(", kOpen, 0, 20},
     {")", kClose, 0, 0},
 };
 
@@ -50,21 +50,27 @@ struct Token {
     int right = -1;
 };
 
-bool IsParenthesis(const Token& token) { return token.type == kOpen || token.type == kClose; }
+bool IsParenthesis(const Token& token) {
+    return token.type == kOpen || token.type == kClose;
+}
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 // Length of the character at text[i]: a Shift-JIS lead byte and its trail byte go together.
 size_t CharLength(const std::string& text, size_t i) {
-    return platform::IsSjisLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+    return platform::IsSjisLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2
+                                                                                                : 1;
 }
 
 bool StartsKeyword(const std::string& text, size_t i, const char* keyword) {
     for (size_t k = 0; k < 3; ++k) {
-        if (i + k >= text.size() || (text[i + k] & ~0x20) != keyword[k])
-            return false;
+        if (i + k >= text.size() || (text[i + k] & ~0x20) != keyword[k]) return false;
     }
     return i + 3 < text.size() && text[i + 3] == '[';
 }
@@ -73,18 +79,17 @@ bool StartsKeyword(const std::string& text, size_t i, const char* keyword) {
 int32_t ReadDigits(const std::string& text, size_t& i) {
     int64_t value = 0;
     for (; i < text.size() && IsDigit(text[i]); ++i)
-        value = std::min<int64_t>(value * 10 + (text[i] - '0'), std::numeric_limits<int32_t>::max() + int64_t(1));
+        value = std::min<int64_t>(value * 10 + (text[i] - '0'),
+                                  std::numeric_limits<int32_t>::max() + int64_t(1));
     return int32_t(std::min<int64_t>(value, std::numeric_limits<int32_t>::max()));
 }
 
 // The index between brackets: blanks, an optional sign, digits; anything after is ignored.
 int64_t ReadIndex(const std::string& text) {
     size_t i = 0;
-    while (i < text.size() && IsBlank(text[i]))
-        ++i;
+    while (i < text.size() && IsBlank(text[i])) ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     const int64_t magnitude = ReadDigits(text, i);
     return negative ? -magnitude : magnitude;
 }
@@ -146,13 +151,11 @@ public:
                     m_Operators.push_back(t);
                     break;
                 }
-                if (!_Reduce())
-                    return false;
+                if (!_Reduce()) return false;
             }
         }
         while (!m_Operators.empty()) {
-            if (!_Reduce())
-                return false;
+            if (!_Reduce()) return false;
         }
         return true;
     }
@@ -161,8 +164,7 @@ private:
     bool _Reduce() {
         const int s = m_Operators.back();
         m_Operators.pop_back();
-        if (m_Operands.size() < 2)
-            return false;
+        if (m_Operands.size() < 2) return false;
         const int right = m_Operands.back();
         m_Operands.pop_back();
         const int left = m_Operands.back();
@@ -182,33 +184,40 @@ private:
 
 int32_t Evaluate(const std::vector<Token>& tokens, int index) {
     const Token& token = tokens[index];
-    if (token.type == kNumber)
-        return token.value;
+    if (token.type == kNumber) return token.value;
     const int32_t left = Evaluate(tokens, token.left);
     switch (token.type) {
-    case kAnd:
-        return left != 0 && Evaluate(tokens, token.right) != 0;
-    case kOr:
-        return left != 0 || Evaluate(tokens, token.right) != 0;
-    default:
-        break;
+        case kAnd:
+            return left != 0 && Evaluate(tokens, token.right) != 0;
+        case kOr:
+            return left != 0 || Evaluate(tokens, token.right) != 0;
+        default:
+            break;
     }
     const int32_t right = Evaluate(tokens, token.right);
     switch (token.type) {
-    case kEqual: return left == right;
-    case kNotEqual: return left != right;
-    case kLess: return left < right;
-    case kGreater: return left > right;
-    case kLessEqual: return left <= right;
-    case kGreaterEqual: return left >= right;
-    default: return 0;  // a parenthesis that ended up holding operands
+        case kEqual:
+            return left == right;
+        case kNotEqual:
+            return left != right;
+        case kLess:
+            return left < right;
+        case kGreater:
+            return left > right;
+        case kLessEqual:
+            return left <= right;
+        case kGreaterEqual:
+            return left >= right;
+        default:
+            return 0;  // a parenthesis that ended up holding operands
     }
 }
 
 void LogMalformed(const std::string& text, const char* why) {
-    platform::LogSjis(platform::LogLevel::Warning,
-                      std::string("CCheckCondition::IsCondition() 条件式が正しくありません (") + why + "): ",
-                      text);
+    platform::LogSjis(
+        platform::LogLevel::Warning,
+        std::string("CCheckCondition::IsCondition() 条件式が正しくありません (") + why + "): ",
+        text);
 }
 
 }  // namespace
@@ -226,16 +235,16 @@ bool CCheckCondition::_Substitute(const std::string& text, std::string& out) con
             continue;
         }
         size_t close = i + 4;
-        while (close < text.size() && text[close] != ']')
-            close += CharLength(text, close);
-        if (close >= text.size())
-            return false;
+        while (close < text.size() && text[close] != ']') close += CharLength(text, close);
+        if (close >= text.size()) return false;
         const CVariableStore* store = isVar ? m_VarStore : m_FlagStore;
         int32_t value = 0;
         if (store) {
-            const int64_t index = int64_t(isVar ? m_VarBase : m_FlagBase) + ReadIndex(text.substr(i + 4, close - i - 4));
+            const int64_t index = int64_t(isVar ? m_VarBase : m_FlagBase) +
+                                  ReadIndex(text.substr(i + 4, close - i - 4));
             // An index no 32-bit number can hold is out of range like any other: the dummy.
-            const bool fits = index >= std::numeric_limits<int32_t>::min() && index <= std::numeric_limits<int32_t>::max();
+            const bool fits = index >= std::numeric_limits<int32_t>::min() &&
+                              index <= std::numeric_limits<int32_t>::max();
             value = store->Int(fits ? int32_t(index) : -1);
         }
         out += std::to_string(value);
@@ -247,7 +256,7 @@ bool CCheckCondition::_Substitute(const std::string& text, std::string& out) con
 bool CCheckCondition::IsCondition(const std::string& text) const {
     const std::string condition(text.c_str());  // a text ends at its first NUL
     if (condition.empty()) {
-        KLOG_DEBUG("CCheckCondition::IsCondition() 空文字列を条件比較しようとしました");
+        KLOG_DEBUG("空文字列を条件比較しようとしました");
         return true;
     }
     if (condition.size() > kMaxTextLength) {
@@ -265,8 +274,7 @@ bool CCheckCondition::IsCondition(const std::string& text) const {
         return false;
     }
     for (int t = int(tokens.size()) - 1; t >= 0; --t) {
-        if (!IsParenthesis(tokens[t]) && tokens[t].parent < 0)
-            return Evaluate(tokens, t) != 0;
+        if (!IsParenthesis(tokens[t]) && tokens[t].parent < 0) return Evaluate(tokens, t) != 0;
     }
     return true;
 }

@@ -45,7 +45,8 @@ void CReadRecord::Open(const std::string& scriptPath) {
     std::vector<uint32_t> ids;
     std::string why;
     if (!Parse(bytes.data(), bytes.size(), ids, &why)) {
-        platform::LogSjis(platform::LogLevel::Warning, "CReadRecord::Open() " + why + ": ", m_FileName);
+        platform::LogSjis(platform::LogLevel::Warning, "CReadRecord::Open() " + why + ": ",
+                          m_FileName);
         KeepDamagedFile(m_FileName);
         return;
     }

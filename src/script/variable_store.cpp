@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "file/file.h"
+#include "file/pack_format.h"
 #include "file/path.h"
 #include "file/safe_file.h"
 #include "file/zip_buffer.h"
-#include "file/pack_format.h"
 #include "platform/log.h"
 
 namespace {
@@ -130,7 +130,9 @@ CVariableStore& CVariableStore::operator=(const CVariableStore& other) {
     return *this;
 }
 
-void CVariableStore::SetIntCount(int32_t n) { m_Numbers.assign(size_t(n > 0 ? n : 0), 0); }
+void CVariableStore::SetIntCount(int32_t n) {
+    m_Numbers.assign(size_t(n > 0 ? n : 0), 0);
+}
 
 void CVariableStore::SetStrCount(int32_t n) {
     m_Texts.assign(size_t(n > 0 ? n : 0), std::string());
@@ -184,7 +186,8 @@ bool CVariableStore::Load() {
         m_Texts = std::move(payload.texts);
         return true;
     }
-    platform::LogSjis(platform::LogLevel::Warning, "CVariableStore::Load() " + why + ": ", m_FileName);
+    platform::LogSjis(platform::LogLevel::Warning, "CVariableStore::Load() " + why + ": ",
+                      m_FileName);
     Reset();
     // The player's old bytes are set aside before the fresh file takes their place.
     if (KeepDamagedFile(m_FileName)) Save();
@@ -204,7 +207,8 @@ bool CVariableStore::Save() const {
     std::string dir = SplitDirName(GetFullPath(m_FileName)).first;
     if (!dir.empty()) MakeDirectories(dir);
     if (!WriteFileSafely(m_FileName, file.data(), file.size())) {
-        platform::LogSjis(platform::LogLevel::Error, "CVariableStore::Save() cannot write ", m_FileName);
+        platform::LogSjis(platform::LogLevel::Error, "CVariableStore::Save() cannot write ",
+                          m_FileName);
         return false;
     }
     return true;

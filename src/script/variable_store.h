@@ -25,8 +25,7 @@ struct SSavePayload {
 bool ParseSavePayload(const uint8_t* data, size_t size, SSavePayload& out,
                       std::string* why = nullptr);
 // Decodes a whole save file (header and compressed block) and parses its payload.
-bool ParseSaveFile(const uint8_t* data, size_t size, SSavePayload& out,
-                   std::string* why = nullptr);
+bool ParseSaveFile(const uint8_t* data, size_t size, SSavePayload& out, std::string* why = nullptr);
 // Builds the payload bytes for the given numbers and texts (no raw block).
 std::vector<uint8_t> BuildSavePayload(const std::vector<int32_t>& numbers,
                                       const std::vector<std::string>& texts);

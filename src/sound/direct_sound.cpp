@@ -7,7 +7,9 @@ CDirectSound::CDirectSound(WindowHandle window, const platform::WaveFormat* form
     _Initialize(format);
 }
 
-CDirectSound::~CDirectSound() { m_Primary.reset(); }
+CDirectSound::~CDirectSound() {
+    m_Primary.reset();
+}
 
 platform::WaveFormat CDirectSound::DefaultFormat() {
     platform::WaveFormat format;
@@ -23,13 +25,13 @@ platform::WaveFormat CDirectSound::DefaultFormat() {
 bool CDirectSound::_Initialize(const platform::WaveFormat* format) {
     m_Device = platform::GetAudioDevice();
     if (!m_Device) {
-        KLOG_WARN("CDirectSound::_Initialize() no sound device: the game runs without sound");
+        KLOG_WARN("no sound device: the game runs without sound");
         return false;
     }
     // The output format is a wish: when it cannot be set the device keeps its own.
     m_Primary = std::make_unique<CDirectSoundPrimaryBuffer>(this);
     if (!m_Primary->Create(format ? *format : DefaultFormat())) {
-        KLOG_INFO("CDirectSound::_Initialize() output format refused; the device keeps its own");
+        KLOG_INFO("output format refused; the device keeps its own");
         m_Primary.reset();
     }
     return true;

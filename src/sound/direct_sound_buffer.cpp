@@ -20,7 +20,7 @@ bool CDirectSoundBuffer::Create(const platform::WaveFormat& format, uint32_t byt
     if (!device) return false;
     m_Buffer = device->CreateBuffer(format, bytes, CSoundBufferOptions::Get().GetCaps());
     if (!m_Buffer) {
-        KLOG_WARN("CDirectSoundBuffer::Create() %u bytes: buffer not created", bytes);
+        KLOG_WARN("%u bytes: buffer not created", bytes);
         return false;
     }
     void *part1, *part2;
@@ -54,9 +54,13 @@ bool CDirectSoundBuffer::GetVolume(int32_t& volume) {
     return _Buffer() && _Buffer()->GetVolume(volume);
 }
 
-bool CDirectSoundBuffer::SetPan(int32_t pan) { return _Buffer() && _Buffer()->SetPan(pan); }
+bool CDirectSoundBuffer::SetPan(int32_t pan) {
+    return _Buffer() && _Buffer()->SetPan(pan);
+}
 
-bool CDirectSoundBuffer::GetPan(int32_t& pan) { return _Buffer() && _Buffer()->GetPan(pan); }
+bool CDirectSoundBuffer::GetPan(int32_t& pan) {
+    return _Buffer() && _Buffer()->GetPan(pan);
+}
 
 bool CDirectSoundBuffer::SetFrequency(uint32_t frequency) {
     return _Buffer() && _Buffer()->SetFrequency(frequency);
@@ -78,7 +82,9 @@ int CDirectSoundBuffer::Play(bool looping) {
     return _Buffer() ? int(_Buffer()->Play(looping)) : kSoundFailed;
 }
 
-bool CDirectSoundBuffer::Stop() { return _Buffer() && _Buffer()->Stop(); }
+bool CDirectSoundBuffer::Stop() {
+    return _Buffer() && _Buffer()->Stop();
+}
 
 int CDirectSoundBuffer::Lock(uint32_t offset, uint32_t bytes, void** part1, uint32_t* size1,
                              void** part2, uint32_t* size2) {
@@ -95,7 +101,9 @@ int CDirectSoundBuffer::GetStatus(uint32_t& status) {
     return _Buffer() ? int(_Buffer()->GetStatus(status)) : kSoundFailed;
 }
 
-int CDirectSoundBuffer::Restore() { return _Buffer() ? int(_Buffer()->Restore()) : kSoundFailed; }
+int CDirectSoundBuffer::Restore() {
+    return _Buffer() ? int(_Buffer()->Restore()) : kSoundFailed;
+}
 
 void CDirectSoundBuffer::MarkLost() {
     if (_Buffer()) _Buffer()->MarkLost();

@@ -43,7 +43,9 @@ const ov_callbacks kCallbacks = {ReadCallback, SeekCallback, CloseCallback, Tell
 
 COggVorbisDecoder::COggVorbisDecoder() = default;
 
-COggVorbisDecoder::~COggVorbisDecoder() { Close(); }
+COggVorbisDecoder::~COggVorbisDecoder() {
+    Close();
+}
 
 bool COggVorbisDecoder::Open(const std::string& name) {
     Close();
@@ -59,8 +61,8 @@ bool COggVorbisDecoder::Open(const std::string& name) {
     m_Vorbis = std::move(vorbis);
     const vorbis_info* info = ov_info(m_Vorbis.get(), -1);
     if (!ov_seekable(m_Vorbis.get()) || !info || info->channels <= 0 || info->rate <= 0) {
-        platform::LogSjis(platform::LogLevel::Warning, "COggVorbisDecoder::Open() unusable stream: ",
-                          name);
+        platform::LogSjis(platform::LogLevel::Warning,
+                          "COggVorbisDecoder::Open() unusable stream: ", name);
         Close();
         return false;
     }
@@ -90,7 +92,9 @@ double COggVorbisDecoder::GetLengthSeconds() {
     return total > 0.0 ? total : 0.0;
 }
 
-uint32_t COggVorbisDecoder::GetLength() { return uint32_t(GetLengthSeconds() * 1000.0); }
+uint32_t COggVorbisDecoder::GetLength() {
+    return uint32_t(GetLengthSeconds() * 1000.0);
+}
 
 const platform::WaveFormat* COggVorbisDecoder::GetFormat() {
     return m_Vorbis ? &m_Format : nullptr;
@@ -131,7 +135,7 @@ uint32_t COggVorbisDecoder::Read(void* buffer, uint32_t bytes, bool loop, bool& 
         if (r < 0) {
             // A hole or a damaged page: skip it, but give up on a stream that stays broken.
             if (++errors < kMaxReadErrors) continue;
-            KLOG_WARN("COggVorbisDecoder::Read() damaged stream (error %ld), stopping", r);
+            KLOG_WARN("damaged stream (error %ld), stopping", r);
             ended = true;
             break;
         }

@@ -50,7 +50,9 @@ template <class Inner>
 class CSoundForwarder : public ISound {
 public:
     void Close() override { m_Inner.reset(); }
-    bool Play(bool loop, uint32_t startMs) override { return m_Inner && m_Inner->Play(loop, startMs); }
+    bool Play(bool loop, uint32_t startMs) override {
+        return m_Inner && m_Inner->Play(loop, startMs);
+    }
     bool Stop() override { return m_Inner && m_Inner->Stop(); }
     bool Pause() override { return m_Inner && m_Inner->Pause(); }
     bool Replay() override { return m_Inner && m_Inner->Replay(); }

@@ -62,21 +62,27 @@ bool CSoundChannel::_ApplyVolume(int32_t volume) {
     return CSoundSync::SetVolume(ChannelVolumeToDevice(volume));
 }
 
-bool CSoundChannel::_ApplyPan(int32_t pan) { return CSoundSync::SetPan(ChannelPanToDevice(pan)); }
+bool CSoundChannel::_ApplyPan(int32_t pan) {
+    return CSoundSync::SetPan(ChannelPanToDevice(pan));
+}
 
 bool CSoundChannel::SetVolume(int32_t volume) {
     _CancelFade(m_VolumeFade);
     return _ApplyVolume(volume);
 }
 
-int32_t CSoundChannel::GetVolume() { return DeviceVolumeToChannel(CSoundSync::GetVolume()); }
+int32_t CSoundChannel::GetVolume() {
+    return DeviceVolumeToChannel(CSoundSync::GetVolume());
+}
 
 bool CSoundChannel::SetPan(int32_t pan) {
     _CancelFade(m_PanFade);
     return _ApplyPan(pan);
 }
 
-int32_t CSoundChannel::GetPan() { return DevicePanToChannel(CSoundSync::GetPan()); }
+int32_t CSoundChannel::GetPan() {
+    return DevicePanToChannel(CSoundSync::GetPan());
+}
 
 bool CSoundChannel::SetDeviceVolume(int32_t volume) {
     _CancelFade(m_VolumeFade);

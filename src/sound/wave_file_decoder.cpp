@@ -10,8 +10,12 @@ namespace {
 constexpr uint32_t kFormatOffset = 20;
 constexpr uint32_t kChunkScanStart = 36;
 
-uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t Get32(const uint8_t* p) { return uint32_t(Get16(p)) | uint32_t(Get16(p + 2)) << 16; }
+uint16_t Get16(const uint8_t* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
+uint32_t Get32(const uint8_t* p) {
+    return uint32_t(Get16(p)) | uint32_t(Get16(p + 2)) << 16;
+}
 
 }  // namespace
 
@@ -23,8 +27,8 @@ bool CWaveFileDecoder::Open(const std::string& name) {
     }
     char tag[4];
     if (m_File.Read(tag, 1, 4) != 4 || std::memcmp(tag, "RIFF", 4) != 0) {
-        platform::LogSjis(platform::LogLevel::Warning, "CWaveFileDecoder::Open() not a RIFF file: ",
-                          name);
+        platform::LogSjis(platform::LogLevel::Warning,
+                          "CWaveFileDecoder::Open() not a RIFF file: ", name);
         Close();
         return false;
     }

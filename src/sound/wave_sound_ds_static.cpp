@@ -110,14 +110,18 @@ uint32_t CWaveSoundDSStatic::Tell() {
     return uint32_t(uint64_t(play) * 1000 / m_BytesPerSecond);
 }
 
-bool CWaveSoundDSStatic::SetVolume(int32_t volume) { return m_Buffer && m_Buffer->SetVolume(volume); }
+bool CWaveSoundDSStatic::SetVolume(int32_t volume) {
+    return m_Buffer && m_Buffer->SetVolume(volume);
+}
 
 int32_t CWaveSoundDSStatic::GetVolume() {
     int32_t volume = 0;
     return m_Buffer && m_Buffer->GetVolume(volume) ? volume : 0;
 }
 
-bool CWaveSoundDSStatic::SetPan(int32_t pan) { return m_Buffer && m_Buffer->SetPan(pan); }
+bool CWaveSoundDSStatic::SetPan(int32_t pan) {
+    return m_Buffer && m_Buffer->SetPan(pan);
+}
 
 int32_t CWaveSoundDSStatic::GetPan() {
     int32_t pan = 0;

@@ -6,12 +6,15 @@
 #include "platform/log.h"
 #include "sound/sound_buffer_options.h"
 
-CWaveSoundDSStream::~CWaveSoundDSStream() { Close(); }
+CWaveSoundDSStream::~CWaveSoundDSStream() {
+    Close();
+}
 
 bool CWaveSoundDSStream::_RingOf(const platform::WaveFormat& format, Ring& ring) {
     uint64_t size = uint64_t(format.avgBytesPerSec) * 3;
     if (format.blockAlign > 1) size -= size % format.blockAlign;
-    if (size < platform::kAudioBufferMinBytes || size > platform::kAudioBufferMaxBytes) return false;
+    if (size < platform::kAudioBufferMinBytes || size > platform::kAudioBufferMaxBytes)
+        return false;
     ring.size = uint32_t(size);
     ring.lead = ring.size * 2 / 3;
     ring.refill = ring.size / 3 + ring.size / 6;
@@ -63,7 +66,7 @@ bool CWaveSoundDSStream::_StartThread() {
         SetPriority(kPriorityHighest);
         return true;
     }
-    KLOG_ERROR("CWaveSoundDSStream::Play() %s", "サウンド再生スレッド作成失敗");
+    KLOG_ERROR("%s", "サウンド再生スレッド作成失敗");
     CCriticalLock lock(m_Lock);
     m_StartPending = false;
     return false;
@@ -268,7 +271,7 @@ bool CWaveSoundDSStream::_RebuildRing() {
     if (options.IsFrequencyControl()) m_Ring->GetFrequency(frequency);
     const uint32_t position = Tell();  // the position being heard
     if (!_CreateRing(format)) {
-        KLOG_WARN("CWaveSoundDSStream::_RebuildRing() new ring buffer not created");
+        KLOG_WARN("new ring buffer not created");
         return false;
     }
     m_Source.Seek(position);
@@ -297,7 +300,7 @@ bool CWaveSoundDSStream::Restore() {
     if (m_Lock.GetCount() > 1) {
         // The caller holds the lock: waiting for the thread here could block both. The next
         // call made without the lock restores.
-        KLOG_WARN("CWaveSoundDSStream::Restore() called with the stream locked; deferred");
+        KLOG_WARN("called with the stream locked; deferred");
         return false;
     }
     uint32_t status = 0;
@@ -361,7 +364,7 @@ void CWaveSoundDSStream::Run() {
     for (int attempt = 1;; ++attempt) {
         if (_RunOnce() == RunResult::Done) return;
         if (attempt >= kMaxAttempts) {
-            KLOG_WARN("CWaveSoundDSStream::Run() ring buffer lost %d times, giving up", attempt);
+            KLOG_WARN("ring buffer lost %d times, giving up", attempt);
             CCriticalLock lock(m_Lock);
             m_StartPending = false;
             return;

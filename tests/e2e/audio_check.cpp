@@ -32,8 +32,12 @@ std::optional<std::vector<uint8_t>> ReadFile(const char* path) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-uint32_t Le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
-uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint32_t Le32(const uint8_t* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24;
+}
+uint16_t Le16(const uint8_t* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
 
 Samples FromLe16(const uint8_t* data, size_t bytes) {
     Samples samples(bytes / 2);
@@ -111,8 +115,8 @@ bool MatchesTone(const char* name, const Samples& output, const Samples& tone) {
     while (start < output.size() && output[start] == 0) ++start;
     start -= start % kChannels;
     const size_t frames = (output.size() - start) / kChannels;
-    std::printf("%s: %zu frames of leading silence, %zu frames after\n", name,
-                start / kChannels, frames);
+    std::printf("%s: %zu frames of leading silence, %zu frames after\n", name, start / kChannels,
+                frames);
     if (frames < tone.size() / kChannels) {
         std::fprintf(stderr, "%s: only %zu frames after the leading silence\n", name, frames);
         return false;
@@ -153,6 +157,7 @@ int main(int argc, char** argv) {
         const bool realOk = MatchesTone("real", real, *tone);
         return headlessOk && realOk ? 0 : 1;
     }
-    std::fprintf(stderr, "usage: audio_check tone FILE.wav MS | compare TONE.wav HEADLESS.wav REAL.raw\n");
+    std::fprintf(stderr,
+                 "usage: audio_check tone FILE.wav MS | compare TONE.wav HEADLESS.wav REAL.raw\n");
     return 2;
 }

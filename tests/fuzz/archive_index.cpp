@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (indexSize <= size - kPackHeaderSize)
             ParsePackIndex(data + kPackHeaderSize, indexSize, entries);
         for (size_t i = 0; i < entries.size() && i < 8; ++i)
-            if (entries[i].name.find('\0') == std::string::npos) names.push_back("p\\" + entries[i].name);
+            if (entries[i].name.find('\0') == std::string::npos)
+                names.push_back("p\\" + entries[i].name);
     }
     for (const std::string& name : names) {
         CFile file;

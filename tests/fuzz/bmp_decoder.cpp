@@ -1,6 +1,7 @@
 // BMP decoding and the conversion into a surface, on arbitrary bytes; with bit 2 of the
 // first byte set, the back half of the input is also paired as an ".alp" plane.
 #include "graphics/bmp_decoder.h"
+
 #include "image_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -20,8 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
 
     constexpr size_t kValues = 4;
-    if (size < kValues * 4)
-        return 0;
+    if (size < kValues * 4) return 0;
     for (size_t i = 0; i < kValues; ++i) {
         int32_t value;
         std::memcpy(&value, data + i * 4, 4);
@@ -31,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CCheckCondition check;
     check.SetVarStore(store, 50);
     check.SetFlagStore(store, 0);
-    check.IsCondition(std::string(reinterpret_cast<const char*>(data) + kValues * 4, size - kValues * 4));
+    check.IsCondition(
+        std::string(reinterpret_cast<const char*>(data) + kValues * 4, size - kValues * 4));
     return 0;
 }

@@ -38,5 +38,6 @@ inline void FuzzEnterWorkDir() {
 // here, not durability).
 inline void FuzzWriteFile(const std::string& name, const uint8_t* data, size_t size) {
     platform::FileHandle file;
-    if (!file.OpenWrite(name, true) || (size && file.Write(data, size) != int64_t(size))) std::abort();
+    if (!file.OpenWrite(name, true) || (size && file.Write(data, size) != int64_t(size)))
+        std::abort();
 }

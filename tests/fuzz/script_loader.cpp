@@ -15,22 +15,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::SetLogSink([](platform::LogLevel, std::string_view) {});
 
     CAdvCommandControl store;
-    if (!store.LoadFromMemory(data, size, "fuzz.txt"))
-        return 0;
+    if (!store.LoadFromMemory(data, size, "fuzz.txt")) return 0;
     for (int i = 0; i < store.GetCount(); ++i) {
         const CAdvCommand* record = store.GetAt(i);
-        if (store.Find(record->id) == nullptr || record->id == 0)
-            std::abort();
+        if (store.Find(record->id) == nullptr || record->id == 0) std::abort();
     }
 
     std::vector<CAdvCommand> records;
     const AdvScriptReadResult read = ReadAdvScript(data, size, records);
-    if (!read.ok)
-        std::abort();  // the store accepted what the reader refused
+    if (!read.ok) std::abort();  // the store accepted what the reader refused
     std::vector<uint8_t> image;
     AppendAdvScriptHeader(image, uint32_t(records.size()));
-    for (const CAdvCommand& record : records)
-        AppendAdvCommand(image, record);
+    for (const CAdvCommand& record : records) AppendAdvCommand(image, record);
     const bool exact = read.textsExact && read.trailingBytes == 0;
     if (exact && (image.size() != size || !std::equal(image.begin(), image.end(), data)))
         std::abort();

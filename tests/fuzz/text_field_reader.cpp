@@ -1,7 +1,7 @@
 // List files: the first byte picks how many fields are asked for, the rest is the file.
-#include <vector>
-
 #include "file/text_field_reader.h"
+
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;

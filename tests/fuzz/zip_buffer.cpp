@@ -1,5 +1,7 @@
 // Compressed data block: decoding must give exactly what a bare zlib uncompress gives,
 // success or failure, and encoding must round-trip.
+#include "file/zip_buffer.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -7,8 +9,6 @@
 #include <cstring>
 #include <memory>
 #include <vector>
-
-#include "file/zip_buffer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> block(data, data + size);
@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CZipBuffer encoder;
         encoder.SetEncodeSource(data, uint32_t(size));
         if (!encoder.Encode(9)) std::abort();
-        std::vector<uint8_t> encoded(encoder.GetEncoded(), encoder.GetEncoded() + encoder.GetEncodedSize());
+        std::vector<uint8_t> encoded(encoder.GetEncoded(),
+                                     encoder.GetEncoded() + encoder.GetEncodedSize());
         CZipBuffer decoder;
         decoder.SetDecodeSource(encoded.data(), uint32_t(encoded.size()));
         if (!decoder.Decode() || decoder.GetDecodedSize() != size ||

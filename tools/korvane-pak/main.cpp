@@ -38,7 +38,8 @@ bool ToSjis(const std::string& utf8, std::string& sjis) {
 int Create(const std::string& dir, const std::string& out) {
     std::vector<std::string> names;
     std::error_code error;
-    for (fs::recursive_directory_iterator it(dir, error), end; !error && it != end; it.increment(error))
+    for (fs::recursive_directory_iterator it(dir, error), end; !error && it != end;
+         it.increment(error))
         if (it->is_regular_file()) names.push_back(fs::relative(it->path(), dir).generic_string());
     if (error) return Fail("cannot read " + dir + ": " + error.message());
     std::sort(names.begin(), names.end());
@@ -54,7 +55,8 @@ int Create(const std::string& dir, const std::string& out) {
     std::vector<uint8_t> archive;
     std::string why;
     if (!BuildPackArchive(files, archive, &why)) return Fail(why);
-    if (!platform::ReplaceFile(out, archive.data(), archive.size())) return Fail("cannot write " + out);
+    if (!platform::ReplaceFile(out, archive.data(), archive.size()))
+        return Fail("cannot write " + out);
     std::printf("%zu files packed into %s\n", files.size(), out.c_str());
     return 0;
 }
@@ -93,7 +95,8 @@ int List(const std::string& pak) {
                 container.entries.size());
     for (const SPackEntry& entry : container.entries) {
         long long plain = -1;
-        if (entry.size >= 4 && entry.offset <= bytes.size() && entry.size <= bytes.size() - entry.offset)
+        if (entry.size >= 4 && entry.offset <= bytes.size() &&
+            entry.size <= bytes.size() - entry.offset)
             plain = ReadPackLE32(bytes.data() + entry.offset + entry.size - 4);
         std::printf("%10lld %10u %10u  %s\n", plain, entry.size, entry.offset,
                     platform::SjisToUtf8(entry.name).c_str());
@@ -172,12 +175,14 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     std::string dir, out, file, pak, name, root;
 
-    auto* create = app.add_subcommand("create", "archive every file under DIR (names relative to DIR)");
+    auto* create =
+        app.add_subcommand("create", "archive every file under DIR (names relative to DIR)");
     create->add_option("DIR", dir)->required();
     create->add_option("OUT", out, "the .pak to write")->required();
     auto* single = app.add_subcommand("single", "write the single packed file beside FILE");
     single->add_option("FILE", file)->required();
-    auto* list = app.add_subcommand("list", "list a container's entries (plain size, packed size, offset, name)");
+    auto* list = app.add_subcommand(
+        "list", "list a container's entries (plain size, packed size, offset, name)");
     list->add_option("PAK", pak)->required();
     auto* extract = app.add_subcommand("extract", "unpack every entry into DIR");
     extract->add_option("PAK", pak)->required();

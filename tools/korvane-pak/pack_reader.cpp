@@ -44,7 +44,8 @@ bool DecodePackEntry(const std::vector<uint8_t>& bytes, const SPackEntry& entry,
         why = "block lies outside the file";
         return false;
     }
-    std::vector<uint8_t> block(bytes.begin() + entry.offset, bytes.begin() + entry.offset + entry.size);
+    std::vector<uint8_t> block(bytes.begin() + entry.offset,
+                               bytes.begin() + entry.offset + entry.size);
     CZipBuffer zip;
     zip.SetDecodeSource(block.data(), uint32_t(block.size()));
     if (!zip.Decode()) {

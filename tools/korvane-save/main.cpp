@@ -17,11 +17,21 @@ std::string Json(const std::string& sjis) {
     std::string out = "\"";
     for (unsigned char c : platform::SjisToUtf8(sjis)) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     char escaped[8];
@@ -57,8 +67,7 @@ bool Parse(const std::string& path, Kind kind, std::string& json, std::string& w
             if (!ParseSaveFile(bytes.data(), bytes.size(), payload, &why)) return false;
             json = "{\"intCount\": " + std::to_string(payload.intCount) +
                    ", \"strCount\": " + std::to_string(payload.strCount) +
-                   ", \"rawSize\": " + std::to_string(payload.raw.size()) +
-                   ",\n \"numbers\": " +
+                   ", \"rawSize\": " + std::to_string(payload.raw.size()) + ",\n \"numbers\": " +
                    Array(payload.numbers, [](int32_t n) { return std::to_string(n); }) +
                    ",\n \"texts\": " + Array(payload.texts, Json) + "}";
             return true;
@@ -66,15 +75,16 @@ bool Parse(const std::string& path, Kind kind, std::string& json, std::string& w
         case Kind::Read: {
             std::vector<uint32_t> ids;
             if (!CReadRecord::Parse(bytes.data(), bytes.size(), ids, &why)) return false;
-            json = "{\"count\": " + std::to_string(ids.size()) + ", \"ids\": " +
-                   Array(ids, [](uint32_t id) { return std::to_string(id); }) + "}";
+            json = "{\"count\": " + std::to_string(ids.size()) +
+                   ", \"ids\": " + Array(ids, [](uint32_t id) { return std::to_string(id); }) + "}";
             return true;
         }
         case Kind::Choices: {
             std::vector<CChoiceHistory::Entry> entries;
             if (!CChoiceHistory::Parse(bytes.data(), bytes.size(), entries, &why)) return false;
             json = Array(entries, [](const CChoiceHistory::Entry& e) {
-                return "{\"id\": " + std::to_string(e.first) + ", \"text\": " + Json(e.second) + "}";
+                return "{\"id\": " + std::to_string(e.first) + ", \"text\": " + Json(e.second) +
+                       "}";
             });
             return true;
         }
@@ -89,7 +99,8 @@ Kind GuessKind(const std::string& path) {
     for (char& c : lower) c = char(std::tolower((unsigned char)c));
     if (lower.size() >= 13 && lower.compare(lower.size() - 13, 13, "selection.sav") == 0)
         return Kind::Choices;
-    if (lower.find("/read/") != std::string::npos || lower.rfind("read/", 0) == 0) return Kind::Read;
+    if (lower.find("/read/") != std::string::npos || lower.rfind("read/", 0) == 0)
+        return Kind::Read;
     return Kind::Store;
 }
 
@@ -126,10 +137,10 @@ int main(int argc, char** argv) {
     if (*dumpRead) return Dump(file, Kind::Read);
     if (*dumpChoices) return Dump(file, Kind::Choices);
 
-    Kind kind = kindName == "store" ? Kind::Store
-                : kindName == "read" ? Kind::Read
+    Kind kind = kindName == "store"     ? Kind::Store
+                : kindName == "read"    ? Kind::Read
                 : kindName == "choices" ? Kind::Choices
-                : GuessKind(file);
+                                        : GuessKind(file);
     std::string json, why;
     if (!Parse(file, kind, json, why)) {
         std::printf("%s: not sound: %s\n", file.c_str(), why.c_str());

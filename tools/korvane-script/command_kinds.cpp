@@ -11,8 +11,13 @@ const std::vector<KindInfo>& Kinds() {
         // Scene command set.
         {0, "Comment", {{"point", F::Str, 31}}},
         {1, "Comment", {{"point", F::Str, 31}}},
-        {2, "Message", {{"name", F::Str, 0}, {"text", F::Str, 1}, {"voice", F::Str, 2},
-                        {"volume", F::Num, 0}, {"pan", F::Num, 1}}},
+        {2,
+         "Message",
+         {{"name", F::Str, 0},
+          {"text", F::Str, 1},
+          {"voice", F::Str, 2},
+          {"volume", F::Num, 0},
+          {"pan", F::Num, 1}}},
         {3, "ShowWindow", {}},
         {4, "HideWindow", {}},
         {5, "Background", {{"image", F::Str, 0}}},
@@ -22,17 +27,32 @@ const std::vector<KindInfo>& Kinds() {
         {9, "ClearCharacter", {{"position", F::Num, 0}}},
         {10, "ClearCharacters", {}},
         {11, "ClearAll", {}},
-        {12, "Transition", {{"type", F::Num, 0}, {"time", F::Num, 1}, {"ruleValue", F::Num, 2},
-                            {"ruleImage", F::Str, 0}}},
+        {12,
+         "Transition",
+         {{"type", F::Num, 0},
+          {"time", F::Num, 1},
+          {"ruleValue", F::Num, 2},
+          {"ruleImage", F::Str, 0}}},
         {13, "Pause", {}},
-        {14, "PlayMusic", {{"channel", F::Num, 0}, {"file", F::Str, 0}, {"volume", F::Num, 1},
-                           {"pan", F::Num, 2}, {"fadeIn", F::Num, 3}}},
+        {14,
+         "PlayMusic",
+         {{"channel", F::Num, 0},
+          {"file", F::Str, 0},
+          {"volume", F::Num, 1},
+          {"pan", F::Num, 2},
+          {"fadeIn", F::Num, 3}}},
         {15, "StopMusic", {{"channel", F::Num, 0}, {"fade", F::Num, 1}}},
         {16, "StopAllMusic", {{"fade", F::Num, 1}}},
         {17, "MusicVolume", {{"channel", F::Num, 0}, {"volume", F::Num, 1}, {"fade", F::Num, 2}}},
         {18, "MusicPan", {{"channel", F::Num, 0}, {"pan", F::Num, 1}, {"fade", F::Num, 2}}},
-        {19, "PlaySound", {{"channel", F::Num, 0}, {"file", F::Str, 0}, {"volume", F::Num, 1},
-                           {"pan", F::Num, 2}, {"fadeIn", F::Num, 3}, {"plays", F::Num, 4}}},
+        {19,
+         "PlaySound",
+         {{"channel", F::Num, 0},
+          {"file", F::Str, 0},
+          {"volume", F::Num, 1},
+          {"pan", F::Num, 2},
+          {"fadeIn", F::Num, 3},
+          {"plays", F::Num, 4}}},
         {20, "StopSound", {{"channel", F::Num, 0}, {"fade", F::Num, 1}}},
         {21, "StopAllSounds", {{"fade", F::Num, 1}}},
         {22, "SoundVolume", {{"channel", F::Num, 0}, {"volume", F::Num, 1}, {"fade", F::Num, 2}}},
@@ -47,12 +67,21 @@ const std::vector<KindInfo>& Kinds() {
         {30, "PlayScene", {{"scene", F::Str, 0}}},
         {31, "GotoFlow", {{"flow", F::Str, 0}}},
         {32, "CallFlow", {{"flow", F::Str, 0}}},
-        {33, "Choice", {{"choice0", F::Str, 0}, {"choice1", F::Str, 1}, {"choice2", F::Str, 2},
-                        {"choice3", F::Str, 3}, {"choice4", F::Str, 4}}},
+        {33,
+         "Choice",
+         {{"choice0", F::Str, 0},
+          {"choice1", F::Str, 1},
+          {"choice2", F::Str, 2},
+          {"choice3", F::Str, 3},
+          {"choice4", F::Str, 4}}},
         {34, "If", {{"condition", F::Str, 0}, {"target", F::Branch, 0}}},
-        {35, "SetVariable", {{"targetKind", F::Num, 0}, {"targetIndex", F::Num, 1},
-                             {"operation", F::Num, 2}, {"sourceKind", F::Num, 3},
-                             {"sourceValue", F::Num, 4}}},
+        {35,
+         "SetVariable",
+         {{"targetKind", F::Num, 0},
+          {"targetIndex", F::Num, 1},
+          {"operation", F::Num, 2},
+          {"sourceKind", F::Num, 3},
+          {"sourceValue", F::Num, 4}}},
         {36, "ReplayPoint", {}},
         {37, "ReplayEnd", {}},
         {38, "ReplayJump", {{"target", F::Branch, 0}}},
@@ -68,19 +97,18 @@ constexpr std::string_view kGenericName = "Kind";
 
 const KindInfo* FindKindInfo(int32_t kind) {
     for (const KindInfo& info : Kinds()) {
-        if (info.kind == kind)
-            return &info;
+        if (info.kind == kind) return &info;
     }
     return nullptr;
 }
 
 std::string KindToken(int32_t kind) {
     const KindInfo* info = FindKindInfo(kind);
-    if (!info)
-        return std::string(kGenericName) + "." + std::to_string(kind);
+    if (!info) return std::string(kGenericName) + "." + std::to_string(kind);
     for (const KindInfo& other : Kinds()) {
         if (std::string_view(other.name) == info->name)
-            return other.kind == kind ? info->name : std::string(info->name) + "." + std::to_string(kind);
+            return other.kind == kind ? info->name
+                                      : std::string(info->name) + "." + std::to_string(kind);
     }
     return info->name;
 }
@@ -90,11 +118,10 @@ bool ParseKindToken(std::string_view token, int32_t& kind) {
     const std::string_view name = token.substr(0, dot);
     if (dot != std::string_view::npos) {
         const std::string_view digits = token.substr(dot + 1);
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), kind);
-        if (error != std::errc() || end != digits.data() + digits.size())
-            return false;
-        if (name == kGenericName)
-            return true;
+        const auto [end, error] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), kind);
+        if (error != std::errc() || end != digits.data() + digits.size()) return false;
+        if (name == kGenericName) return true;
         const KindInfo* info = FindKindInfo(kind);
         return info && name == info->name;
     }
@@ -109,11 +136,9 @@ bool ParseKindToken(std::string_view token, int32_t& kind) {
 
 const KindParam* FindKindParam(int32_t kind, std::string_view name) {
     const KindInfo* info = FindKindInfo(kind);
-    if (!info)
-        return nullptr;
+    if (!info) return nullptr;
     for (const KindParam& param : info->params) {
-        if (name == param.name)
-            return &param;
+        if (name == param.name) return &param;
     }
     return nullptr;
 }

@@ -4,7 +4,6 @@
 //   check FILE [--set S]       exit 1 listing the problems of a script
 //   cond 'TEXT' [--var N=V]... evaluate a condition over the current-play numbers
 #include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -45,25 +44,24 @@ bool WriteWhole(const std::string& path, const void* data, size_t size) {
     return true;
 }
 
-bool ReadScript(const std::string& path, std::vector<CAdvCommand>& records, AdvScriptReadResult& result) {
+bool ReadScript(const std::string& path, std::vector<CAdvCommand>& records,
+                AdvScriptReadResult& result) {
     std::string bytes;
-    if (!ReadWhole(path, bytes))
-        return false;
+    if (!ReadWhole(path, bytes)) return false;
     result = ReadAdvScript(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), records);
-    if (!result.ok)
-        std::cerr << path << ": " << result.problem << "\n";
+    if (!result.ok) std::cerr << path << ": " << result.problem << "\n";
     return result.ok;
 }
 
 int Disassemble(const std::string& path, const std::string& outPath) {
     std::vector<CAdvCommand> records;
     AdvScriptReadResult result;
-    if (!ReadScript(path, records, result))
-        return 1;
+    if (!ReadScript(path, records, result)) return 1;
     if (!result.textsExact)
         std::cerr << path << ": warning: some texts hold bytes after their NUL; they are dropped\n";
     if (result.trailingBytes)
-        std::cerr << path << ": warning: " << result.trailingBytes << " bytes after the last record are dropped\n";
+        std::cerr << path << ": warning: " << result.trailingBytes
+                  << " bytes after the last record are dropped\n";
     const std::string text = "# " + path + ": " + std::to_string(records.size()) + " commands\n" +
                              PrintScriptText(records);
     if (outPath.empty()) {
@@ -75,8 +73,7 @@ int Disassemble(const std::string& path, const std::string& outPath) {
 
 int Assemble(const std::string& path, const std::string& outPath) {
     std::string text;
-    if (!ReadWhole(path, text))
-        return 1;
+    if (!ReadWhole(path, text)) return 1;
     std::vector<CAdvCommand> records;
     std::vector<ScriptTextError> errors;
     if (!ParseScriptText(text, records, errors)) {
@@ -86,22 +83,19 @@ int Assemble(const std::string& path, const std::string& outPath) {
     }
     std::vector<uint8_t> bytes;
     AppendAdvScriptHeader(bytes, uint32_t(records.size()));
-    for (const CAdvCommand& record : records)
-        AppendAdvCommand(bytes, record);
+    for (const CAdvCommand& record : records) AppendAdvCommand(bytes, record);
     return WriteWhole(outPath, bytes.data(), bytes.size()) ? 0 : 1;
 }
 
 int Check(const std::string& path, const std::string& setName) {
     std::vector<CAdvCommand> records;
     AdvScriptReadResult result;
-    if (!ReadScript(path, records, result))
-        return 1;
+    if (!ReadScript(path, records, result)) return 1;
     const CommandSet set = setName == "flow"    ? CommandSet::Flow
                            : setName == "scene" ? CommandSet::Scene
                                                 : GuessCommandSet(records);
     const std::vector<std::string> problems = CheckScript(records, set);
-    for (const std::string& problem : problems)
-        std::cout << path << ": " << problem << "\n";
+    for (const std::string& problem : problems) std::cout << path << ": " << problem << "\n";
     return problems.empty() ? 0 : 1;
 }
 
@@ -143,21 +137,20 @@ int main(int argc, char** argv) {
     assemble->add_option("TEXT", input, "Text form (UTF-8)")->required();
     assemble->add_option("-o,--output", output, "Script file to write")->required();
 
-    CLI::App* check = app.add_subcommand("check", "Exit 0 for a sound script, else 1 listing the problems");
+    CLI::App* check =
+        app.add_subcommand("check", "Exit 0 for a sound script, else 1 listing the problems");
     check->add_option("FILE", input, "Script file")->required();
     check->add_option("--set", setName, "Command set the script runs with: scene, flow or auto")
         ->check(CLI::IsMember({"auto", "scene", "flow"}));
 
     CLI::App* cond = app.add_subcommand("cond", "Evaluate a condition; prints 1 or 0");
     cond->add_option("TEXT", condition, "Condition, e.g. 'VAR[3]>=2&&FLG[10]==1'")->required();
-    cond->add_option("--var", vars, "Current-play number N=VALUE (VAR[n] is number 50 + n, FLG[n] is n)");
+    cond->add_option("--var", vars,
+                     "Current-play number N=VALUE (VAR[n] is number 50 + n, FLG[n] is n)");
 
     CLI11_PARSE(app, argc, argv);
-    if (disasm->parsed())
-        return Disassemble(input, output);
-    if (assemble->parsed())
-        return Assemble(input, output);
-    if (check->parsed())
-        return Check(input, setName);
+    if (disasm->parsed()) return Disassemble(input, output);
+    if (assemble->parsed()) return Assemble(input, output);
+    if (check->parsed()) return Check(input, setName);
     return Condition(condition, vars);
 }

@@ -8,10 +8,16 @@ namespace {
 constexpr int32_t kIf = 34;
 constexpr int32_t kReplayJump = 38;
 
-bool IsFlowOnly(int32_t kind) { return (kind >= 30 && kind <= 37) || kind == 39 || kind == 40; }
-bool IsSceneOnly(int32_t kind) { return kind >= 2 && kind <= 29; }
+bool IsFlowOnly(int32_t kind) {
+    return (kind >= 30 && kind <= 37) || kind == 39 || kind == 40;
+}
+bool IsSceneOnly(int32_t kind) {
+    return kind >= 2 && kind <= 29;
+}
 
-std::string Name(uint32_t id) { return "@" + std::to_string(id); }
+std::string Name(uint32_t id) {
+    return "@" + std::to_string(id);
+}
 
 // Strongly connected components of a graph whose nodes have at most two edges, walked
 // without recursion (scripts may hold 100,000 commands).
@@ -25,8 +31,7 @@ public:
         m_Low.assign(n, 0);
         m_OnStack.assign(n, false);
         for (size_t start = 0; start < n; ++start) {
-            if (m_Index[start] == kUnvisited)
-                _Visit(start);
+            if (m_Index[start] == kUnvisited) _Visit(start);
         }
         return std::move(m_Loops);
     }
@@ -54,8 +59,7 @@ private:
             frames.pop_back();
             if (!frames.empty())
                 m_Low[frames.back().first] = std::min(m_Low[frames.back().first], m_Low[done]);
-            if (m_Low[done] == m_Index[done])
-                _Close(done);
+            if (m_Low[done] == m_Index[done]) _Close(done);
         }
     }
 
@@ -74,7 +78,8 @@ private:
             m_OnStack[node] = false;
             component.push_back(node);
         } while (node != root);
-        const bool selfLoop = std::find(m_Edges[root].begin(), m_Edges[root].end(), root) != m_Edges[root].end();
+        const bool selfLoop =
+            std::find(m_Edges[root].begin(), m_Edges[root].end(), root) != m_Edges[root].end();
         if (component.size() > 1 || selfLoop) {
             std::sort(component.begin(), component.end());
             m_Loops.push_back(std::move(component));
@@ -101,8 +106,7 @@ CommandSet GuessCommandSet(const std::vector<CAdvCommand>& records) {
 }
 
 bool NeverYields(int32_t kind, CommandSet set) {
-    if (set == CommandSet::Flow)
-        return !(kind >= 30 && kind <= 33) && kind != 39;
+    if (set == CommandSet::Flow) return !(kind >= 30 && kind <= 33) && kind != 39;
     return (kind >= 3 && kind <= 11) || (kind >= 14 && kind <= 24) || (kind >= 30 && kind <= 49);
 }
 
@@ -114,16 +118,16 @@ std::vector<std::string> CheckScript(const std::vector<CAdvCommand>& records, Co
         const uint32_t id = records[i].id;
         const auto [it, added] = first.emplace(id, i);
         if (!added && id != kAdvNoId)
-            problems.push_back("duplicate id " + Name(id) + ": records " + std::to_string(it->second) +
-                               " and " + std::to_string(i) + " (lookups find only the first)");
+            problems.push_back("duplicate id " + Name(id) + ": records " +
+                               std::to_string(it->second) + " and " + std::to_string(i) +
+                               " (lookups find only the first)");
     }
-    if (!first.count(kAdvStartId))
-        problems.push_back("no start marker (no record has id @1)");
+    if (!first.count(kAdvStartId)) problems.push_back("no start marker (no record has id @1)");
 
     auto linkProblem = [&](const CAdvCommand& record, const std::string& field, uint32_t target) {
         if (target != kAdvNoId && !first.count(target))
-            problems.push_back("record " + Name(record.id) + ": " + field + " names " + Name(target) +
-                               ", which no record has");
+            problems.push_back("record " + Name(record.id) + ": " + field + " names " +
+                               Name(target) + ", which no record has");
     };
     for (const CAdvCommand& record : records) {
         linkProblem(record, "next", record.next);
@@ -138,13 +142,12 @@ std::vector<std::string> CheckScript(const std::vector<CAdvCommand>& records, Co
         return records[i].id == kAdvStartId || NeverYields(records[i].kind, set);
     };
     for (const auto& [id, i] : first) {
-        if (id == kAdvNoId || !continues(i))
-            continue;
+        if (id == kAdvNoId || !continues(i)) continue;
         const CAdvCommand& record = records[i];
         std::vector<uint32_t> targets = {record.next};
-        const bool jumps = record.kind == kReplayJump || (record.kind == kIf && set == CommandSet::Flow);
-        if (record.id != kAdvStartId && jumps)
-            targets.push_back(record.branch[0]);
+        const bool jumps =
+            record.kind == kReplayJump || (record.kind == kIf && set == CommandSet::Flow);
+        if (record.id != kAdvStartId && jumps) targets.push_back(record.branch[0]);
         for (uint32_t target : targets) {
             const auto to = first.find(target);
             if (target != kAdvNoId && to != first.end() && continues(to->second))
@@ -153,10 +156,8 @@ std::vector<std::string> CheckScript(const std::vector<CAdvCommand>& records, Co
     }
     for (const std::vector<size_t>& loop : LoopFinder(edges).Loops()) {
         std::string line = "a loop of commands that never yields to the frame:";
-        for (size_t k = 0; k < loop.size() && k < 10; ++k)
-            line += " " + Name(records[loop[k]].id);
-        if (loop.size() > 10)
-            line += " ... (" + std::to_string(loop.size()) + " commands)";
+        for (size_t k = 0; k < loop.size() && k < 10; ++k) line += " " + Name(records[loop[k]].id);
+        if (loop.size() > 10) line += " ... (" + std::to_string(loop.size()) + " commands)";
         problems.push_back(line);
     }
     return problems;

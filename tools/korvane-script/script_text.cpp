@@ -17,7 +17,9 @@ constexpr uint32_t kLastAutoId = 0xFFFFFFFDu;  // the two highest ids are never 
 
 // ---- Printing ----
 
-std::string Link(uint32_t id) { return id == kAdvNoId ? "none" : "@" + std::to_string(id); }
+std::string Link(uint32_t id) {
+    return id == kAdvNoId ? "none" : "@" + std::to_string(id);
+}
 
 std::vector<std::string> Fields(const CAdvCommand& record, uint32_t defaultNext) {
     std::vector<std::string> fields;
@@ -28,21 +30,21 @@ std::vector<std::string> Fields(const CAdvCommand& record, uint32_t defaultNext)
         for (const KindParam& param : info->params) {
             const std::string key = std::string(param.name) + "=";
             switch (param.field) {
-            case ParamField::Num:
-                numNamed[param.index] = true;
-                if (record.num[param.index] != 0)
-                    fields.push_back(key + std::to_string(record.num[param.index]));
-                break;
-            case ParamField::Str:
-                strNamed[param.index] = true;
-                if (!record.str[param.index].empty())
-                    fields.push_back(key + QuoteSjisText(record.str[param.index]));
-                break;
-            case ParamField::Branch:
-                branchNamed[param.index] = true;
-                if (record.branch[param.index] != kAdvNoId)
-                    fields.push_back(key + Link(record.branch[param.index]));
-                break;
+                case ParamField::Num:
+                    numNamed[param.index] = true;
+                    if (record.num[param.index] != 0)
+                        fields.push_back(key + std::to_string(record.num[param.index]));
+                    break;
+                case ParamField::Str:
+                    strNamed[param.index] = true;
+                    if (!record.str[param.index].empty())
+                        fields.push_back(key + QuoteSjisText(record.str[param.index]));
+                    break;
+                case ParamField::Branch:
+                    branchNamed[param.index] = true;
+                    if (record.branch[param.index] != kAdvNoId)
+                        fields.push_back(key + Link(record.branch[param.index]));
+                    break;
             }
         }
     }
@@ -58,14 +60,10 @@ std::vector<std::string> Fields(const CAdvCommand& record, uint32_t defaultNext)
         if (!branchNamed[i] && record.branch[i] != kAdvNoId)
             fields.push_back("branch[" + std::to_string(i) + "]=" + Link(record.branch[i]));
     }
-    if (record.next != defaultNext)
-        fields.push_back("next=" + Link(record.next));
-    if (record.auxValue1 != 0)
-        fields.push_back("auxValue1=" + std::to_string(record.auxValue1));
-    if (record.auxValue2 != 0)
-        fields.push_back("auxValue2=" + std::to_string(record.auxValue2));
-    if (!record.auxText.empty())
-        fields.push_back("auxText=" + QuoteSjisText(record.auxText));
+    if (record.next != defaultNext) fields.push_back("next=" + Link(record.next));
+    if (record.auxValue1 != 0) fields.push_back("auxValue1=" + std::to_string(record.auxValue1));
+    if (record.auxValue2 != 0) fields.push_back("auxValue2=" + std::to_string(record.auxValue2));
+    if (!record.auxText.empty()) fields.push_back("auxText=" + QuoteSjisText(record.auxText));
     return fields;
 }
 
@@ -85,10 +83,12 @@ bool IsWordChar(char c) {
 }
 
 bool IsLabelName(const std::string& word) {
-    if (word.empty() || word == "none" || (word[0] >= '0' && word[0] <= '9') || word[0] == '-' || word[0] == '+')
+    if (word.empty() || word == "none" || (word[0] >= '0' && word[0] <= '9') || word[0] == '-' ||
+        word[0] == '+')
         return false;
     for (char c : word) {
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'))
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+              c == '_'))
             return false;
     }
     return true;
@@ -96,8 +96,7 @@ bool IsLabelName(const std::string& word) {
 
 template <typename T>
 bool ParseNumber(std::string_view text, T& value) {
-    if (!text.empty() && text[0] == '+')
-        text.remove_prefix(1);
+    if (!text.empty() && text[0] == '+') text.remove_prefix(1);
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size() && !text.empty();
 }
@@ -105,7 +104,8 @@ bool ParseNumber(std::string_view text, T& value) {
 // Splits the text into lines of tokens; a line ends with an End token.
 class Lexer {
 public:
-    Lexer(const std::string& text, std::vector<ScriptTextError>& errors) : m_Text(text), m_Errors(errors) {}
+    Lexer(const std::string& text, std::vector<ScriptTextError>& errors)
+        : m_Text(text), m_Errors(errors) {}
 
     std::vector<std::vector<Token>> Lines() {
         std::vector<std::vector<Token>> lines;
@@ -124,12 +124,13 @@ public:
             } else if (c == ' ' || c == '\t' || c == '\r') {
                 ++i;
             } else if (c == '#') {
-                while (i < m_Text.size() && m_Text[i] != '\n')
-                    ++i;
+                while (i < m_Text.size() && m_Text[i] != '\n') ++i;
             } else if (c == '"') {
                 size_t end = i + 1;
                 while (end < m_Text.size() && m_Text[end] != '"' && m_Text[end] != '\n')
-                    end += m_Text[end] == '^' && end + 1 < m_Text.size() && m_Text[end + 1] != '\n' ? 2 : 1;
+                    end += m_Text[end] == '^' && end + 1 < m_Text.size() && m_Text[end + 1] != '\n'
+                               ? 2
+                               : 1;
                 if (end >= m_Text.size() || m_Text[end] != '"') {
                     m_Errors.push_back({m_Line, "text not closed by \" on its line"});
                     i = end;
@@ -139,12 +140,16 @@ public:
                 i = end + 1;
             } else if (c == '@' || IsWordChar(c)) {
                 size_t end = i + 1;
-                while (end < m_Text.size() && IsWordChar(m_Text[end]))
-                    ++end;
-                current.push_back({c == '@' ? Tok::Id : Tok::Word, m_Text.substr(c == '@' ? i + 1 : i, end - i - (c == '@')), m_Line});
+                while (end < m_Text.size() && IsWordChar(m_Text[end])) ++end;
+                current.push_back({c == '@' ? Tok::Id : Tok::Word,
+                                   m_Text.substr(c == '@' ? i + 1 : i, end - i - (c == '@')),
+                                   m_Line});
                 i = end;
             } else if (c == ':' || c == '=' || c == '{' || c == '}') {
-                const Tok type = c == ':' ? Tok::Colon : c == '=' ? Tok::Equals : c == '{' ? Tok::Open : Tok::Close;
+                const Tok type = c == ':'   ? Tok::Colon
+                                 : c == '=' ? Tok::Equals
+                                 : c == '{' ? Tok::Open
+                                            : Tok::Close;
                 current.push_back({type, std::string(1, c), m_Line});
                 ++i;
             } else {
@@ -182,19 +187,15 @@ public:
 
     bool Parse(const std::string& text, std::vector<CAdvCommand>& records) {
         const auto lines = Lexer(text, m_Errors).Lines();
-        for (const auto& line : lines)
-            _Line(line);
-        if (m_InBlock)
-            _Error(m_Entries.back().line, "block not closed by }");
+        for (const auto& line : lines) _Line(line);
+        if (m_InBlock) _Error(m_Entries.back().line, "block not closed by }");
         for (const auto& [label, line] : m_PendingLabels)
             _Error(line, "label " + label + " names no command");
         _AssignIds();
         _ResolveLinks();
-        if (!m_Errors.empty())
-            return false;
+        if (!m_Errors.empty()) return false;
         records.clear();
-        for (Entry& entry : m_Entries)
-            records.push_back(std::move(entry.record));
+        for (Entry& entry : m_Entries) records.push_back(std::move(entry.record));
         return true;
     }
 
@@ -219,8 +220,7 @@ private:
             m_PendingLabels.emplace_back(tokens[t].text, tokens[t].line);
             t += 2;
         }
-        if (tokens[t].type == Tok::End)
-            return;  // labels for the next command
+        if (tokens[t].type == Tok::End) return;  // labels for the next command
         Entry entry;
         entry.line = tokens[t].line;
         if (tokens[t].type == Tok::Id) {
@@ -273,8 +273,10 @@ private:
         }
         // The record's own fields use negative indexes so that each has a key of its own.
         static const std::tuple<const char*, ParamField, int> kOwnFields[] = {
-            {"next", ParamField::Branch, -1}, {"auxText", ParamField::Str, -1},
-            {"auxValue1", ParamField::Num, -1}, {"auxValue2", ParamField::Num, -2}};
+            {"next", ParamField::Branch, -1},
+            {"auxText", ParamField::Str, -1},
+            {"auxValue1", ParamField::Num, -1},
+            {"auxValue2", ParamField::Num, -2}};
         for (const auto& [name, ownField, ownIndex] : kOwnFields) {
             if (key.text == name) {
                 field = ownField;
@@ -286,10 +288,12 @@ private:
             {"num[", ParamField::Num}, {"str[", ParamField::Str}, {"branch[", ParamField::Branch}};
         for (const auto& [prefix, arrayField] : kArrays) {
             const std::string_view text = key.text;
-            if (text.rfind(prefix, 0) != 0 || text.back() != ']')
-                continue;
-            const int limit = arrayField == ParamField::Branch ? CAdvCommand::kBranchCount : CAdvCommand::kNumCount;
-            if (!ParseNumber(text.substr(std::string_view(prefix).size(), text.size() - std::string_view(prefix).size() - 1), index) ||
+            if (text.rfind(prefix, 0) != 0 || text.back() != ']') continue;
+            const int limit = arrayField == ParamField::Branch ? CAdvCommand::kBranchCount
+                                                               : CAdvCommand::kNumCount;
+            if (!ParseNumber(text.substr(std::string_view(prefix).size(),
+                                         text.size() - std::string_view(prefix).size() - 1),
+                             index) ||
                 index < 0 || index >= limit) {
                 _Error(key.line, "index out of range: " + key.text);
                 return false;
@@ -304,8 +308,7 @@ private:
     void _Field(const Token& key, const Token& value) {
         ParamField field;
         int index;
-        if (!_Target(key, field, index))
-            return;
+        if (!_Target(key, field, index)) return;
         if (!m_Assigned.insert({int(field), index}).second) {
             _Error(key.line, "set twice: " + key.text);
             return;
@@ -313,33 +316,39 @@ private:
         Entry& entry = m_Entries.back();
         CAdvCommand& record = entry.record;
         switch (field) {
-        case ParamField::Num:
-            if (value.type != Tok::Word || !ParseNumber(value.text, index == -1 ? record.auxValue1 : index == -2 ? record.auxValue2 : record.num[index]))
-                _Error(value.line, key.text + " needs a 32-bit number, found '" + value.text + "'");
-            break;
-        case ParamField::Str: {
-            std::string error;
-            if (value.type != Tok::String)
-                _Error(value.line, key.text + " needs a quoted text");
-            else if (!UnquoteSjisText(value.text, index < 0 ? record.auxText : record.str[index], error))
-                _Error(value.line, error);
-            break;
-        }
-        case ParamField::Branch: {
-            uint32_t& target = index < 0 ? record.next : record.branch[index];
-            entry.hasNext = entry.hasNext || index < 0;
-            if (value.type == Tok::Id) {
-                if (!ParseNumber(value.text, target))
-                    _Error(value.line, "not an id: @" + value.text);
-            } else if (value.type == Tok::Word && value.text == "none") {
-                target = kAdvNoId;
-            } else if (value.type == Tok::Word && IsLabelName(value.text)) {
-                m_Links.push_back({m_Entries.size() - 1, index, value.text, value.line});
-            } else {
-                _Error(value.line, key.text + " needs a label, @id or none, found '" + value.text + "'");
+            case ParamField::Num:
+                if (value.type != Tok::Word ||
+                    !ParseNumber(value.text, index == -1   ? record.auxValue1
+                                             : index == -2 ? record.auxValue2
+                                                           : record.num[index]))
+                    _Error(value.line,
+                           key.text + " needs a 32-bit number, found '" + value.text + "'");
+                break;
+            case ParamField::Str: {
+                std::string error;
+                if (value.type != Tok::String)
+                    _Error(value.line, key.text + " needs a quoted text");
+                else if (!UnquoteSjisText(value.text,
+                                          index < 0 ? record.auxText : record.str[index], error))
+                    _Error(value.line, error);
+                break;
             }
-            break;
-        }
+            case ParamField::Branch: {
+                uint32_t& target = index < 0 ? record.next : record.branch[index];
+                entry.hasNext = entry.hasNext || index < 0;
+                if (value.type == Tok::Id) {
+                    if (!ParseNumber(value.text, target))
+                        _Error(value.line, "not an id: @" + value.text);
+                } else if (value.type == Tok::Word && value.text == "none") {
+                    target = kAdvNoId;
+                } else if (value.type == Tok::Word && IsLabelName(value.text)) {
+                    m_Links.push_back({m_Entries.size() - 1, index, value.text, value.line});
+                } else {
+                    _Error(value.line,
+                           key.text + " needs a label, @id or none, found '" + value.text + "'");
+                }
+                break;
+            }
         }
     }
 
@@ -350,23 +359,19 @@ private:
         uint32_t largest = 2;
         for (const Entry& entry : m_Entries) {
             anyExplicit = anyExplicit || entry.hasId;
-            if (entry.hasId)
-                largest = std::max(largest, entry.record.id);
+            if (entry.hasId) largest = std::max(largest, entry.record.id);
         }
         if (!anyExplicit && !m_Entries.empty()) {
             Entry marker;
             marker.hasId = true;
             marker.record.id = kAdvStartId;
             m_Entries.insert(m_Entries.begin(), std::move(marker));
-            for (auto& link : m_Links)
-                ++link.entry;
-            for (auto& definition : m_LabelDefinitions)
-                ++definition.entry;
+            for (auto& link : m_Links) ++link.entry;
+            for (auto& definition : m_LabelDefinitions) ++definition.entry;
         }
         uint64_t nextId = uint64_t(largest) + 1;
         for (Entry& entry : m_Entries) {
-            if (entry.hasId)
-                continue;
+            if (entry.hasId) continue;
             if (nextId > kLastAutoId) {
                 _Error(entry.line, "no free id left above the largest explicit id");
                 return;
@@ -375,7 +380,8 @@ private:
         }
         for (size_t i = 0; i < m_Entries.size(); ++i) {
             if (!m_Entries[i].hasNext)
-                m_Entries[i].record.next = i + 1 < m_Entries.size() ? m_Entries[i + 1].record.id : kAdvNoId;
+                m_Entries[i].record.next =
+                    i + 1 < m_Entries.size() ? m_Entries[i + 1].record.id : kAdvNoId;
         }
     }
 
@@ -421,17 +427,14 @@ std::string PrintScriptText(const std::vector<CAdvCommand>& records) {
         const std::vector<std::string> fields = Fields(record, defaultNext);
         std::string line = "@" + std::to_string(record.id) + " " + KindToken(record.kind);
         size_t length = line.size();
-        for (const std::string& field : fields)
-            length += field.size() + 1;
+        for (const std::string& field : fields) length += field.size() + 1;
         if (length <= kLongLine || fields.size() < 2) {
-            for (const std::string& field : fields)
-                line += " " + field;
+            for (const std::string& field : fields) line += " " + field;
             out += line + "\n";
             continue;
         }
         out += line + " {\n";
-        for (const std::string& field : fields)
-            out += "    " + field + "\n";
+        for (const std::string& field : fields) out += "    " + field + "\n";
         out += "}\n";
     }
     return out;

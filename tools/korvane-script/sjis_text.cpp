@@ -11,11 +11,9 @@ namespace {
 // The UTF-8 form of one Shift-JIS character when it converts back to the same bytes.
 std::optional<std::string> RoundTrip(std::string_view bytes) {
     std::string utf8 = platform::SjisToUtf8(bytes);
-    if (utf8.empty() || utf8.find("\xEF\xBF\xBD") != std::string::npos)
-        return std::nullopt;
+    if (utf8.empty() || utf8.find("\xEF\xBF\xBD") != std::string::npos) return std::nullopt;
     bool ok = false;
-    if (platform::Utf8ToSjis(utf8, &ok) != bytes || !ok)
-        return std::nullopt;
+    if (platform::Utf8ToSjis(utf8, &ok) != bytes || !ok) return std::nullopt;
     return utf8;
 }
 
@@ -60,19 +58,15 @@ void AppendHex(std::string& out, uint8_t byte) {
 }
 
 int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
 // Converts a run of literal UTF-8 text.
 bool FlushLiteral(std::string& literal, std::string& sjis, std::string& error) {
-    if (literal.empty())
-        return true;
+    if (literal.empty()) return true;
     bool ok = false;
     const std::string converted = platform::Utf8ToSjis(literal, &ok);
     if (!ok || converted.find('\0') != std::string::npos) {
@@ -100,16 +94,28 @@ std::string QuoteSjisText(const std::string& sjis) {
         }
         ++i;
         switch (c) {
-        case '"': out += "^\""; continue;
-        case '^': out += "^^"; continue;
-        case '\n': out += "^n"; continue;
-        case '\r': out += "^r"; continue;
-        case '\t': out += "^t"; continue;
-        default: break;
+            case '"':
+                out += "^\"";
+                continue;
+            case '^':
+                out += "^^";
+                continue;
+            case '\n':
+                out += "^n";
+                continue;
+            case '\r':
+                out += "^r";
+                continue;
+            case '\t':
+                out += "^t";
+                continue;
+            default:
+                break;
         }
         if (c >= 0x20 && c < 0x7F) {
             out += char(c);
-        } else if (const auto& utf8 = c >= 0x80 && !platform::IsSjisLeadByte(c) ? Table().Get(c) : std::nullopt) {
+        } else if (const auto& utf8 =
+                       c >= 0x80 && !platform::IsSjisLeadByte(c) ? Table().Get(c) : std::nullopt) {
             out += *utf8;  // half-width katakana
         } else {
             AppendHex(out, c);
@@ -133,15 +139,26 @@ bool UnquoteSjisText(std::string_view quoted, std::string& sjis, std::string& er
             return false;
         }
         switch (quoted[i]) {
-        case '^': literal += '^'; continue;
-        case '"': literal += '"'; continue;
-        case 'n': literal += '\n'; continue;
-        case 'r': literal += '\r'; continue;
-        case 't': literal += '\t'; continue;
-        case 'x': break;
-        default:
-            error = std::string("unknown escape ^") + quoted[i];
-            return false;
+            case '^':
+                literal += '^';
+                continue;
+            case '"':
+                literal += '"';
+                continue;
+            case 'n':
+                literal += '\n';
+                continue;
+            case 'r':
+                literal += '\r';
+                continue;
+            case 't':
+                literal += '\t';
+                continue;
+            case 'x':
+                break;
+            default:
+                error = std::string("unknown escape ^") + quoted[i];
+                return false;
         }
         const int high = i + 1 < quoted.size() ? HexValue(quoted[i + 1]) : -1;
         const int low = i + 2 < quoted.size() ? HexValue(quoted[i + 2]) : -1;
@@ -153,8 +170,7 @@ bool UnquoteSjisText(std::string_view quoted, std::string& sjis, std::string& er
             error = "a text cannot hold a NUL byte";
             return false;
         }
-        if (!FlushLiteral(literal, sjis, error))
-            return false;
+        if (!FlushLiteral(literal, sjis, error)) return false;
         sjis += char(high << 4 | low);  // a raw byte of the Shift-JIS text
         i += 2;
     }

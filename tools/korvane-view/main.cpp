@@ -3,7 +3,6 @@
 // presentation, or writes what the engine drew as a PNG file, so pictures can be checked
 // by eye at each desktop depth.
 #include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -101,9 +100,12 @@ int main(int argc, char** argv) {
         ->required();
     cli.add_option("--depth", options.depth, "Colour depth to load and draw at")
         ->check(CLI::IsMember({15, 16, 24, 32}));
-    cli.add_option("-o,--output", options.output, "Write the drawn picture as this PNG file instead of showing it");
-    cli.add_flag("--key", options.colorKey, "Draw with the colour key on (pure green is transparent)");
-    cli.add_option("--scale", options.scale, "Window size as a multiple of the picture's")->check(CLI::Range(1, 8));
+    cli.add_option("-o,--output", options.output,
+                   "Write the drawn picture as this PNG file instead of showing it");
+    cli.add_flag("--key", options.colorKey,
+                 "Draw with the colour key on (pure green is transparent)");
+    cli.add_option("--scale", options.scale, "Window size as a multiple of the picture's")
+        ->check(CLI::Range(1, 8));
     CLI11_PARSE(cli, argc, argv);
 
     std::unique_ptr<platform::HostBase> host;
@@ -124,10 +126,12 @@ int main(int argc, char** argv) {
         // drawn at exactly the depth asked for.
         const int depth = options.output.empty() ? 0 : options.depth;
         if (!picture.Load(platform::Utf8ToSjis(options.image), depth, options.colorKey)) {
-            std::fprintf(stderr, "korvane-view: %s cannot be loaded as a picture\n", options.image.c_str());
+            std::fprintf(stderr, "korvane-view: %s cannot be loaded as a picture\n",
+                         options.image.c_str());
         } else {
             std::printf("%s: %s\n", options.image.c_str(), picture.Describe().c_str());
-            result = options.output.empty() ? ShowWindow(picture, options) : WritePng(picture, options);
+            result =
+                options.output.empty() ? ShowWindow(picture, options) : WritePng(picture, options);
         }
     }
     platform::SetHost(nullptr);

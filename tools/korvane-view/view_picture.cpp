@@ -24,7 +24,7 @@ std::string CViewPicture::Describe() const {
     const SIZE size = m_Picture.GetSize();
     char text[160];
     std::snprintf(text, sizeof(text), "%d x %d, %d bpp, %s", size.cx, size.cy, surface->GetBpp(),
-                  surface->HasAlpha()            ? "alpha plane"
+                  surface->HasAlpha()           ? "alpha plane"
                   : surface->IsColorKeyEnable() ? "colour key (pure green)"
                                                 : "opaque");
     return text;

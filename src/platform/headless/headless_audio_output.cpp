@@ -24,7 +24,8 @@ void HeadlessAudioOutput::_OnAdvance(uint32_t from, uint32_t to) {
     const uint64_t target = m_ElapsedMs * m_Mixer.OutputRate() / 1000;
     constexpr uint32_t kBlockFrames = 4096;
     while (m_RenderedFrames < target) {
-        const uint32_t frames = uint32_t(std::min<uint64_t>(target - m_RenderedFrames, kBlockFrames));
+        const uint32_t frames =
+            uint32_t(std::min<uint64_t>(target - m_RenderedFrames, kBlockFrames));
         m_Block.resize(size_t(frames) * AudioMixer::kOutputChannels);
         m_Mixer.Render(m_Block.data(), frames);
         m_Writer.Write(m_Block.data(), frames);

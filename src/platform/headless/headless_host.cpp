@@ -45,11 +45,14 @@ bool HeadlessHost::LoadInputScript(const std::string& path) {
 void HeadlessHost::AddInput(const std::vector<ScheduledInput>& inputs) {
     std::lock_guard lock(m_InputMutex);
     m_Pending.insert(m_Pending.end(), inputs.begin(), inputs.end());
-    std::stable_sort(m_Pending.begin(), m_Pending.end(),
-                     [](const ScheduledInput& a, const ScheduledInput& b) { return a.frame < b.frame; });
+    std::stable_sort(
+        m_Pending.begin(), m_Pending.end(),
+        [](const ScheduledInput& a, const ScheduledInput& b) { return a.frame < b.frame; });
 }
 
-void HeadlessHost::Inject(uint64_t frame, const InputEvent& event) { AddInput({{frame, event}}); }
+void HeadlessHost::Inject(uint64_t frame, const InputEvent& event) {
+    AddInput({{frame, event}});
+}
 
 bool HeadlessHost::HasPendingInput() const {
     std::lock_guard lock(m_InputMutex);
@@ -61,8 +64,9 @@ void HeadlessHost::_PollEvents() {
     std::vector<ScheduledInput> due;
     {
         std::lock_guard lock(m_InputMutex);
-        auto end = std::find_if(m_Pending.begin(), m_Pending.end(),
-                                [frame](const ScheduledInput& input) { return input.frame > frame; });
+        auto end =
+            std::find_if(m_Pending.begin(), m_Pending.end(),
+                         [frame](const ScheduledInput& input) { return input.frame > frame; });
         due.assign(m_Pending.begin(), end);
         m_Pending.erase(m_Pending.begin(), end);
     }
@@ -74,14 +78,22 @@ void HeadlessHost::_Deliver(const InputEvent& event) {
     using Kind = InputEvent::Kind;
     HostWindow* window = GetMainWindow();
     switch (event.kind) {
-        case Kind::MessageBoxAnswer: QueueMessageBoxAnswer(event.value != 0); return;
-        case Kind::Screenshot: SaveScreenshot(event.path); return;
-        case Kind::KeyDown: _KeyEvent(event.key, true); return;
-        case Kind::KeyUp: _KeyEvent(event.key, false); return;
+        case Kind::MessageBoxAnswer:
+            QueueMessageBoxAnswer(event.value != 0);
+            return;
+        case Kind::Screenshot:
+            SaveScreenshot(event.path);
+            return;
+        case Kind::KeyDown:
+            _KeyEvent(event.key, true);
+            return;
+        case Kind::KeyUp:
+            _KeyEvent(event.key, false);
+            return;
         case Kind::Compose:
         case Kind::Text:
             if (!window || !IsImeOpen(window)) {
-                KLOG_WARN("HeadlessHost: text typed at frame %llu is lost: the IME is closed",
+                KLOG_WARN("text typed at frame %llu is lost: the IME is closed",
                           static_cast<unsigned long long>(m_Frame.load()));
             } else if (event.kind == Kind::Text) {
                 _ResultEvent(event.text);
@@ -89,29 +101,40 @@ void HeadlessHost::_Deliver(const InputEvent& event) {
                 _CompositionEvent(event.text, int32_t(event.text.size()));  // caret at the end
             }
             return;
-        default: break;
+        default:
+            break;
     }
     if (!window) {
-        KLOG_DEBUG("HeadlessHost: input at frame %llu dropped, there is no window",
+        KLOG_DEBUG("input at frame %llu dropped, there is no window",
                    static_cast<unsigned long long>(m_Frame.load()));
         return;
     }
     const POINT point{event.x, event.y};
     switch (event.kind) {
-        case Kind::Move: _MouseMoveEvent(window, point); break;
+        case Kind::Move:
+            _MouseMoveEvent(window, point);
+            break;
         case Kind::ButtonDown:
         case Kind::ButtonUp:
-            _MouseButtonEvent(window, MouseButton(event.button), event.kind == Kind::ButtonDown, point);
+            _MouseButtonEvent(window, MouseButton(event.button), event.kind == Kind::ButtonDown,
+                              point);
             break;
-        case Kind::Wheel: _MouseWheelEvent(window, -event.value * WHEEL_DELTA); break;
+        case Kind::Wheel:
+            _MouseWheelEvent(window, -event.value * WHEEL_DELTA);
+            break;
         case Kind::Activate:
             // Coming back to a minimised window goes through the restore command, as a click
             // on its taskbar button does.
-            if (event.value && window->minimized) _Post(window, WM_SYSCOMMAND, SC_RESTORE, 0);
-            else _ActivateEvent(window, event.value != 0);
+            if (event.value && window->minimized)
+                _Post(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+            else
+                _ActivateEvent(window, event.value != 0);
             break;
-        case Kind::Close: _CloseEvent(window); break;
-        default: break;
+        case Kind::Close:
+            _CloseEvent(window);
+            break;
+        default:
+            break;
     }
 }
 
@@ -136,8 +159,8 @@ std::vector<uint8_t> HeadlessHost::GetFrameRgb(SIZE* size) {
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
             const size_t index = size_t(y) * size_t(width) + size_t(x);
-            const uint32_t pixel = y < kCaptionStripHeight && !strip.empty() ? strip[index]
-                                                                              : window->contents[index];
+            const uint32_t pixel =
+                y < kCaptionStripHeight && !strip.empty() ? strip[index] : window->contents[index];
             rgb[index * 3] = uint8_t(pixel >> 16);
             rgb[index * 3 + 1] = uint8_t(pixel >> 8);
             rgb[index * 3 + 2] = uint8_t(pixel);
@@ -156,7 +179,7 @@ bool HeadlessHost::SaveScreenshot(const std::string& path) {
     SIZE size;
     std::vector<uint8_t> rgb = GetFrameRgb(&size);
     if (rgb.empty()) {
-        KLOG_ERROR("HeadlessHost::SaveScreenshot() no window to capture for %s", path.c_str());
+        KLOG_ERROR("no window to capture for %s", path.c_str());
         return false;
     }
     return WritePngRgb(path, rgb, size.cx, size.cy);
@@ -189,15 +212,21 @@ int HeadlessHost::_ShowMessageBox(HostWindow*, std::string_view sjisText,
             yes = m_Answers.front();
             m_Answers.erase(m_Answers.begin());
         } else {
-            LogSjis(LogLevel::Warning, "HeadlessHost::MessageBox() no answer queued, answering no: ",
-                    sjisText);
+            LogSjis(LogLevel::Warning,
+                    "HeadlessHost::MessageBox() no answer queued, answering no: ", sjisText);
         }
     }
     int answer;
     switch (type & 0xF) {
-        case MB_YESNO: answer = yes ? IDYES : IDNO; break;
-        case MB_OKCANCEL: answer = yes ? IDOK : IDCANCEL; break;
-        default: answer = IDOK; break;
+        case MB_YESNO:
+            answer = yes ? IDYES : IDNO;
+            break;
+        case MB_OKCANCEL:
+            answer = yes ? IDOK : IDCANCEL;
+            break;
+        default:
+            answer = IDOK;
+            break;
     }
     m_Boxes.push_back(MessageBoxRecord{std::string(sjisText), std::string(sjisCaption), type,
                                        answer, m_Frame ? m_Frame - 1 : 0});

@@ -78,12 +78,12 @@ public:
 private:
     bool _OnCreated(HostWindow& window) override;
     void _PollEvents() override;
-    int _ShowMessageBox(HostWindow* owner, std::string_view sjisText,
-                        std::string_view sjisCaption, uint32_t type) override;
+    int _ShowMessageBox(HostWindow* owner, std::string_view sjisText, std::string_view sjisCaption,
+                        uint32_t type) override;
     void _Deliver(const InputEvent& event);
 
     std::unique_ptr<VirtualClock> m_Clock;
-    mutable std::mutex m_InputMutex;  // tests may schedule input from another thread
+    mutable std::mutex m_InputMutex;        // tests may schedule input from another thread
     std::vector<ScheduledInput> m_Pending;  // sorted by frame, stable
     std::atomic<uint64_t> m_Frame{0};
     std::atomic<uint64_t> m_PresentCount{0};

@@ -38,10 +38,14 @@ bool ParseCoordinate(std::string_view text, int32_t& value) {
 }
 
 bool ParseButton(std::string_view text, int& button) {
-    if (text == "left") button = InputEvent::kLeft;
-    else if (text == "right") button = InputEvent::kRight;
-    else if (text == "middle") button = InputEvent::kMiddle;
-    else return false;
+    if (text == "left")
+        button = InputEvent::kLeft;
+    else if (text == "right")
+        button = InputEvent::kRight;
+    else if (text == "middle")
+        button = InputEvent::kMiddle;
+    else
+        return false;
     return true;
 }
 
@@ -58,7 +62,8 @@ public:
         if (name == "down" || name == "up") {
             if (m_Args.empty()) return "expects a button (left, right, middle), then X Y";
             int button;
-            if (!ParseButton(m_Args[0], button)) return "unknown button '" + std::string(m_Args[0]) + "'";
+            if (!ParseButton(m_Args[0], button))
+                return "unknown button '" + std::string(m_Args[0]) + "'";
             m_Args.erase(m_Args.begin());
             return Point(name == "down" ? Kind::ButtonDown : Kind::ButtonUp, button);
         }
@@ -88,7 +93,8 @@ public:
         }
         if (name == "activate") {
             InputEvent event{.kind = Kind::Activate};
-            if (m_Args.size() != 1 || (m_Args[0] != "0" && m_Args[0] != "1")) return "expects 0 or 1";
+            if (m_Args.size() != 1 || (m_Args[0] != "0" && m_Args[0] != "1"))
+                return "expects 0 or 1";
             event.value = m_Args[0] == "1";
             Add(m_Frame, event);
             return {};
@@ -99,7 +105,8 @@ public:
             return {};
         }
         if (name == "msgbox") {
-            if (m_Args.size() != 1 || (m_Args[0] != "yes" && m_Args[0] != "no")) return "expects yes or no";
+            if (m_Args.size() != 1 || (m_Args[0] != "yes" && m_Args[0] != "no"))
+                return "expects yes or no";
             Add(m_Frame, InputEvent{.kind = Kind::MessageBoxAnswer, .value = m_Args[0] == "yes"});
             return {};
         }
@@ -113,7 +120,8 @@ public:
             bool ok = false;
             std::string sjis = Utf8ToSjis(m_Rest, &ok);
             if (!ok) return "the text has characters that Shift-JIS cannot hold";
-            Add(m_Frame, InputEvent{.kind = name == "text" ? Kind::Text : Kind::Compose, .text = std::move(sjis)});
+            Add(m_Frame, InputEvent{.kind = name == "text" ? Kind::Text : Kind::Compose,
+                                    .text = std::move(sjis)});
             return {};
         }
         return "unknown event '" + std::string(name) + "'";
@@ -146,7 +154,8 @@ private:
 
 }  // namespace
 
-std::vector<ScheduledInput> ParseInputScript(std::string_view text, std::vector<std::string>* errors) {
+std::vector<ScheduledInput> ParseInputScript(std::string_view text,
+                                             std::vector<std::string>* errors) {
     std::vector<ScheduledInput> inputs;
     size_t lineNumber = 0;
     while (!text.empty()) {
@@ -154,7 +163,8 @@ std::vector<ScheduledInput> ParseInputScript(std::string_view text, std::vector<
         size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        if (size_t hash = line.find('#'); hash != std::string_view::npos)
+            line = line.substr(0, hash);
         auto words = SplitWords(line);
         if (words.empty()) continue;
 
@@ -168,8 +178,10 @@ std::vector<ScheduledInput> ParseInputScript(std::string_view text, std::vector<
             std::string_view name = words[1];
             std::vector<std::string_view> args(words.begin() + 2, words.end());
             std::string_view rest = line.substr(size_t(name.data() + name.size() - line.data()));
-            while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
-            while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r'))
+            while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))
+                rest.remove_prefix(1);
+            while (!rest.empty() &&
+                   (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r'))
                 rest.remove_suffix(1);
             error = LineParser(frame, std::move(args), rest, inputs).Parse(name);
         }
@@ -186,7 +198,7 @@ bool LoadInputScript(const std::string& path, std::vector<ScheduledInput>& input
                      std::vector<std::string>* errors) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        KLOG_ERROR("LoadInputScript() cannot read %s", path.c_str());
+        KLOG_ERROR("cannot read %s", path.c_str());
         return false;
     }
     std::ostringstream text;

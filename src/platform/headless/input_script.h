@@ -12,13 +12,13 @@ namespace platform {
 
 struct InputEvent {
     enum class Kind {
-        Move,              // x, y
-        ButtonDown,        // button, x, y
-        ButtonUp,          // button, x, y
-        KeyDown,           // key
-        KeyUp,             // key
-        Wheel,             // value: notches, positive toward the user
-        Activate,          // value: 1 active, 0 inactive
+        Move,        // x, y
+        ButtonDown,  // button, x, y
+        ButtonUp,    // button, x, y
+        KeyDown,     // key
+        KeyUp,       // key
+        Wheel,       // value: notches, positive toward the user
+        Activate,    // value: 1 active, 0 inactive
         Close,
         MessageBoxAnswer,  // value: 1 yes, 0 no
         Screenshot,        // path

@@ -20,24 +20,24 @@ struct FileCloser {
 bool WritePngRgb(const std::string& path, const std::vector<uint8_t>& rgb, int32_t width,
                  int32_t height) {
     if (width <= 0 || height <= 0 || rgb.size() != size_t(width) * size_t(height) * 3) {
-        KLOG_ERROR("WritePngRgb() no picture to write to %s", path.c_str());
+        KLOG_ERROR("no picture to write to %s", path.c_str());
         return false;
     }
     std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
     if (!file) {
-        KLOG_ERROR("WritePngRgb() cannot create %s", path.c_str());
+        KLOG_ERROR("cannot create %s", path.c_str());
         return false;
     }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        KLOG_ERROR("WritePngRgb() libpng could not start");
+        KLOG_ERROR("libpng could not start");
         return false;
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        KLOG_ERROR("WritePngRgb() writing %s failed", path.c_str());
+        KLOG_ERROR("writing %s failed", path.c_str());
         return false;
     }
     png_init_io(png, file.get());
@@ -49,7 +49,7 @@ bool WritePngRgb(const std::string& path, const std::vector<uint8_t>& rgb, int32
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     if (std::fflush(file.get()) != 0) {
-        KLOG_ERROR("WritePngRgb() writing %s failed", path.c_str());
+        KLOG_ERROR("writing %s failed", path.c_str());
         return false;
     }
     return true;

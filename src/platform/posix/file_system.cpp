@@ -1,4 +1,6 @@
 // Files and directories of the host, on POSIX calls.
+#include "platform/file_system.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +10,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/file_system.h"
 #include "platform/log.h"
 #include "platform/posix/file_system_util.h"
 
@@ -30,7 +31,9 @@ auto RetryOnInterrupt(Call call) {
 
 // ---- FileHandle ----
 
-FileHandle::FileHandle(FileHandle&& other) noexcept : m_Fd(other.m_Fd) { other.m_Fd = -1; }
+FileHandle::FileHandle(FileHandle&& other) noexcept : m_Fd(other.m_Fd) {
+    other.m_Fd = -1;
+}
 
 FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
     if (this != &other) {
@@ -56,7 +59,8 @@ bool FileHandle::OpenRead(const std::string& hostPath) {
 
 bool FileHandle::OpenWrite(const std::string& hostPath, bool truncate, bool syncWrites) {
     Close();
-    int flags = O_RDWR | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : 0) | (syncWrites ? O_DSYNC : 0);
+    int flags =
+        O_RDWR | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : 0) | (syncWrites ? O_DSYNC : 0);
     m_Fd = RetryOnInterrupt([&] { return ::open(hostPath.c_str(), flags, 0666); });
     if (m_Fd < 0) return false;
     if (!truncate && lseek(m_Fd, 0, SEEK_END) < 0) {
@@ -88,7 +92,9 @@ int64_t FileHandle::Seek(int64_t offset, int origin) {
     return lseek(m_Fd, off_t(offset), whence[origin]);
 }
 
-int64_t FileHandle::Tell() { return Seek(0, 1); }
+int64_t FileHandle::Tell() {
+    return Seek(0, 1);
+}
 
 int64_t FileHandle::Size() {
     struct stat st;
@@ -96,7 +102,9 @@ int64_t FileHandle::Size() {
     return st.st_size;
 }
 
-bool FileHandle::Flush() { return m_Fd >= 0 && fsync(m_Fd) == 0; }
+bool FileHandle::Flush() {
+    return m_Fd >= 0 && fsync(m_Fd) == 0;
+}
 
 bool FileHandle::GetIdentity(Identity& out) {
     struct stat st;
@@ -117,7 +125,9 @@ bool IsDirectory(const std::string& hostPath) {
     return stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool MakeDirectory(const std::string& hostPath) { return mkdir(hostPath.c_str(), 0777) == 0; }
+bool MakeDirectory(const std::string& hostPath) {
+    return mkdir(hostPath.c_str(), 0777) == 0;
+}
 
 bool MakeDirectories(const std::string& hostPath) {
     std::vector<std::string> parts = SplitHostPath(hostPath);
@@ -135,7 +145,9 @@ bool CopyFileBytes(const std::string& from, const std::string& to) {
     return ReadWholeFile(from, bytes) && ReplaceFile(to, bytes.data(), bytes.size());
 }
 
-bool DeleteFile(const std::string& hostPath) { return unlink(hostPath.c_str()) == 0; }
+bool DeleteFile(const std::string& hostPath) {
+    return unlink(hostPath.c_str()) == 0;
+}
 
 bool RenameFile(const std::string& from, const std::string& to) {
     return rename(from.c_str(), to.c_str()) == 0;
@@ -149,7 +161,8 @@ bool ListDirectory(const std::string& hostPath, std::vector<DirectoryEntry>& out
         std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
         bool isDir = entry->d_type == DT_DIR;
-        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) isDir = IsDirectory(JoinHost(hostPath, name));
+        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK)
+            isDir = IsDirectory(JoinHost(hostPath, name));
         out.push_back({std::move(name), isDir});
     }
     closedir(dir);
@@ -181,7 +194,7 @@ bool ReplaceFile(const std::string& hostPath, const void* data, size_t size) {
     std::string temp = hostPath + ".tmp";
     FileHandle file;
     if (!file.OpenWrite(temp, true)) {
-        KLOG_ERROR("platform::ReplaceFile() cannot create %s: %s", temp.c_str(), std::strerror(errno));
+        KLOG_ERROR("cannot create %s: %s", temp.c_str(), std::strerror(errno));
         return false;
     }
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
@@ -207,7 +220,7 @@ bool ReplaceFile(const std::string& hostPath, const void* data, size_t size) {
         return true;
     }
     if (ok) error = errno;
-    KLOG_ERROR("platform::ReplaceFile() cannot write %s: %s", hostPath.c_str(), std::strerror(error));
+    KLOG_ERROR("cannot write %s: %s", hostPath.c_str(), std::strerror(error));
     unlink(temp.c_str());
     return false;
 }

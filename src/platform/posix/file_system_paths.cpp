@@ -17,7 +17,9 @@ namespace {
 
 using namespace posix_files;
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char AsciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
 std::string AsciiLower(std::string_view s) {
     std::string out(s);
@@ -231,7 +233,7 @@ void SetSaveFolder(const std::string& hostFolder) {
     std::lock_guard lock(state.mutex);
     state.custom = folder;
     state.autoForDirectory.clear();
-    if (!folder.empty()) KLOG_INFO("platform::SetSaveFolder() save folder: %s", folder.c_str());
+    if (!folder.empty()) KLOG_INFO("save folder: %s", folder.c_str());
 }
 
 std::string GetSaveFolder() {
@@ -246,8 +248,8 @@ std::string GetSaveFolder() {
     state.autoForDirectory = cwd;
     state.autoFolder = writable ? local : DataHome() + "/korvane/save";
     if (!writable)
-        KLOG_WARN("platform::GetSaveFolder() working folder %s cannot be written; saves go to %s",
-                  cwd.c_str(), state.autoFolder.c_str());
+        KLOG_WARN("working folder %s cannot be written; saves go to %s", cwd.c_str(),
+                  state.autoFolder.c_str());
     return state.autoFolder;
 }
 

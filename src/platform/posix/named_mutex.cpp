@@ -34,7 +34,7 @@ std::string LockDirectory() {
 
 int OpenLockFile(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) KLOG_ERROR("NamedMutex::Open() cannot open %s: %s", path.c_str(), std::strerror(errno));
+    if (fd < 0) KLOG_ERROR("cannot open %s: %s", path.c_str(), std::strerror(errno));
     return fd;
 }
 
@@ -48,7 +48,9 @@ int Flock(int fd, int operation) {
 
 }  // namespace
 
-NamedMutex::~NamedMutex() { Close(); }
+NamedMutex::~NamedMutex() {
+    Close();
+}
 
 std::string NamedMutex::LockPath(std::string_view name) {
     char file[64];
@@ -73,7 +75,7 @@ NamedMutex::OpenResult NamedMutex::Open(std::string_view name) {
     bool alone = Flock(m_PresenceFd, LOCK_EX | LOCK_NB) == 0;
     if (alone) m_Owned = Flock(m_OwnerFd, LOCK_EX | LOCK_NB) == 0;
     if (Flock(m_PresenceFd, LOCK_SH) != 0) {
-        KLOG_ERROR("NamedMutex::Open() flock failed: %s", std::strerror(errno));
+        KLOG_ERROR("flock failed: %s", std::strerror(errno));
         Close();
         return OpenResult::Failed;
     }

@@ -16,7 +16,7 @@ constexpr Uint16 kBlockFrames = 1024;
 bool SdlAudioOutput::Open() {
     Close();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        KLOG_ERROR("SdlAudioOutput::Open() SDL audio unavailable: %s", SDL_GetError());
+        KLOG_ERROR("SDL audio unavailable: %s", SDL_GetError());
         return false;
     }
     SDL_AudioSpec want{};
@@ -29,12 +29,12 @@ bool SdlAudioOutput::Open() {
     SDL_AudioSpec have{};
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device == 0) {
-        KLOG_ERROR("SdlAudioOutput::Open() no audio device: %s", SDL_GetError());
+        KLOG_ERROR("no audio device: %s", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     m_Device = device;
-    KLOG_INFO("SdlAudioOutput::Open() %s, %d Hz", SDL_GetCurrentAudioDriver(), want.freq);
+    KLOG_INFO("%s, %d Hz", SDL_GetCurrentAudioDriver(), want.freq);
     SDL_PauseAudioDevice(device, 0);
     return true;
 }

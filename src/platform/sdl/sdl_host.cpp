@@ -32,7 +32,9 @@ struct SdlHost::SdlWindow final : HostWindow {
 
 namespace {
 
-std::string SdlError() { return SDL_GetError(); }
+std::string SdlError() {
+    return SDL_GetError();
+}
 
 }  // namespace
 
@@ -56,7 +58,7 @@ bool SdlHost::_InitVideo() {
     // Losing the focus in full screen is the game's business (it may go back to a window).
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        KLOG_ERROR("SdlHost: SDL video cannot start: %s", SdlError().c_str());
+        KLOG_ERROR("SDL video cannot start: %s", SdlError().c_str());
         m_VideoFailed = true;
         return false;
     }
@@ -80,12 +82,15 @@ bool SdlHost::GetCursorPos(POINT& point) {
     SDL_GetGlobalMouseState(&globalX, &globalY);
     SDL_GetWindowPosition(window.window, &windowX, &windowY);
     float logicalX = 0, logicalY = 0;
-    SDL_RenderWindowToLogical(window.renderer, globalX - windowX, globalY - windowY, &logicalX, &logicalY);
+    SDL_RenderWindowToLogical(window.renderer, globalX - windowX, globalY - windowY, &logicalX,
+                              &logicalY);
     point = POINT{int32_t(std::floor(logicalX)), int32_t(std::floor(logicalY))};
     return ClientToScreen(&window, point);
 }
 
-std::unique_ptr<HostWindow> SdlHost::_NewWindow() { return std::make_unique<SdlWindow>(); }
+std::unique_ptr<HostWindow> SdlHost::_NewWindow() {
+    return std::make_unique<SdlWindow>();
+}
 
 SdlHost::SdlWindow* SdlHost::_FromId(uint32_t windowId) {
     SDL_Window* target = SDL_GetWindowFromID(windowId);
@@ -101,11 +106,11 @@ bool SdlHost::_OnCreated(HostWindow& base) {
     if (!_InitVideo()) return false;
     const POINT origin = _ClientOrigin(window);
     const std::string title = SjisToUtf8(window.title);
-    window.window = SDL_CreateWindow(title.c_str(), origin.x, origin.y,
-                                     window.clientWidth * m_Options.scale,
-                                     window.clientHeight * m_Options.scale, SDL_WINDOW_HIDDEN);
+    window.window =
+        SDL_CreateWindow(title.c_str(), origin.x, origin.y, window.clientWidth * m_Options.scale,
+                         window.clientHeight * m_Options.scale, SDL_WINDOW_HIDDEN);
     if (!window.window) {
-        KLOG_ERROR("SdlHost: SDL_CreateWindow failed: %s", SdlError().c_str());
+        KLOG_ERROR("SDL_CreateWindow failed: %s", SdlError().c_str());
         return false;
     }
     if (SDL_Surface* icon = LoadWindowIcon(window.iconPng)) {
@@ -113,17 +118,18 @@ bool SdlHost::_OnCreated(HostWindow& base) {
         SDL_FreeSurface(icon);
     }
     window.renderer = SDL_CreateRenderer(window.window, -1, SDL_RENDERER_ACCELERATED);
-    if (!window.renderer) window.renderer = SDL_CreateRenderer(window.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!window.renderer)
+        window.renderer = SDL_CreateRenderer(window.window, -1, SDL_RENDERER_SOFTWARE);
     if (!window.renderer) {
-        KLOG_ERROR("SdlHost: no renderer for the window: %s", SdlError().c_str());
+        KLOG_ERROR("no renderer for the window: %s", SdlError().c_str());
         return false;
     }
     SDL_RenderSetLogicalSize(window.renderer, window.clientWidth, window.clientHeight);
-    window.frame = SDL_CreateTexture(window.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, window.clientWidth,
-                                     window.clientHeight);
+    window.frame =
+        SDL_CreateTexture(window.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                          window.clientWidth, window.clientHeight);
     if (!window.frame) {
-        KLOG_ERROR("SdlHost: no texture for the frame: %s", SdlError().c_str());
+        KLOG_ERROR("no texture for the frame: %s", SdlError().c_str());
         return false;
     }
     SDL_SetTextureScaleMode(window.frame, SDL_ScaleModeNearest);
@@ -134,9 +140,15 @@ bool SdlHost::_OnCreated(HostWindow& base) {
 
 void SdlHost::_HandleWindowEvent(SdlWindow& window, uint8_t event) {
     switch (event) {
-        case SDL_WINDOWEVENT_CLOSE: _CloseEvent(&window); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: _ActivateEvent(&window, true); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: _ActivateEvent(&window, false); break;
+        case SDL_WINDOWEVENT_CLOSE:
+            _CloseEvent(&window);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            _ActivateEvent(&window, true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            _ActivateEvent(&window, false);
+            break;
         // The window manager's buttons become the system commands a window receives, so the
         // game's own handling (full screen on maximise, back on restore) decides.
         case SDL_WINDOWEVENT_MINIMIZED:
@@ -152,14 +164,17 @@ void SdlHost::_HandleWindowEvent(SdlWindow& window, uint8_t event) {
             break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_SHOWN: window.needsRender = true; break;
+        case SDL_WINDOWEVENT_SHOWN:
+            window.needsRender = true;
+            break;
         case SDL_WINDOWEVENT_LEAVE:
             if (window.stripHover != StripButton::None) {
                 window.stripHover = StripButton::None;
                 _OnFrameShown(window);
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -185,10 +200,12 @@ void SdlHost::_PollEvents() {
                 HostWindow* active = GetActiveWindow();
                 if (down && active && !event.key.repeat &&
                     (code == SDL_SCANCODE_F11 || (alt && code == SDL_SCANCODE_RETURN))) {
-                    _Post(active, WM_SYSCOMMAND, active->fullScreenBits ? SC_RESTORE : SC_MAXIMIZE, 0);
+                    _Post(active, WM_SYSCOMMAND, active->fullScreenBits ? SC_RESTORE : SC_MAXIMIZE,
+                          0);
                     break;
                 }
-                _KeyEvent(VirtualKeyFromScancode(code), down, uint32_t(code), event.key.repeat != 0);
+                _KeyEvent(VirtualKeyFromScancode(code), down, uint32_t(code),
+                          event.key.repeat != 0);
                 break;
             }
             case SDL_TEXTEDITING: {
@@ -199,10 +216,13 @@ void SdlHost::_PollEvents() {
                     ++caret;
                     while (caret < utf8.size() && (uint8_t(utf8[caret]) & 0xC0) == 0x80) ++caret;
                 }
-                _CompositionEvent(Utf8ToSjis(utf8), int32_t(Utf8ToSjis(utf8.substr(0, caret)).size()));
+                _CompositionEvent(Utf8ToSjis(utf8),
+                                  int32_t(Utf8ToSjis(utf8.substr(0, caret)).size()));
                 break;
             }
-            case SDL_TEXTINPUT: _ResultEvent(Utf8ToSjis(event.text.text)); break;
+            case SDL_TEXTINPUT:
+                _ResultEvent(Utf8ToSjis(event.text.text));
+                break;
             case SDL_MOUSEMOTION:
                 if (SdlWindow* window = _FromId(event.motion.windowID))
                     _MouseMoveEvent(window, POINT{event.motion.x, event.motion.y});
@@ -212,10 +232,19 @@ void SdlHost::_PollEvents() {
                 SdlWindow* window = _FromId(event.button.windowID);
                 MouseButton button;
                 switch (event.button.button) {
-                    case SDL_BUTTON_LEFT: button = kLeft; break;
-                    case SDL_BUTTON_RIGHT: button = kRight; break;
-                    case SDL_BUTTON_MIDDLE: button = kMiddle; break;
-                    default: window = nullptr; button = kLeft; break;
+                    case SDL_BUTTON_LEFT:
+                        button = kLeft;
+                        break;
+                    case SDL_BUTTON_RIGHT:
+                        button = kRight;
+                        break;
+                    case SDL_BUTTON_MIDDLE:
+                        button = kMiddle;
+                        break;
+                    default:
+                        window = nullptr;
+                        button = kLeft;
+                        break;
                 }
                 if (window)
                     _MouseButtonEvent(window, button, event.type == SDL_MOUSEBUTTONDOWN,
@@ -229,7 +258,8 @@ void SdlHost::_PollEvents() {
                     _MouseWheelEvent(window, std::clamp(notches, -273, 273) * WHEEL_DELTA);
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }
@@ -249,9 +279,10 @@ void SdlHost::PumpMessages() {
 void SdlHost::_OnContentsChanged(HostWindow& base, const RECT& rect) {
     auto& window = static_cast<SdlWindow&>(base);
     const SDL_Rect area{rect.left, rect.top, rect.Width(), rect.Height()};
-    const uint32_t* first = window.contents.data() + size_t(rect.top) * size_t(window.clientWidth) + size_t(rect.left);
+    const uint32_t* first =
+        window.contents.data() + size_t(rect.top) * size_t(window.clientWidth) + size_t(rect.left);
     if (SDL_UpdateTexture(window.frame, &area, first, window.clientWidth * 4) != 0)
-        KLOG_WARN("SdlHost: texture upload failed: %s", SdlError().c_str());
+        KLOG_WARN("texture upload failed: %s", SdlError().c_str());
     window.needsRender = true;
 }
 
@@ -272,7 +303,8 @@ bool SdlHost::CaptureWindow(WindowHandle handle, std::vector<uint32_t>& pixels, 
     auto* window = static_cast<SdlWindow*>(_Find(handle));
     if (!window) return false;
     int width = 0, height = 0;
-    if (SDL_GetRendererOutputSize(window->renderer, &width, &height) != 0 || width <= 0 || height <= 0)
+    if (SDL_GetRendererOutputSize(window->renderer, &width, &height) != 0 || width <= 0 ||
+        height <= 0)
         return false;
     _Compose(*window);
     pixels.assign(size_t(width) * size_t(height), 0);
@@ -283,7 +315,7 @@ bool SdlHost::CaptureWindow(WindowHandle handle, std::vector<uint32_t>& pixels, 
                                            pixels.data(), width * 4) == 0;
     SDL_RenderSetLogicalSize(window->renderer, window->clientWidth, window->clientHeight);
     if (!read) {
-        KLOG_WARN("SdlHost::CaptureWindow() %s", SdlError().c_str());
+        KLOG_WARN("%s", SdlError().c_str());
         return false;
     }
     for (uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
@@ -315,13 +347,15 @@ void SdlHost::_Compose(SdlWindow& window) {
 
 bool SdlHost::_ApplyFullScreen(HostWindow& base, int bitsPerPixel) {
     auto& window = static_cast<SdlWindow&>(base);
-    if (SDL_SetWindowFullscreen(window.window, bitsPerPixel ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        KLOG_WARN("SdlHost: full screen switch failed: %s", SdlError().c_str());
+    if (SDL_SetWindowFullscreen(window.window, bitsPerPixel ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) !=
+        0) {
+        KLOG_WARN("full screen switch failed: %s", SdlError().c_str());
         return false;
     }
     // Whole-number scaling keeps pixels sharp in a window; the letterboxed full screen
     // scales by any factor, where smoothing looks better.
-    SDL_SetTextureScaleMode(window.frame, bitsPerPixel ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_SetTextureScaleMode(window.frame,
+                            bitsPerPixel ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     if (!bitsPerPixel) {
         SDL_SetWindowSize(window.window, window.clientWidth * m_Options.scale,
                           window.clientHeight * m_Options.scale);
@@ -333,9 +367,15 @@ bool SdlHost::_ApplyFullScreen(HostWindow& base, int bitsPerPixel) {
 void SdlHost::_ApplyShow(HostWindow& base, ShowCommand command) {
     auto& window = static_cast<SdlWindow&>(base);
     switch (command) {
-        case ShowCommand::Show: SDL_ShowWindow(window.window); break;
-        case ShowCommand::Hide: SDL_HideWindow(window.window); break;
-        case ShowCommand::Minimize: SDL_MinimizeWindow(window.window); break;
+        case ShowCommand::Show:
+            SDL_ShowWindow(window.window);
+            break;
+        case ShowCommand::Hide:
+            SDL_HideWindow(window.window);
+            break;
+        case ShowCommand::Minimize:
+            SDL_MinimizeWindow(window.window);
+            break;
         case ShowCommand::Restore:
         case ShowCommand::ShowMaximized:
             SDL_ShowWindow(window.window);
@@ -362,19 +402,21 @@ void SdlHost::_ApplyTitle(HostWindow& base) {
 void SdlHost::_ApplyGeometry(HostWindow& base) {
     auto& window = static_cast<SdlWindow&>(base);
     if (window.fullScreenBits) return;  // the full-screen window keeps the display
-    SDL_SetWindowBordered(window.window, (window.style & WS_CAPTION) == WS_CAPTION ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowBordered(window.window,
+                          (window.style & WS_CAPTION) == WS_CAPTION ? SDL_TRUE : SDL_FALSE);
     const POINT origin = _ClientOrigin(window);
     SDL_SetWindowPosition(window.window, origin.x, origin.y);
     int width = 0, height = 0;
     SDL_GetWindowSize(window.window, &width, &height);
-    if (width != window.clientWidth * m_Options.scale || height != window.clientHeight * m_Options.scale) {
+    if (width != window.clientWidth * m_Options.scale ||
+        height != window.clientHeight * m_Options.scale) {
         SDL_SetWindowSize(window.window, window.clientWidth * m_Options.scale,
                           window.clientHeight * m_Options.scale);
         SDL_RenderSetLogicalSize(window.renderer, window.clientWidth, window.clientHeight);
         if (window.frame) SDL_DestroyTexture(window.frame);
-        window.frame = SDL_CreateTexture(window.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_STREAMING, window.clientWidth,
-                                         window.clientHeight);
+        window.frame =
+            SDL_CreateTexture(window.renderer, SDL_PIXELFORMAT_ARGB8888,
+                              SDL_TEXTUREACCESS_STREAMING, window.clientWidth, window.clientHeight);
         if (window.strip) SDL_DestroyTexture(window.strip);
         window.strip = nullptr;
         _OnContentsChanged(window, window.ClientRect());
@@ -405,8 +447,10 @@ void SdlHost::_WarpCursor(HostWindow& base, POINT client) {
 
 void SdlHost::_ApplyImeOpen(HostWindow&, bool open) {
     if (!m_VideoReady) return;
-    if (open) SDL_StartTextInput();
-    else SDL_StopTextInput();
+    if (open)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
 }
 
 void SdlHost::_ApplyCompositionWindow(HostWindow& base, const POINT* position) {
@@ -443,18 +487,26 @@ int SdlHost::_ShowMessageBox(HostWindow* owner, std::string_view sjisText,
             refused = IDCANCEL;
             break;
         default:
-            choices = {{IDOK, "OK", SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT}};
+            choices = {{IDOK, "OK",
+                        SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT |
+                            SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT}};
             refused = IDOK;
             break;
     }
     std::vector<SDL_MessageBoxButtonData> buttons;
-    for (const Choice& choice : choices) buttons.push_back({choice.flags, choice.answer, choice.label});
+    for (const Choice& choice : choices)
+        buttons.push_back({choice.flags, choice.answer, choice.label});
 
     uint32_t flags = SDL_MESSAGEBOX_INFORMATION;
     switch (type & 0xF0) {
-        case MB_ICONERROR: flags = SDL_MESSAGEBOX_ERROR; break;
-        case MB_ICONWARNING: flags = SDL_MESSAGEBOX_WARNING; break;
-        default: break;
+        case MB_ICONERROR:
+            flags = SDL_MESSAGEBOX_ERROR;
+            break;
+        case MB_ICONWARNING:
+            flags = SDL_MESSAGEBOX_WARNING;
+            break;
+        default:
+            break;
     }
     const std::string text = SjisToUtf8(sjisText);
     const std::string caption = SjisToUtf8(sjisCaption);
@@ -467,7 +519,7 @@ int SdlHost::_ShowMessageBox(HostWindow* owner, std::string_view sjisText,
     data.buttons = buttons.data();
     int answer = -1;
     if (SDL_ShowMessageBox(&data, &answer) != 0) {
-        KLOG_ERROR("SdlHost::MessageBox() cannot show the box (%s): answering %d", SdlError().c_str(), refused);
+        KLOG_ERROR("cannot show the box (%s): answering %d", SdlError().c_str(), refused);
         return refused;
     }
     return answer < 0 ? refused : answer;

@@ -50,8 +50,8 @@ private:
     void _ApplyCompositionWindow(HostWindow& window, const POINT* position) override;
     POINT _ClientOrigin(HostWindow& window) override;
     SIZE _DesktopSize() override;
-    int _ShowMessageBox(HostWindow* owner, std::string_view sjisText,
-                        std::string_view sjisCaption, uint32_t type) override;
+    int _ShowMessageBox(HostWindow* owner, std::string_view sjisText, std::string_view sjisCaption,
+                        uint32_t type) override;
 
     bool _InitVideo();
     SdlWindow* _FromId(uint32_t windowId);

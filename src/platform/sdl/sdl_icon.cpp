@@ -13,7 +13,8 @@ namespace {
 // 32 x 32: a dark rounded tile with a light "K"-like stroke pair.
 SDL_Surface* BuiltInIcon() {
     constexpr int kSize = 32;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return nullptr;
     auto* pixels = static_cast<uint32_t*>(surface->pixels);
     const int stride = surface->pitch / 4;
@@ -23,7 +24,8 @@ SDL_Surface* BuiltInIcon() {
             uint32_t colour = corner ? 0 : 0xFF2B3A67u;
             const bool stem = x >= 9 && x <= 12 && y >= 6 && y <= 25;
             const int d = y - 16;
-            const bool arm = y >= 6 && y <= 25 && x >= 13 + (d < 0 ? -d : d) - 2 && x <= 13 + (d < 0 ? -d : d) + 1;
+            const bool arm = y >= 6 && y <= 25 && x >= 13 + (d < 0 ? -d : d) - 2 &&
+                             x <= 13 + (d < 0 ? -d : d) + 1;
             if (!corner && (stem || arm)) colour = 0xFFF2E6C8u;
             pixels[y * stride + x] = colour;
         }
@@ -40,8 +42,8 @@ SDL_Surface* PngIcon(const std::string& path) {
         png_image_free(&image);
         return nullptr;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, int(image.width), int(image.height), 32,
-                                                          SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, int(image.width), int(image.height),
+                                                          32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         png_image_free(&image);
         return nullptr;
@@ -58,7 +60,7 @@ SDL_Surface* PngIcon(const std::string& path) {
 SDL_Surface* LoadWindowIcon(const std::string& pngPath) {
     if (!pngPath.empty()) {
         if (SDL_Surface* icon = PngIcon(pngPath)) return icon;
-        KLOG_WARN("SdlHost: icon %s cannot be read; using the built-in icon", pngPath.c_str());
+        KLOG_WARN("icon %s cannot be read; using the built-in icon", pngPath.c_str());
     }
     return BuiltInIcon();
 }

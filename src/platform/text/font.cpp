@@ -16,11 +16,11 @@
 namespace platform {
 namespace {
 
-constexpr int32_t kDefaultHeight = 12;     // cell height when the description gives none
-constexpr int32_t kMaxPixels = 1024;       // larger sizes are clamped (and logged)
+constexpr int32_t kDefaultHeight = 12;       // cell height when the description gives none
+constexpr int32_t kMaxPixels = 1024;         // larger sizes are clamped (and logged)
 constexpr size_t kMaxGlyphBytes = 8u << 20;  // per font; the glyph cache starts over beyond it
-constexpr FT_Fixed kItalicShear = 0x3800;  // about 12 degrees of slant
-constexpr uint32_t kInvalid = 0xFFFD;      // what the code page conversion gives for bad bytes
+constexpr FT_Fixed kItalicShear = 0x3800;    // about 12 degrees of slant
+constexpr uint32_t kInvalid = 0xFFFD;        // what the code page conversion gives for bad bytes
 
 struct Glyph {
     int32_t advance = 0;
@@ -37,14 +37,15 @@ int32_t RoundDiv(int64_t num, int64_t den) {
 
 int32_t Clamp(int32_t value, int32_t low, int32_t high, const char* what) {
     if (value >= low && value <= high) return value;
-    KLOG_WARN("Font::Open() %s %d is out of range, clamped to %d..%d", what, value, low, high);
+    KLOG_WARN("%s %d is out of range, clamped to %d..%d", what, value, low, high);
     return std::clamp(value, low, high);
 }
 
 // The key of one Shift-JIS character: the byte, or lead byte << 8 | trail byte.
 uint16_t NextCharacter(std::string_view text, size_t& i) {
     auto lead = static_cast<unsigned char>(text[i++]);
-    if (IsSjisLeadByte(lead) && i < text.size()) return uint16_t(lead << 8 | static_cast<unsigned char>(text[i++]));
+    if (IsSjisLeadByte(lead) && i < text.size())
+        return uint16_t(lead << 8 | static_cast<unsigned char>(text[i++]));
     return lead;
 }
 
@@ -54,7 +55,8 @@ uint32_t DecodeFirstUtf8(std::string_view s) {
     int extra = c < 0x80 ? 0 : c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
     if (extra < 0 || s.size() < size_t(extra) + 1) return kInvalid;
     uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) cp = cp << 6 | (static_cast<unsigned char>(s[size_t(k)]) & 0x3F);
+    for (int k = 1; k <= extra; ++k)
+        cp = cp << 6 | (static_cast<unsigned char>(s[size_t(k)]) & 0x3F);
     return cp;
 }
 
@@ -62,7 +64,8 @@ uint32_t CodepointOf(uint16_t code) {
     if (code < 0x80) return code;
     if (code >= 0xA1 && code <= 0xDF) return 0xFF61 + (code - 0xA1u);  // half-width katakana
     char bytes[2] = {char(code >> 8), char(code & 0xFF)};
-    std::string_view sjis = code > 0xFF ? std::string_view(bytes, 2) : std::string_view(bytes + 1, 1);
+    std::string_view sjis =
+        code > 0xFF ? std::string_view(bytes, 2) : std::string_view(bytes + 1, 1);
     return DecodeFirstUtf8(SjisToUtf8(sjis));
 }
 
@@ -99,7 +102,8 @@ Font::Impl::Impl(const FontRequest& s) : request(s) {
     FontLibrary& library = FontLibrary::Get();
     primary = library.FaceForName(request.face);
 
-    int32_t height = request.height == 0 ? kDefaultHeight : Clamp(request.height, -kMaxPixels, kMaxPixels, "height");
+    int32_t height = request.height == 0 ? kDefaultHeight
+                                         : Clamp(request.height, -kMaxPixels, kMaxPixels, "height");
     int32_t width = Clamp(request.width, 0, kMaxPixels, "width");
     int32_t upem = primary ? primary->face->units_per_EM : 1000;
     int32_t ascentUnits = primary ? primary->ascentUnits : 880;
@@ -118,7 +122,9 @@ Font::Impl::Impl(const FontRequest& s) : request(s) {
     }
     metrics.emHeight = int32_t(yPpem);
     int32_t avgUnits = primary ? primary->avgCharWidthUnits : 500;
-    xPpem = width > 0 ? FT_UInt(std::clamp(RoundDiv(int64_t(width) * upem, avgUnits), 1, 4 * kMaxPixels)) : yPpem;
+    xPpem = width > 0
+                ? FT_UInt(std::clamp(RoundDiv(int64_t(width) * upem, avgUnits), 1, 4 * kMaxPixels))
+                : yPpem;
     if (request.weight >= 600) boldPixels = std::max(1, RoundDiv(yPpem, 24));
     if (primary) {
         Sized(primary);
@@ -144,7 +150,7 @@ Font::Impl::SizedFace* Font::Impl::Sized(FontFace* face) {
         else
             FT_Done_Size(size);
     }
-    if (!sized.size) KLOG_WARN("Font::Open() cannot size %s to %u x %u", face->path.c_str(), xPpem, yPpem);
+    if (!sized.size) KLOG_WARN("cannot size %s to %u x %u", face->path.c_str(), xPpem, yPpem);
     faces.push_back(sized);
     return sized.size ? &faces.back() : nullptr;
 }
@@ -157,7 +163,8 @@ void Font::Impl::LineDecorations(const FontFace& face) {
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face.face, FT_SFNT_OS2));
     bool hasStrike = os2 && os2->version != 0xFFFF && os2->yStrikeoutSize > 0;
     strikeHeight = hasStrike ? std::max(1, pixels(os2->yStrikeoutSize)) : underlineHeight;
-    strikeTop = metrics.ascent - (hasStrike ? pixels(os2->yStrikeoutPosition) : int32_t(yPpem) * 3 / 10);
+    strikeTop =
+        metrics.ascent - (hasStrike ? pixels(os2->yStrikeoutPosition) : int32_t(yPpem) * 3 / 10);
     // Keep the underline inside the cell, as the cell is all a measured text gets.
     underlineTop = std::clamp(underlineTop, 0, std::max(0, metrics.height - underlineHeight));
 }
@@ -168,7 +175,8 @@ bool Font::Impl::Load(SizedFace& sized, FT_UInt index, Glyph& glyph) const {
     FT_Activate_Size(sized.size);
     // Faces are shared between fonts: the transform is set on every load.
     FT_Set_Transform(face, request.italic ? &shear : nullptr, nullptr);
-    FT_Int32 flags = FT_LOAD_NO_BITMAP | (request.antialiased ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);
+    FT_Int32 flags =
+        FT_LOAD_NO_BITMAP | (request.antialiased ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);
     if (FT_Load_Glyph(face, index, flags) != 0) return false;
     FT_GlyphSlot slot = face->glyph;
     if (boldPixels > 0 && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
@@ -176,7 +184,9 @@ bool Font::Impl::Load(SizedFace& sized, FT_UInt index, Glyph& glyph) const {
         FT_Outline_EmboldenXY(&slot->outline, boldPixels * 64, 0);
         FT_Outline_Translate(&slot->outline, boldPixels * 32, 0);
     }
-    if (FT_Render_Glyph(slot, request.antialiased ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0) return false;
+    if (FT_Render_Glyph(slot, request.antialiased ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) !=
+        0)
+        return false;
 
     const FT_Bitmap& bitmap = slot->bitmap;
     glyph.advance = int32_t((slot->advance.x + 32) >> 6) + boldPixels;
@@ -192,7 +202,9 @@ bool Font::Impl::Load(SizedFace& sized, FT_UInt index, Glyph& glyph) const {
             if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
                 out[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
             else
-                out[x] = bitmap.num_grays == 256 ? row[x] : uint8_t(row[x] * 255 / std::max(1, bitmap.num_grays - 1));
+                out[x] = bitmap.num_grays == 256
+                             ? row[x]
+                             : uint8_t(row[x] * 255 / std::max(1, bitmap.num_grays - 1));
         }
     }
     return true;
@@ -241,9 +253,13 @@ std::shared_ptr<const Font> Font::Open(const FontRequest& request) {
     return font;
 }
 
-const FontRequest& Font::GetRequest() const { return m_Impl->request; }
+const FontRequest& Font::GetRequest() const {
+    return m_Impl->request;
+}
 
-const FontMetrics& Font::Metrics() const { return m_Impl->metrics; }
+const FontMetrics& Font::Metrics() const {
+    return m_Impl->metrics;
+}
 
 const std::string& Font::FacePath() const {
     static const std::string none;
@@ -253,11 +269,13 @@ const std::string& Font::FacePath() const {
 SIZE Font::Measure(std::string_view sjisLine) const {
     std::lock_guard lock(FontLibrary::Get().Mutex());
     SIZE size{0, m_Impl->metrics.height};
-    for (size_t i = 0; i < sjisLine.size();) size.cx += m_Impl->GlyphFor(NextCharacter(sjisLine, i)).advance;
+    for (size_t i = 0; i < sjisLine.size();)
+        size.cx += m_Impl->GlyphFor(NextCharacter(sjisLine, i)).advance;
     return size;
 }
 
-void Font::Draw(std::string_view sjisLine, int32_t x, int32_t y, const CoverageBuffer& target) const {
+void Font::Draw(std::string_view sjisLine, int32_t x, int32_t y,
+                const CoverageBuffer& target) const {
     if (!target.bits || target.width <= 0 || target.height <= 0) return;
     std::lock_guard lock(FontLibrary::Get().Mutex());
     const RECT bounds{0, 0, target.width, target.height};

@@ -13,10 +13,10 @@
 namespace platform {
 
 struct FontRequest {
-    std::string face;         // face name in Shift-JIS, as the game names it
-    int32_t height = 0;       // > 0: cell height; < 0: character (em) height; 0: default size
-    int32_t width = 0;        // average character width; 0 keeps the face's own aspect
-    int32_t weight = 0;       // 0 = normal; 600 and above is drawn bold
+    std::string face;    // face name in Shift-JIS, as the game names it
+    int32_t height = 0;  // > 0: cell height; < 0: character (em) height; 0: default size
+    int32_t width = 0;   // average character width; 0 keeps the face's own aspect
+    int32_t weight = 0;  // 0 = normal; 600 and above is drawn bold
     bool italic = false;
     bool underline = false;
     bool strikeOut = false;

@@ -18,10 +18,9 @@ struct StandIn {
     const char* family;
 };
 constexpr StandIn kStandIns[] = {
-    {"ＭＳ ゴシック", "IPAGothic"},  {"ＭＳ Ｐゴシック", "IPAPGothic"},
-    {"ＭＳ 明朝", "IPAMincho"},      {"ＭＳ Ｐ明朝", "IPAPMincho"},
-    {"MS Gothic", "IPAGothic"},      {"MS PGothic", "IPAPGothic"},
-    {"MS Mincho", "IPAMincho"},      {"MS PMincho", "IPAPMincho"},
+    {"ＭＳ ゴシック", "IPAGothic"}, {"ＭＳ Ｐゴシック", "IPAPGothic"}, {"ＭＳ 明朝", "IPAMincho"},
+    {"ＭＳ Ｐ明朝", "IPAPMincho"},  {"MS Gothic", "IPAGothic"},        {"MS PGothic", "IPAPGothic"},
+    {"MS Mincho", "IPAMincho"},     {"MS PMincho", "IPAPMincho"},
 };
 
 constexpr const char* kJapaneseFamily = "IPAGothic";
@@ -69,10 +68,10 @@ FontLibrary& FontLibrary::Get() {
 FontLibrary::FontLibrary() {
     if (FT_Init_FreeType(&m_Library) != 0) {
         m_Library = nullptr;
-        KLOG_ERROR("FontLibrary::FontLibrary() FreeType could not be initialised");
+        KLOG_ERROR("FreeType could not be initialised");
     }
     if (!FcInit()) {
-        KLOG_ERROR("FontLibrary::FontLibrary() fontconfig could not be initialised");
+        KLOG_ERROR("fontconfig could not be initialised");
     } else {
         // fontconfig holds its configuration until told to let go; every pattern of ours is
         // destroyed right after use, so it can be released at exit.
@@ -89,7 +88,7 @@ FontFace* FontLibrary::_OpenFace(const std::string& path, int index, bool classi
     FT_Face face = nullptr;
     if (FT_New_Face(m_Library, path.c_str(), index, &face) != 0 || !FT_IS_SCALABLE(face)) {
         if (face) FT_Done_Face(face);
-        KLOG_WARN("FontLibrary::_OpenFace() cannot open scalable font %s", path.c_str());
+        KLOG_WARN("cannot open scalable font %s", path.c_str());
         return nullptr;
     }
     auto entry = std::make_unique<FontFace>();
@@ -112,8 +111,9 @@ FontFace* FontLibrary::_OpenFace(const std::string& path, int index, bool classi
         entry->ascentUnits = face->units_per_EM * 7 / 8;
         entry->descentUnits = face->units_per_EM - entry->ascentUnits;
     }
-    entry->avgCharWidthUnits =
-        os2 && os2->version != 0xFFFF && os2->xAvgCharWidth > 0 ? os2->xAvgCharWidth : face->units_per_EM / 2;
+    entry->avgCharWidthUnits = os2 && os2->version != 0xFFFF && os2->xAvgCharWidth > 0
+                                   ? os2->xAvgCharWidth
+                                   : face->units_per_EM / 2;
     FontFace* result = entry.get();
     m_Faces.emplace(std::move(key), std::move(entry));
     return result;
@@ -137,7 +137,7 @@ FontFace* FontLibrary::JapaneseFace() {
     if (!m_JapaneseLooked) {
         m_JapaneseLooked = true;
         m_Japanese = _Match(kJapaneseFamily, true, nullptr);
-        if (!m_Japanese) KLOG_ERROR("FontLibrary::JapaneseFace() no Japanese font is installed");
+        if (!m_Japanese) KLOG_ERROR("no Japanese font is installed");
     }
     return m_Japanese;
 }
@@ -151,9 +151,7 @@ FontFace* FontLibrary::FaceForName(const std::string& sjisName) {
     if (const char* family = StandInFamily(utf8)) {
         bool exact = false;
         face = _Match(family, true, &exact);
-        if (!exact)
-            KLOG_WARN("FontLibrary::FaceForName() %s: the stand-in face %s is not installed", utf8.c_str(),
-                      family);
+        if (!exact) KLOG_WARN("%s: the stand-in face %s is not installed", utf8.c_str(), family);
     } else if (!utf8.empty()) {
         face = _Match(utf8, false, nullptr);
     }

@@ -57,9 +57,9 @@ private:
 
     std::mutex m_Mutex;
     FT_Library m_Library = nullptr;
-    std::map<std::string, std::unique_ptr<FontFace>> m_Faces;    // by "path#index"
-    std::map<std::string, FontFace*> m_ByName;                   // by Shift-JIS face name
-    std::map<uint32_t, FontFace*> m_ByCharacter;                 // null: no face has it
+    std::map<std::string, std::unique_ptr<FontFace>> m_Faces;  // by "path#index"
+    std::map<std::string, FontFace*> m_ByName;                 // by Shift-JIS face name
+    std::map<uint32_t, FontFace*> m_ByCharacter;               // null: no face has it
     FontFace* m_Japanese = nullptr;
     bool m_JapaneseLooked = false;
     std::vector<std::pair<FontRequest, std::shared_ptr<const Font>>> m_Fonts;

@@ -12,7 +12,8 @@ namespace {
 class FrameControllerTest : public VirtualClockFixture {
 protected:
     // Runs frames whose move phase takes the given times; returns each frame's length.
-    std::vector<uint32_t> RunFrames(IFrameController& controller, const std::vector<uint32_t>& moves) {
+    std::vector<uint32_t> RunFrames(IFrameController& controller,
+                                    const std::vector<uint32_t>& moves) {
         std::vector<uint32_t> lengths;
         for (uint32_t move : moves) {
             const uint32_t start = Now();

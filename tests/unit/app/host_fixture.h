@@ -30,8 +30,8 @@ protected:
     }
     static platform::InputEvent Button(int button, bool down, int32_t x = 100, int32_t y = 100) {
         platform::InputEvent event;
-        event.kind = down ? platform::InputEvent::Kind::ButtonDown
-                          : platform::InputEvent::Kind::ButtonUp;
+        event.kind =
+            down ? platform::InputEvent::Kind::ButtonDown : platform::InputEvent::Kind::ButtonUp;
         event.button = button;
         event.x = x;
         event.y = y;

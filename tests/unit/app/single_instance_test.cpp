@@ -1,9 +1,9 @@
 #include "app/single_instance.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
-#include <unistd.h>
 
 namespace {
 

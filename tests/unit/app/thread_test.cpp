@@ -1,3 +1,5 @@
+#include "app/thread.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,7 +11,6 @@
 #include "app/critical_lock.h"
 #include "app/critical_section.h"
 #include "app/event.h"
-#include "app/thread.h"
 #include "app/thread_registry.h"
 #include "platform/log.h"
 #include "virtual_clock_fixture.h"
@@ -202,7 +203,8 @@ TEST_F(ThreadTest, StartStopAndStartAgainRunsTheBodyTwice) {
 // A body that sleeps once and notes when it woke.
 class SleepOnce : public IRunnable {
 public:
-    SleepOnce(CThread& thread, uint32_t ms, uint32_t& woke) : m_Thread(thread), m_Ms(ms), m_Woke(woke) {}
+    SleepOnce(CThread& thread, uint32_t ms, uint32_t& woke)
+        : m_Thread(thread), m_Ms(ms), m_Woke(woke) {}
     void Run() override {
         m_Thread.Sleep(m_Ms);
         m_Woke = platform::GetClock().Now();
@@ -276,7 +278,8 @@ public:
     void Run() override {
         const bool first = CThreadRegistry::GetInstance().StopAll();
         const bool second = CThreadRegistry::GetInstance().StopAll();
-        m_Result = (first ? 1 : 0) + (second ? 2 : 0) + 4 * CThreadRegistry::GetInstance().GetCount();
+        m_Result =
+            (first ? 1 : 0) + (second ? 2 : 0) + 4 * CThreadRegistry::GetInstance().GetCount();
     }
 
 private:
@@ -290,11 +293,11 @@ void StopAllScenario() {
     CountingThread b;
     CThread worker;
     std::atomic<int> result{-1};
-    bool ok = a.Start() && b.Start() &&
-              worker.StartWith(std::make_unique<StopAllFromWorker>(result));
+    bool ok =
+        a.Start() && b.Start() && worker.StartWith(std::make_unique<StopAllFromWorker>(result));
     worker.Stop();  // returns once StopAll has seen only the worker left
-    ok = ok && result == 1 + 4 && !a.IsRunning() && !b.IsRunning() &&
-         a.Notes().size() == 2 && b.Notes().size() == 2;
+    ok = ok && result == 1 + 4 && !a.IsRunning() && !b.IsRunning() && a.Notes().size() == 2 &&
+         b.Notes().size() == 2;
     a.Stop();
     b.Stop();
     platform::SetClock(nullptr);

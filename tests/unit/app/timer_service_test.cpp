@@ -58,8 +58,9 @@ TEST_F(TimerServiceTest, FiresAfterTheFirstDelayThenAtTheIntervalUpToTheLimit) {
     m_Service.KillTimer(endless);
     m_Clock.Advance(100);
     m_Service.Stop();
-    EXPECT_EQ(Firings(), (FiringList{{3, 5}, {1, 20}, {3, 20}, {3, 35}, {0, 100}, {0, 130},
-                                  {0, 160}, {0, 190}}));
+    EXPECT_EQ(
+        Firings(),
+        (FiringList{{3, 5}, {1, 20}, {3, 20}, {3, 35}, {0, 100}, {0, 130}, {0, 160}, {0, 190}}));
 }
 
 TEST_F(TimerServiceTest, PausedTimerResumesThePausedTimeLater) {

@@ -1,9 +1,8 @@
-#include "app/screen_window.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "app/screen_window.h"
 #include "unit/app/host_fixture.h"
 
 namespace {

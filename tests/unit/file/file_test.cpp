@@ -34,7 +34,8 @@ std::vector<uint8_t> Single(const std::string& name, const std::string& text) {
 
 TEST(FileTest, LooseThenSingleThenArchive) {
     ScopedWorkDir dir;
-    dir.Write("data/bg.pak", Archive({{"a.bmp", Bytes("archive a")}, {"b.bmp", Bytes("archive b")},
+    dir.Write("data/bg.pak", Archive({{"a.bmp", Bytes("archive a")},
+                                      {"b.bmp", Bytes("archive b")},
                                       {"c.bmp", Bytes("archive c")}}));
     dir.Write("data/bg/a.bmp", "loose a");
     dir.Write("data/bg/b98109112.pak", Single("b.bmp", "single b"));
@@ -47,7 +48,8 @@ TEST(FileTest, LooseThenSingleThenArchive) {
 
 TEST(FileTest, OnlyTheFirstArchiveFoundIsSearched) {
     ScopedWorkDir dir;
-    dir.Write("game.pak", Archive({{"bg\\x.bmp", Bytes("outer x")}, {"bg\\y.bmp", Bytes("outer y")}}));
+    dir.Write("game.pak",
+              Archive({{"bg\\x.bmp", Bytes("outer x")}, {"bg\\y.bmp", Bytes("outer y")}}));
     dir.Write("game/bg.pak", Archive({{"y.bmp", Bytes("inner y")}}));
     EXPECT_EQ(LoadText("game\\bg\\y.bmp"), "inner y");
     EXPECT_EQ(LoadText("game\\bg\\x.bmp"), "<none>");  // not looked for in game.pak
@@ -64,8 +66,10 @@ TEST(FileTest, OnlyTheFirstArchiveFoundIsSearched) {
 TEST(FileTest, ArchiveNamesMatchWithEitherSeparatorAndAnyAsciiCase) {
     ScopedWorkDir dir;
     const std::string kana = "\x83\x41";  // ア; its second byte is 'A'
-    dir.Write("pk.pak", Archive({{"sub/a.bmp", Bytes("slash")}, {kana + ".txt", Bytes("kana")},
-                                 {"dup.txt", Bytes("first")}, {"DUP.TXT", Bytes("second")}}));
+    dir.Write("pk.pak", Archive({{"sub/a.bmp", Bytes("slash")},
+                                 {kana + ".txt", Bytes("kana")},
+                                 {"dup.txt", Bytes("first")},
+                                 {"DUP.TXT", Bytes("second")}}));
     EXPECT_EQ(LoadText("pk\\SUB\\A.BMP"), "slash");
     EXPECT_EQ(LoadText("pk\\" + kana + ".TXT"), "kana");
     EXPECT_EQ(LoadText("pk\\\x83\x61.txt"), "<none>");  // trail bytes are not folded
@@ -91,7 +95,8 @@ TEST(FileTest, SinglePackedFileNames) {
         {"\\a.\xE9", "\\a-23.pak"},
         {"x.bmp", "x98109112.pak"},
     };
-    for (const auto& [loose, packed] : cases) EXPECT_EQ(SinglePackedFileName(loose), packed) << loose;
+    for (const auto& [loose, packed] : cases)
+        EXPECT_EQ(SinglePackedFileName(loose), packed) << loose;
 }
 
 TEST(FileTest, SingleWithAnotherStoredNameIsIgnored) {
@@ -127,10 +132,13 @@ TEST(FileTest, DamagedContainersAreRefusedCleanly) {
         {"lower-case magic", with([](auto& b) { b[0] = 'z'; }), "<none>", "<none>"},
         {"single magic", with([](auto& b) { b[9] = 'S'; }), "<none>", "<none>"},
         {"index past the end", with([](auto& b) { b[13] = 0x7F; }), "<none>", "<none>"},
-        {"cut in the index", std::vector<uint8_t>(good.begin(), good.begin() + 20), "<none>", "<none>"},
+        {"cut in the index", std::vector<uint8_t>(good.begin(), good.begin() + 20), "<none>",
+         "<none>"},
         // The second entry's nameLen points past the index: the first entry stays usable.
-        {"second entry runs past", with([&](auto& b) { b[14 + 4 + 6 + 8] = 0xF0; }), "alpha", "<none>"},
-        {"block outside the file", with([](auto& b) { b[14 + 4 + 6 + 4 + 3] ^= 0x40; }), "<none>", "beta"},
+        {"second entry runs past", with([&](auto& b) { b[14 + 4 + 6 + 8] = 0xF0; }), "alpha",
+         "<none>"},
+        {"block outside the file", with([](auto& b) { b[14 + 4 + 6 + 4 + 3] ^= 0x40; }), "<none>",
+         "beta"},
         {"corrupt block", with([&](auto& b) { b[14 + indexSize + 5] ^= 0xFF; }), "<none>", "beta"},
         {"cut data", std::vector<uint8_t>(good.begin(), good.end() - 3), "alpha", "<none>"},
     };

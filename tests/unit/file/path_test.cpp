@@ -32,11 +32,9 @@ TEST(PathTest, ParentPath) {
 
 TEST(PathTest, CollapseAndSlashes) {
     const Case collapse[] = {
-        {"a\\\\\\b", "a\\b"},
-        {"\\\\srv\\x", "\\\\srv\\x"},
-        {"\\\\\\srv", "\\\\srv"},
-        {"a//b", "a\\b"},
-        {kHyou + "\\b", kHyou + "\\b"},  // trail byte then a real separator: both stay
+        {"a\\\\\\b", "a\\b"}, {"\\\\srv\\x", "\\\\srv\\x"},   {"\\\\\\srv", "\\\\srv"},
+        {"a//b", "a\\b"},     {kHyou + "\\b", kHyou + "\\b"},  // trail byte then a real separator:
+                                                               // both stay
     };
     for (const Case& c : collapse) EXPECT_EQ(CollapseBackslashes(c.input), c.expected) << c.input;
     EXPECT_EQ(ToSlash("a\\" + kHyou + "\\b"), "a/" + kHyou + "/b");
@@ -48,12 +46,9 @@ TEST(PathTest, SplitAndLower) {
         std::string input, dir, name;
     };
     const SplitCase splits[] = {
-        {"bg\\a.bmp", "bg", "a.bmp"},
-        {"a.bmp", "", "a.bmp"},
-        {"C:\\a.bmp", "C:", "a.bmp"},
-        {"\\a.bmp", "\\", "a.bmp"},
-        {"C:a.bmp", "C:", "a.bmp"},
-        {"x\\" + kHyou + ".bmp", "x", kHyou + ".bmp"},
+        {"bg\\a.bmp", "bg", "a.bmp"}, {"a.bmp", "", "a.bmp"},
+        {"C:\\a.bmp", "C:", "a.bmp"}, {"\\a.bmp", "\\", "a.bmp"},
+        {"C:a.bmp", "C:", "a.bmp"},   {"x\\" + kHyou + ".bmp", "x", kHyou + ".bmp"},
     };
     for (const SplitCase& c : splits) {
         auto [dir, name] = SplitDirName(c.input);
@@ -88,7 +83,7 @@ TEST(PathTest, MakeDirectoriesAndExists) {
     EXPECT_TRUE(MakeDirectories("save\\read\\scn"));
     EXPECT_TRUE(dir.Exists("save/read/scn"));
     EXPECT_FALSE(MakeDirectories("save\\read\\scn"));  // already there
-    EXPECT_TRUE(FileExists("SAVE\\Read"));               // folders count, case ignored
+    EXPECT_TRUE(FileExists("SAVE\\Read"));             // folders count, case ignored
     EXPECT_FALSE(FileExists(""));
     EXPECT_FALSE(FileExists("nothing"));
 }

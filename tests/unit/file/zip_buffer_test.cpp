@@ -92,7 +92,8 @@ TEST(ZipBufferTest, RefusesWhatZlibRefuses) {
     EXPECT_EQ(back, data);
 
     for (size_t size = 0; size < 5; ++size)
-        EXPECT_FALSE(Decode(std::vector<uint8_t>(block.begin(), block.begin() + long(size)))) << size;
+        EXPECT_FALSE(Decode(std::vector<uint8_t>(block.begin(), block.begin() + long(size))))
+            << size;
 
     // Every single-byte change gives the same verdict and bytes as a bare uncompress.
     for (size_t i = 0; i < block.size() - 4; i += 3) {
@@ -102,7 +103,8 @@ TEST(ZipBufferTest, RefusesWhatZlibRefuses) {
         CZipBuffer::Scramble(plain.data(), uint32_t(plain.size()));
         std::vector<uint8_t> expected(data.size());
         uLongf length = expected.size();
-        bool zlibOk = uncompress(expected.data(), &length, plain.data(), uLong(plain.size() - 4)) == Z_OK;
+        bool zlibOk =
+            uncompress(expected.data(), &length, plain.data(), uLong(plain.size() - 4)) == Z_OK;
         expected.resize(length);
         std::vector<uint8_t> got;
         bool ok = Decode(damaged, &got);

@@ -42,7 +42,8 @@ TEST_F(GameSceneFactoryTest, KnowsIdsOneToTwenty) {
         EXPECT_EQ(scene == &m_Play, id == 19) << id;
         EXPECT_EQ(dynamic_cast<CBootScene*>(scene) != nullptr, id == 1) << id;
         EXPECT_EQ(dynamic_cast<CBridgeScene*>(scene) != nullptr,
-                  id == 16 || id == 17 || id == 18 || id == 20) << id;
+                  id == 16 || id == 17 || id == 18 || id == 20)
+            << id;
         factory->DestroyScene(scene);  // the play scene survives this
     }
     factory->DestroyScene(nullptr);
@@ -51,7 +52,7 @@ TEST_F(GameSceneFactoryTest, KnowsIdsOneToTwenty) {
 
 TEST_F(GameSceneFactoryTest, BootSequenceShowsBothSplashesThenTheOpening) {
     m_Scenes.ChangeScene(1);
-    EXPECT_EQ(Frame(), 3);  // boot's Init already called the first splash
+    EXPECT_EQ(Frame(), 3);   // boot's Init already called the first splash
     m_Scenes.ReturnScene();  // the splash ends
     EXPECT_EQ(Frame(), 1);   // boot is current again and asks for the second
     EXPECT_EQ(Frame(), 2);

@@ -1,12 +1,13 @@
-#include "game/game_stores.h"
-
 #include <gtest/gtest.h>
 
+#include "game/game_stores.h"
 #include "unit/file/scoped_work_dir.h"
 
 namespace {
 
-void Defaults(CVariableStore& config) { config.Int(6) = 80; }
+void Defaults(CVariableStore& config) {
+    config.Int(6) = 80;
+}
 
 TEST(StoresTest, FreshGameGetsDefaultsAndSavesEverything) {
     ScopedWorkDir dir;
@@ -24,8 +25,8 @@ TEST(StoresTest, FreshGameGetsDefaultsAndSavesEverything) {
         stores.Choices().Add(3, "yes");
         stores.Save();
     }
-    for (const char* file : {"save/save00.sav", "save/global.sav", "save/cfg.sav",
-                             "save/read/selection.sav"})
+    for (const char* file :
+         {"save/save00.sav", "save/global.sav", "save/cfg.sav", "save/read/selection.sav"})
         EXPECT_TRUE(dir.Exists(file)) << file;
     CGameStores again;
     EXPECT_TRUE(again.Load(Defaults));

@@ -30,8 +30,10 @@ TEST(BlendScale, MatchesTheDefinitionAtEveryDepthAndLevel) {
     const RECT srcRect{2, 1, 38, 27};
     const RECT dstRect{-3, 2, 61, 50};
     const RECT clip{0, 0, 50, 45};
-    const int64_t stepX = int64_t(double(srcRect.Width() - 1) / double(dstRect.Width() - 1) * 65536.0);
-    const int64_t stepY = int64_t(double(srcRect.Height() - 1) / double(dstRect.Height() - 1) * 65536.0);
+    const int64_t stepX =
+        int64_t(double(srcRect.Width() - 1) / double(dstRect.Width() - 1) * 65536.0);
+    const int64_t stepY =
+        int64_t(double(srcRect.Height() - 1) / double(dstRect.Height() - 1) * 65536.0);
     for (int bpp : {15, 16, 24, 32}) {
         CSurface src;
         RandomPicture(src, 40, 30, bpp, uint32_t(bpp));
@@ -46,16 +48,21 @@ TEST(BlendScale, MatchesTheDefinitionAtEveryDepthAndLevel) {
                 for (int32_t y = 0; y < 48; ++y) {
                     for (int32_t x = 0; x < 55; ++x) {
                         COLORVALUE expect = background;
-                        if (x < clip.right && y < clip.bottom && x >= dstRect.left && y >= dstRect.top) {
-                            const int64_t fx = (x - dstRect.left) * stepX, fy = (y - dstRect.top) * stepY;
-                            const int32_t sx = srcRect.left + int32_t(fx >> 16), sy = srcRect.top + int32_t(fy >> 16);
+                        if (x < clip.right && y < clip.bottom && x >= dstRect.left &&
+                            y >= dstRect.top) {
+                            const int64_t fx = (x - dstRect.left) * stepX,
+                                          fy = (y - dstRect.top) * stepY;
+                            const int32_t sx = srcRect.left + int32_t(fx >> 16),
+                                          sy = srcRect.top + int32_t(fy >> 16);
                             if (mode == 0) {
                                 expect = src.GetPixel(sx, sy);
                             } else {
                                 const int32_t sx1 = sx < srcRect.right - 1 ? sx + 1 : sx;
                                 const int32_t sy1 = sy < srcRect.bottom - 1 ? sy + 1 : sy;
-                                const COLORVALUE upper = Lerp(src.GetPixel(sx, sy), src.GetPixel(sx1, sy), fx & 0xFFFF);
-                                const COLORVALUE lower = Lerp(src.GetPixel(sx, sy1), src.GetPixel(sx1, sy1), fx & 0xFFFF);
+                                const COLORVALUE upper =
+                                    Lerp(src.GetPixel(sx, sy), src.GetPixel(sx1, sy), fx & 0xFFFF);
+                                const COLORVALUE lower = Lerp(src.GetPixel(sx, sy1),
+                                                              src.GetPixel(sx1, sy1), fx & 0xFFFF);
                                 expect = Lerp(upper, lower, fy & 0xFFFF);
                                 // Repacked at the surface depth.
                                 CSurface one;
@@ -65,7 +72,8 @@ TEST(BlendScale, MatchesTheDefinitionAtEveryDepthAndLevel) {
                             }
                         }
                         ASSERT_EQ(dst.GetPixel(x, y), expect)
-                            << "bpp " << bpp << " mode " << mode << " level " << level << " at " << x << "," << y;
+                            << "bpp " << bpp << " mode " << mode << " level " << level << " at "
+                            << x << "," << y;
                     }
                 }
             }
@@ -82,27 +90,35 @@ TEST(BlendScale, RowPathsMatchPerPixelPaths) {
         RECT dstRect;
         int param;
     };
-    const Op ops[] = {{0, {-4, 3, 70, 51}, 0}, {1, {-4, 3, 70, 51}, 0}, {2, {10, 8, 46, 34}, 300}, {3, {10, 8, 46, 34}, 777}};
+    const Op ops[] = {{0, {-4, 3, 70, 51}, 0},
+                      {1, {-4, 3, 70, 51}, 0},
+                      {2, {10, 8, 46, 34}, 300},
+                      {3, {10, 8, 46, 34}, 777}};
     for (int bpp : {15, 16, 24, 32}) {
         CSurface src;
         RandomPicture(src, 40, 30, bpp, 77u + uint32_t(bpp));
-        src.SetColorKey(MakeColorRef(1, 2, 3));  // 0x030201 never drawn: RandomPicture avoids it below
+        src.SetColorKey(
+            MakeColorRef(1, 2, 3));  // 0x030201 never drawn: RandomPicture avoids it below
         for (int32_t y = 0; y < 30; ++y)
             for (int32_t x = 0; x < 40; ++x)
-                if ((src.GetPixel(x, y) & 0xF8F8F8) == (src.GetColorKey() & 0xF8F8F8)) src.SetPixel(x, y, 0xFFFFFF);
+                if ((src.GetPixel(x, y) & 0xF8F8F8) == (src.GetColorKey() & 0xF8F8F8))
+                    src.SetPixel(x, y, 0xFFFFFF);
         for (const Op& op : ops) {
             for (int opacity : {256, 100}) {
                 CSurface rows, pixels;
                 RandomPicture(rows, 64, 48, bpp, 5);
                 RandomPicture(pixels, 64, 48, bpp, 5);
                 src.SetColorKeyEnable(false);
-                rows.BlendBlt(op.mode, &src, op.dstRect, RECT{2, 1, 38, 27}, RECT{0, 0, 60, 44}, opacity, op.param);
+                rows.BlendBlt(op.mode, &src, op.dstRect, RECT{2, 1, 38, 27}, RECT{0, 0, 60, 44},
+                              opacity, op.param);
                 src.SetColorKeyEnable(true);
-                pixels.BlendBlt(op.mode, &src, op.dstRect, RECT{2, 1, 38, 27}, RECT{0, 0, 60, 44}, opacity, op.param);
+                pixels.BlendBlt(op.mode, &src, op.dstRect, RECT{2, 1, 38, 27}, RECT{0, 0, 60, 44},
+                                opacity, op.param);
                 for (int32_t y = 0; y < 48; ++y)
                     for (int32_t x = 0; x < 64; ++x)
                         ASSERT_EQ(rows.GetPixel(x, y), pixels.GetPixel(x, y))
-                            << "bpp " << bpp << " mode " << op.mode << " opacity " << opacity << " at " << x << "," << y;
+                            << "bpp " << bpp << " mode " << op.mode << " opacity " << opacity
+                            << " at " << x << "," << y;
             }
         }
     }

@@ -25,7 +25,8 @@ public:
         const size_t page = size_t(sysconf(_SC_PAGESIZE));
         m_Pages = (size + page - 1) / page;
         m_MapSize = (m_Pages + 2) * page;
-        m_Map = static_cast<uint8_t*>(mmap(nullptr, m_MapSize, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        m_Map = static_cast<uint8_t*>(
+            mmap(nullptr, m_MapSize, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
         mprotect(m_Map + page, m_Pages * page, PROT_READ | PROT_WRITE);
         m_Data = atEnd ? m_Map + page + m_Pages * page - size : m_Map + page;
     }
@@ -93,13 +94,15 @@ TEST(BlendSimd, RowsMatchScalarWithGuardPages) {
         FillRandom(r, dst.data(), n);
         for (uint8_t& a : alpha) a = RandomAlpha(r);
         // Some equal pixels and some key pixels.
-        for (int32_t i = 0; i < count; i += 5) std::memcpy(&dst[size_t(i) * bytes], &src[size_t(i) * bytes], size_t(bytes));
+        for (int32_t i = 0; i < count; i += 5)
+            std::memcpy(&dst[size_t(i) * bytes], &src[size_t(i) * bytes], size_t(bytes));
         BlendContext ctx;
         ctx.tables = &GetBlendTables();
         ctx.opacity = opacity;
         std::memcpy(&ctx.key, &src[0], size_t(bytes));
         ctx.key &= bytes == 2 ? 0xFFFFu : 0xFFFFFFu;
-        for (int32_t i = 0; i < count; i += 3) std::memcpy(&src[size_t(i) * bytes], &src[0], size_t(bytes));
+        for (int32_t i = 0; i < count; i += 3)
+            std::memcpy(&src[size_t(i) * bytes], &src[0], size_t(bytes));
 
         std::vector<uint8_t> expect = dst;
         const BlitRow scalarRow{expect.data(), nullptr, src.data(), alpha.data(), count};
@@ -113,14 +116,16 @@ TEST(BlendSimd, RowsMatchScalarWithGuardPages) {
             const BlitRow row{gd.Data(), nullptr, gs.Data(), ga.Data(), count};
             SelectBlitRow(depthClass, srcMode, false, opacity, level)(ctx, row);
             ASSERT_EQ(crc32(0, gd.Data(), uInt(n)), crc32(0, expect.data(), uInt(n)))
-                << "seed " << seed << " level " << CpuLevelName(level) << " depth class " << depthClass << " mode "
-                << srcMode << " opacity " << opacity << " count " << count;
+                << "seed " << seed << " level " << CpuLevelName(level) << " depth class "
+                << depthClass << " mode " << srcMode << " opacity " << opacity << " count "
+                << count;
         }
     }
 }
 
 // The CRC of the destination after drawing a random source onto a random destination.
-uint32_t DrawAndCrc(uint32_t seed, int bpp, int srcMode, bool dstAlpha, int mode, int opacity, int param) {
+uint32_t DrawAndCrc(uint32_t seed, int bpp, int srcMode, bool dstAlpha, int mode, int opacity,
+                    int param) {
     CMersenneTwister r(seed);
     CSurface dst, src;
     dst.Create(83, 61, bpp);
@@ -159,8 +164,9 @@ TEST(BlendSimd, EveryModeGivesTheSameImageAtEveryLevel) {
     struct ModeParam {
         int mode, param;
     };
-    const ModeParam modes[] = {{0, 0}, {0, 1}, {1, 1}, {2, 300}, {3, 700}, {4, 600}, {5, 400}, {6, 800}, {7, 500},
-                               {8, 500}, {9, 600}, {10, 3}, {11, 5}, {12, 7}, {13, 7}};
+    const ModeParam modes[] = {{0, 0},   {0, 1},   {1, 1},   {2, 300}, {3, 700},
+                               {4, 600}, {5, 400}, {6, 800}, {7, 500}, {8, 500},
+                               {9, 600}, {10, 3},  {11, 5},  {12, 7},  {13, 7}};
     uint32_t seed = 1000;
     for (int bpp : {15, 16, 24, 32}) {
         for (int srcMode = 0; srcMode < 3; ++srcMode) {
@@ -171,12 +177,16 @@ TEST(BlendSimd, EveryModeGivesTheSameImageAtEveryLevel) {
                         // Modes 0 and 1 with parameter 1 draw onto a larger (scaled) destination.
                         const int param = m.param;
                         SetCpuLevel(CpuLevel::Scalar);
-                        const uint32_t expect = DrawAndCrc(seed, bpp, srcMode, dstAlpha, m.mode, opacity, param);
+                        const uint32_t expect =
+                            DrawAndCrc(seed, bpp, srcMode, dstAlpha, m.mode, opacity, param);
                         for (CpuLevel level : SimdLevels()) {
                             SetCpuLevel(level);
-                            ASSERT_EQ(DrawAndCrc(seed, bpp, srcMode, dstAlpha, m.mode, opacity, param), expect)
-                                << "seed " << seed << " bpp " << bpp << " source mode " << srcMode << " mode " << m.mode
-                                << " opacity " << opacity << " level " << CpuLevelName(level);
+                            ASSERT_EQ(
+                                DrawAndCrc(seed, bpp, srcMode, dstAlpha, m.mode, opacity, param),
+                                expect)
+                                << "seed " << seed << " bpp " << bpp << " source mode " << srcMode
+                                << " mode " << m.mode << " opacity " << opacity << " level "
+                                << CpuLevelName(level);
                         }
                     }
                 }

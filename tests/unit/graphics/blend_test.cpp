@@ -70,7 +70,8 @@ TEST(Blend, PixelArithmetic) {
     const uint32_t c45 = uint32_t(t.t8[45][255] + t.t8[210][10]);
     EXPECT_EQ(dst.GetPixel(0, 0), c45 * 0x010101u);
     dst.Fill(MakeColorRef(10, 10, 10));
-    EXPECT_FALSE(dst.Blt(&src, 0, 0, RECT{0, 0, 1, 1}, kNoClip, 150) && dst.GetPixel(0, 0) != 0x0A0A0Au);
+    EXPECT_FALSE(dst.Blt(&src, 0, 0, RECT{0, 0, 1, 1}, kNoClip, 150) &&
+                 dst.GetPixel(0, 0) != 0x0A0A0Au);
     EXPECT_EQ(dst.GetPixel(0, 0), 0x0A0A0Au);
 
     // 16 bpp: opacity 7 changes nothing, 8 uses level 1.
@@ -180,13 +181,14 @@ TEST(Blend, BlindsAndDissolveCells) {
         int mode, p;
         uint16_t mask;  // bit = cell index drawn
     };
-    for (const Cells c : {Cells{7, 64, (1 << 2) | (1 << 8)}, Cells{7, 960, 0xFFFF}, Cells{8, 32, 1}, Cells{8, 992, 0xFFFF},
-                          Cells{7, 0, 0}, Cells{8, 100, 0x3}}) {
+    for (const Cells c : {Cells{7, 64, (1 << 2) | (1 << 8)}, Cells{7, 960, 0xFFFF}, Cells{8, 32, 1},
+                          Cells{8, 992, 0xFFFF}, Cells{7, 0, 0}, Cells{8, 100, 0x3}}) {
         dst.Fill(0);
         dst.BlendBlt(c.mode, &src, RECT{4, 8, 68, 72}, RECT{0, 0, 64, 64}, kNoClip, 255, c.p);
         for (int cell = 0; cell < 16; ++cell) {
             const int32_t x = 4 + 8 + (cell & 3), y = 8 + 4 + (cell >> 2);
-            EXPECT_EQ(dst.GetPixel(x, y) != 0, ((c.mask >> cell) & 1) != 0) << c.mode << " p " << c.p << " cell " << cell;
+            EXPECT_EQ(dst.GetPixel(x, y) != 0, ((c.mask >> cell) & 1) != 0)
+                << c.mode << " p " << c.p << " cell " << cell;
         }
     }
 }
@@ -210,7 +212,8 @@ TEST(Blend, MosaicBlocksCentreOnTheDestinationPoint) {
     // A colour-keyed source draws nothing.
     dst.Fill(0);
     src.SetColorKeyEnable(true);
-    EXPECT_FALSE(dst.BlendBlt(11, &src, RECT{100, 100, 200, 120}, RECT{0, 0, 100, 20}, kNoClip, 255, 8));
+    EXPECT_FALSE(
+        dst.BlendBlt(11, &src, RECT{100, 100, 200, 120}, RECT{0, 0, 100, 20}, kNoClip, 255, 8));
 }
 
 TEST(Blend, RotationHalfTurnMirrors) {
@@ -262,7 +265,8 @@ TEST(Blend, ScatterLeavesGapsSmearCovers) {
     EXPECT_FALSE(DrawScatter(job, 0, 0, RECT{0, 0, 64, 1}, kNoClip, 6, true, 99).IsEmpty());
     for (int32_t x = 3; x < 64; ++x) EXPECT_EQ(dst.GetPixel(x, 0), 0xFFFFFFu) << x;
     dst.Fill(0);
-    EXPECT_EQ(DrawScatter(job, 0, 0, RECT{0, 0, 64, 1}, kNoClip, 6, false, 99), (RECT{0, 0, 64, 1}));
+    EXPECT_EQ(DrawScatter(job, 0, 0, RECT{0, 0, 64, 1}, kNoClip, 6, false, 99),
+              (RECT{0, 0, 64, 1}));
     int gaps = 0;
     for (int32_t x = 0; x < 64; ++x) gaps += dst.GetPixel(x, 0) == 0;
     EXPECT_GT(gaps, 0);
@@ -292,7 +296,8 @@ TEST(Blend, RandomDissolveIsTheSameWhateverTheClip) {
             drawn += whole.GetPixel(x, y) != 0;
             // Blocks of 2 x 2 from the destination point (3, 1).
             if (x >= 3 && y >= 1 && x < 38 && y < 28) {
-                EXPECT_EQ(whole.GetPixel(x, y), whole.GetPixel(x - ((x - 3) & 1), y - ((y - 1) & 1)));
+                EXPECT_EQ(whole.GetPixel(x, y),
+                          whole.GetPixel(x - ((x - 3) & 1), y - ((y - 1) & 1)));
             }
         }
     }
@@ -321,13 +326,14 @@ TEST(Blend, GetBlendBounds) {
         {2, {20, 30, 30, 40}, kNoClip, 1023, {18, 28, 33, 43}},
         {10, {20, 30, 30, 40}, kNoClip, 4, {18, 28, 31, 41}},
         {12, {20, 30, 30, 40}, kNoClip, 6, {17, 30, 42, 40}},
-        {0, {0, 0, 40, 40}, kNoClip, 0, {0, 0, 40, 40}},     // scaled
-        {1, {0, 0, 1, 40}, kNoClip, 0, {}},                 // scaled, 1 pixel wide
-        {5, {0, 0, 40, 40}, kNoClip, 0, {}},                // scaled, other mode
-        {0, {20, 30, 30, 40}, {0, 0, 10, -1}, 0, {}},        // negative clip bottom
+        {0, {0, 0, 40, 40}, kNoClip, 0, {0, 0, 40, 40}},  // scaled
+        {1, {0, 0, 1, 40}, kNoClip, 0, {}},               // scaled, 1 pixel wide
+        {5, {0, 0, 40, 40}, kNoClip, 0, {}},              // scaled, other mode
+        {0, {20, 30, 30, 40}, {0, 0, 10, -1}, 0, {}},     // negative clip bottom
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(dst.GetBlendBounds(c.mode, &src, c.dstRect, r10, c.clip, 255, c.param), c.expect) << c.mode;
+        EXPECT_EQ(dst.GetBlendBounds(c.mode, &src, c.dstRect, r10, c.clip, 255, c.param), c.expect)
+            << c.mode;
     }
 }
 

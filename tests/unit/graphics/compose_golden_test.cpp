@@ -32,7 +32,8 @@ TEST_P(ComposeGoldenTest, FrameMatchesTheGolden) {
         scene.List().DrawDirty(&presenter.GetBackBuffer());
         ASSERT_EQ(presenter.Update(), 1);
         if (const char* dir = std::getenv("KORVANE_SCREENSHOT_DIR")) {
-            m_Host.SaveScreenshot(std::string(dir) + "/compose_" + std::to_string(golden.depth) + ".png");
+            m_Host.SaveScreenshot(std::string(dir) + "/compose_" + std::to_string(golden.depth) +
+                                  ".png");
         }
         EXPECT_EQ(m_Host.GetFrameCrc(), golden.crc) << std::hex << m_Host.GetFrameCrc();
 

@@ -71,7 +71,8 @@ private:
                 const int64_t dx = 2 * x - w, dy = 2 * y - h;
                 const int64_t d = dx * dx * h * h + dy * dy * w * w;  // < w^2 h^2 inside
                 const int64_t edge = int64_t(w) * w * h * h;
-                const int a = d >= edge ? 0 : int(std::min<int64_t>(255, (edge - d) * 255 * 6 / edge));
+                const int a =
+                    d >= edge ? 0 : int(std::min<int64_t>(255, (edge - d) * 255 * 6 / edge));
                 s->SetAlpha(x, y, uint8_t(a));
                 const uint32_t shade = (x / 20 + y / 20) % 3 == 0 ? 80 : uint32_t(y * 96 / h);
                 s->SetPixel(x, y, _Darken(tint, shade));
@@ -104,7 +105,10 @@ private:
         ISurface* s = sprite.GetSurface();
         for (int32_t y = 0; y < h; ++y) {
             for (int32_t x = 0; x < w; ++x) {
-                s->SetPixel(x, y, (y < 10 || x < 10) ? 0xFFFFFF : uint32_t(x * 2) << 16 | uint32_t(y * 3) << 8 | 0x40);
+                s->SetPixel(x, y,
+                            (y < 10 || x < 10)
+                                ? 0xFFFFFF
+                                : uint32_t(x * 2) << 16 | uint32_t(y * 3) << 8 | 0x40);
             }
         }
     }

@@ -31,7 +31,9 @@ TEST(DirtyRectList, MergesContainsAndCollapses) {
         {"contained ignored", {{0, 0, 10, 10}, {2, 2, 5, 5}}, {{0, 0, 10, 10}}},
         {"empty ignored", {{5, 5, 5, 9}, {0, 0, 3, 3}, {4, 4, 9, 4}}, {{0, 0, 3, 3}}},
         // The bridge joins the first entry, which then takes in the third: one box.
-        {"grown entry keeps merging", {{0, 0, 10, 10}, {30, 0, 40, 10}, {10, 0, 30, 10}}, {{0, 0, 40, 10}}},
+        {"grown entry keeps merging",
+         {{0, 0, 10, 10}, {30, 0, 40, 10}, {10, 0, 30, 10}},
+         {{0, 0, 40, 10}}},
         {"fifth collapses to the bounding box",
          {{0, 0, 2, 2}, {10, 0, 12, 2}, {20, 0, 22, 2}, {30, 0, 32, 2}, {40, 40, 42, 42}},
          {{0, 0, 42, 42}}},
@@ -89,9 +91,10 @@ public:
     }
     void Draw(CSurface*, int32_t left, int32_t top, int32_t right, int32_t bottom) override {
         const RECT r{left, top, right, bottom};
-        m_Log.push_back(r.IsEmpty() ? m_Name + ".clear"
-                                    : m_Name + ".draw(" + std::to_string(left) + "," + std::to_string(top) + "," +
-                                          std::to_string(right) + "," + std::to_string(bottom) + ")");
+        m_Log.push_back(r.IsEmpty()
+                            ? m_Name + ".clear"
+                            : m_Name + ".draw(" + std::to_string(left) + "," + std::to_string(top) +
+                                  "," + std::to_string(right) + "," + std::to_string(bottom) + ")");
         m_Dirty.Clear();
         if (onDraw) onDraw();
     }
@@ -150,9 +153,9 @@ TEST_F(DrawListTest, DrawsEachDirtyRectInPriorityOrderAndClearsHiddenChildren) {
     EXPECT_EQ(list.GetDirtyCount(), 2);  // a and b merged; c's area marked by hiding it
     TakeLog();
     list.DrawDirty(nullptr);
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"a.draw(0,0,15,10)", "b.draw(0,0,15,10)", "c.clear",
-                                                   "a.draw(100,100,110,110)", "b.draw(100,100,110,110)",
-                                                   "c.clear"}));
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"a.draw(0,0,15,10)", "b.draw(0,0,15,10)",
+                                                   "c.clear", "a.draw(100,100,110,110)",
+                                                   "b.draw(100,100,110,110)", "c.clear"}));
     // Nothing dirty: every child only clears.
     list.DrawDirty(nullptr);
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{"a.clear", "b.clear", "c.clear"}));
@@ -189,7 +192,8 @@ TEST_F(DrawListTest, ChangesDuringAWalkTakeEffectWhenItEnds) {
     list.Update();
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{"a.update", "a.update"}));
 
-    // Removing everything while drawing: the walk finishes over live entries, then the list is empty.
+    // Removing everything while drawing: the walk finishes over live entries, then the list is
+    // empty.
     a.onDraw = [&] { list.RemoveAll(); };
     list.DrawDirty(nullptr);
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{"c.draw(0,0,15,10)", "a.draw(0,0,15,10)"}));

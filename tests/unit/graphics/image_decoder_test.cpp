@@ -18,7 +18,8 @@ namespace {
 // Pixel (x, y), y = 0 at the top, of a decoded image as 0x00RRGGBB.
 uint32_t DecodedPixel(const IImageDecoder& d, int32_t x, int32_t y) {
     const int32_t h = d.GetSize().cy;
-    const uint8_t* p = d.GetBits() + size_t(h - 1 - y) * size_t(d.GetPitch()) + size_t(x) * size_t(d.GetBpp() / 8);
+    const uint8_t* p =
+        d.GetBits() + size_t(h - 1 - y) * size_t(d.GetPitch()) + size_t(x) * size_t(d.GetBpp() / 8);
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
 }
 
@@ -28,7 +29,8 @@ TEST(BmpDecoder, ReadsEachDepthBottomUpAndTopDown) {
         bool topDown;
         int expectBpp;
     };
-    for (const Case c : {Case{24, false, 24}, Case{32, false, 32}, Case{24, true, 24}, Case{8, false, 24}}) {
+    for (const Case c :
+         {Case{24, false, 24}, Case{32, false, 32}, Case{24, true, 24}, Case{8, false, 24}}) {
         SCOPED_TRACE(testing::Message() << c.bits << (c.topDown ? " top-down" : ""));
         const auto bytes = MakeBmp(3, 4, c.bits, c.topDown);
         CBmpDecoder d;
@@ -66,7 +68,8 @@ TEST(BmpDecoder, RefusesWhatItCannotRead) {
     auto hugeArea = MakeBmp(2, 2, 24);
     Put32(hugeArea, 18, 8000);
     Put32(hugeArea, 22, 8000);
-    for (const auto* bytes : {&notBm, &sixteen, &four, &rle, &shortData, &zeroWidth, &hugeHeader, &hugeArea}) {
+    for (const auto* bytes :
+         {&notBm, &sixteen, &four, &rle, &shortData, &zeroWidth, &hugeHeader, &hugeArea}) {
         CBmpDecoder d;
         EXPECT_FALSE(d.Decode(bytes->data(), bytes->size()));
         EXPECT_EQ(d.GetBits(), nullptr);
@@ -93,10 +96,12 @@ TEST(BmpDecoder, AlphaFileNameAndPairing) {
 }
 
 TEST(ImageFile, LoadsThroughTheFileLayerWithAlpha) {
-    const auto dir = std::filesystem::temp_directory_path() / ("korvane_image_" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("korvane_image_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     auto write = [&](const char* name, const std::vector<uint8_t>& bytes) {
-        std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        std::ofstream(dir / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     };
     write("pic.BMP", MakeBmp(5, 2, 24));
     write("pic.alp", std::vector<uint8_t>{0, 255, 128, 1, 2, 3, 4, 5, 6, 7});
@@ -146,12 +151,21 @@ TEST(PngDecoder, ExpandsEveryColourTypeToBgr) {
         {"grey", MakePng(5, 1, 8, PNG_COLOR_TYPE_GRAY, {{0, 77, 0, 0, 0}}), 0x4D4D4Du, -1},
         {"grey 2-bit", MakePng(5, 1, 2, PNG_COLOR_TYPE_GRAY, {{0x24, 0}}), 0xAAAAAAu, -1},
         {"rgb 16-bit",
-         MakePng(5, 1, 16, PNG_COLOR_TYPE_RGB, {{0, 0, 0, 0, 0, 0, 0x12, 0x99, 0x34, 0x99, 0x56, 0x99, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}),
+         MakePng(5, 1, 16, PNG_COLOR_TYPE_RGB,
+                 {{0, 0, 0, 0, 0, 0, 0x12, 0x99, 0x34, 0x99, 0x56, 0x99, 0, 0, 0,
+                   0, 0, 0, 0, 0, 0, 0,    0,    0,    0,    0,    0,    0, 0, 0}}),
          0x123456u, -1},
-        {"palette", MakePng(5, 1, 8, PNG_COLOR_TYPE_PALETTE, {{0, 1, 0, 0, 0}}, palette), 0x28323Cu, -1},
-        {"palette + tRNS", MakePng(5, 1, 8, PNG_COLOR_TYPE_PALETTE, {{0, 1, 0, 0, 0}}, palette, {255, 99}), 0x28323Cu, 99},
-        {"grey + alpha", MakePng(5, 1, 8, PNG_COLOR_TYPE_GRAY_ALPHA, {{0, 0, 9, 33, 0, 0, 0, 0, 0, 0}}), 0x090909u, 33},
-        {"rgba", MakePng(5, 1, 8, PNG_COLOR_TYPE_RGB_ALPHA, {{0, 0, 0, 0, 1, 2, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}), 0x010203u, 4},
+        {"palette", MakePng(5, 1, 8, PNG_COLOR_TYPE_PALETTE, {{0, 1, 0, 0, 0}}, palette), 0x28323Cu,
+         -1},
+        {"palette + tRNS",
+         MakePng(5, 1, 8, PNG_COLOR_TYPE_PALETTE, {{0, 1, 0, 0, 0}}, palette, {255, 99}), 0x28323Cu,
+         99},
+        {"grey + alpha",
+         MakePng(5, 1, 8, PNG_COLOR_TYPE_GRAY_ALPHA, {{0, 0, 9, 33, 0, 0, 0, 0, 0, 0}}), 0x090909u,
+         33},
+        {"rgba", MakePng(5, 1, 8, PNG_COLOR_TYPE_RGB_ALPHA, {{0, 0, 0, 0, 1, 2, 3, 4, 0, 0,
+                                                              0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}),
+         0x010203u, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,13 +188,14 @@ TEST(PngDecoder, RowsComeOutBottomUpWithAlphaTopDown) {
     const auto bytes = MakePng(1, 2, 8, PNG_COLOR_TYPE_RGB_ALPHA, {{1, 1, 1, 10}, {2, 2, 2, 20}});
     CPngDecoder d;
     ASSERT_TRUE(d.Decode(bytes.data(), bytes.size()));
-    EXPECT_EQ(d.GetBits()[0], 2);          // first stored row = bottom
-    EXPECT_EQ(d.GetAlphaBits()[0], 10);    // first alpha row = top
+    EXPECT_EQ(d.GetBits()[0], 2);        // first stored row = bottom
+    EXPECT_EQ(d.GetAlphaBits()[0], 10);  // first alpha row = top
     EXPECT_EQ(d.GetAlphaBits()[4], 20);
 }
 
 TEST(PngDecoder, DamagedDataFailsCleanly) {
-    auto good = MakePng(4, 4, 8, PNG_COLOR_TYPE_RGB, std::vector<std::vector<uint8_t>>(4, std::vector<uint8_t>(12, 7)));
+    auto good = MakePng(4, 4, 8, PNG_COLOR_TYPE_RGB,
+                        std::vector<std::vector<uint8_t>>(4, std::vector<uint8_t>(12, 7)));
     std::vector<std::vector<uint8_t>> damaged;
     for (size_t cut : {size_t(8), size_t(20), good.size() / 2, good.size() - 13}) {
         damaged.emplace_back(good.begin(), good.begin() + long(cut));
@@ -213,8 +228,10 @@ namespace {
 // the byte the targets read first: the surface depth (low two bits) and, for BMP, bit 2 to
 // pair the back half of the input as an alpha plane.
 TEST(ImageFuzzSeeds, DISABLED_WriteFuzzSeeds) {
-    const std::filesystem::path corpus = std::filesystem::path(KORVANE_TEST_DATA) / ".." / "fuzz" / "corpus";
-    auto write = [&](const char* target, const char* name, uint8_t first, const std::vector<uint8_t>& bytes) {
+    const std::filesystem::path corpus =
+        std::filesystem::path(KORVANE_TEST_DATA) / ".." / "fuzz" / "corpus";
+    auto write = [&](const char* target, const char* name, uint8_t first,
+                     const std::vector<uint8_t>& bytes) {
         std::filesystem::create_directories(corpus / target);
         std::ofstream out(corpus / target / name, std::ios::binary);
         out.put(char(first));
@@ -228,9 +245,13 @@ TEST(ImageFuzzSeeds, DISABLED_WriteFuzzSeeds) {
     write("png_decoder", "grey2", 0, MakePng(5, 1, 2, PNG_COLOR_TYPE_GRAY, {{0x24, 0}}));
     write("png_decoder", "rgb16", 1,
           MakePng(2, 1, 16, PNG_COLOR_TYPE_RGB, {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}}));
-    write("png_decoder", "palette_trns", 2, MakePng(3, 2, 8, PNG_COLOR_TYPE_PALETTE, {{0, 1, 0}, {1, 1, 0}}, palette, {255, 99}));
-    write("png_decoder", "rgba", 3, MakePng(2, 2, 8, PNG_COLOR_TYPE_RGB_ALPHA, {{1, 2, 3, 4, 5, 6, 7, 8}, {9, 10, 11, 12, 13, 14, 15, 16}}));
-    write("png_decoder", "grey_alpha", 3, MakePng(3, 1, 8, PNG_COLOR_TYPE_GRAY_ALPHA, {{1, 2, 3, 4, 5, 6}}));
+    write("png_decoder", "palette_trns", 2,
+          MakePng(3, 2, 8, PNG_COLOR_TYPE_PALETTE, {{0, 1, 0}, {1, 1, 0}}, palette, {255, 99}));
+    write("png_decoder", "rgba", 3,
+          MakePng(2, 2, 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                  {{1, 2, 3, 4, 5, 6, 7, 8}, {9, 10, 11, 12, 13, 14, 15, 16}}));
+    write("png_decoder", "grey_alpha", 3,
+          MakePng(3, 1, 8, PNG_COLOR_TYPE_GRAY_ALPHA, {{1, 2, 3, 4, 5, 6}}));
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ inline void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
 
 // A BMP whose pixel (x, y) (y = 0 at the top) has blue x, green y, red 200 (or, at 8 bpp,
 // palette index x + y whose entry is blue i, green 255 - i, red 7).
-inline std::vector<uint8_t> MakeBmp(int32_t width, int32_t height, int bitCount, bool topDown = false) {
+inline std::vector<uint8_t> MakeBmp(int32_t width, int32_t height, int bitCount,
+                                    bool topDown = false) {
     const size_t pitch = size_t((width * (bitCount / 8) + 3) & ~3);
     const size_t palette = bitCount == 8 ? 1024 : 0;
     std::vector<uint8_t> b(54 + palette + pitch * size_t(height), 0);
@@ -62,10 +63,11 @@ inline std::vector<uint8_t> MakePng(uint32_t width, uint32_t height, int bitDept
             v->insert(v->end(), data, data + n);
         },
         nullptr);
-    png_set_IHDR(png, info, width, height, bitDepth, colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, width, height, bitDepth, colorType, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (!palette.empty()) png_set_PLTE(png, info, palette.data(), int(palette.size()));
-    if (!transparency.empty()) png_set_tRNS(png, info, transparency.data(), int(transparency.size()), nullptr);
+    if (!transparency.empty())
+        png_set_tRNS(png, info, transparency.data(), int(transparency.size()), nullptr);
     std::vector<png_bytep> pointers;
     for (const auto& r : rows) pointers.push_back(const_cast<png_bytep>(r.data()));
     png_set_rows(png, info, pointers.data());

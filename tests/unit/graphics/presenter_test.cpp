@@ -23,7 +23,8 @@ protected:
         ASSERT_TRUE(m_App.OpenWindow());
         m_Window = m_App.GetHWnd();
         m_Presenter = std::make_unique<CPresenter>();
-        m_Dir = std::filesystem::temp_directory_path() / ("korvane_presenter_" + std::to_string(::getpid()));
+        m_Dir = std::filesystem::temp_directory_path() /
+                ("korvane_presenter_" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_Dir);
     }
     void TearDown() override {

@@ -1,6 +1,7 @@
+#include "graphics/rule_image.h"
+
 #include <gtest/gtest.h>
 
-#include "graphics/rule_image.h"
 #include "graphics/surface.h"
 
 namespace {
@@ -21,7 +22,8 @@ TEST(RuleImage, BuildTilesAndReadsTheLowByte) {
     EXPECT_EQ(rule.GetPitch(), 4);
     const uint8_t expect[4] = {0x10, 0x20, 0x30, 0x40};
     for (int32_t y = 0; y < 4; ++y)
-        for (int32_t x = 0; x < 4; ++x) EXPECT_EQ(rule.GetRule(x, y), expect[(y % 2) * 2 + x % 2]) << x << "," << y;
+        for (int32_t x = 0; x < 4; ++x)
+            EXPECT_EQ(rule.GetRule(x, y), expect[(y % 2) * 2 + x % 2]) << x << "," << y;
 
     // A 16-bit picture whose low byte is 0x1F gives 0xF8; size 0 means the picture's own.
     CSurface low;

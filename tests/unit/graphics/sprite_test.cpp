@@ -123,7 +123,8 @@ TEST_F(SpriteTest, DrawListComposesIntoTheBackBuffer) {
     list.Add(&front, 1);
     list.Add(&m_Sprite, 0);
     list.DrawDirty(&m_Target);
-    EXPECT_EQ(Row(3, 0, 8), (std::vector<COLORVALUE>{kRed, kRed, kBlue, kBlue, kBlue, kBlue, kRed, kRed}));
+    EXPECT_EQ(Row(3, 0, 8),
+              (std::vector<COLORVALUE>{kRed, kRed, kBlue, kBlue, kBlue, kBlue, kRed, kRed}));
     EXPECT_EQ(m_Target.GetDirtyList().GetRect(0), (RECT{0, 0, 10, 10}));
 
     // Moving the front sprite repaints only the two small areas, back one first.
@@ -133,7 +134,8 @@ TEST_F(SpriteTest, DrawListComposesIntoTheBackBuffer) {
     EXPECT_EQ(Row(3, 0, 8), std::vector<COLORVALUE>(8, kRed));
     EXPECT_EQ(Row(3, 29, 35), (std::vector<COLORVALUE>{0, kBlue, kBlue, kBlue, kBlue, 0}));
     std::vector<RECT> marked;
-    for (int i = 0; i < m_Target.GetDirtyList().GetCount(); ++i) marked.push_back(m_Target.GetDirtyList().GetRect(i));
+    for (int i = 0; i < m_Target.GetDirtyList().GetCount(); ++i)
+        marked.push_back(m_Target.GetDirtyList().GetRect(i));
     EXPECT_EQ(marked, (std::vector<RECT>{{2, 2, 6, 6}, {30, 2, 34, 6}}));
 }
 

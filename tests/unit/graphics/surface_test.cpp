@@ -97,7 +97,7 @@ TEST(Surface, ColorKeyIsStoredAsColourValue) {
     CMemorySurface s;
     ASSERT_TRUE(s.Create(1, 1, 32));
     EXPECT_EQ(s.GetColorKey(), 0x00FF00u);  // pure green by default
-    s.SetColorKey(0x0000FF);               // red as a COLORREF
+    s.SetColorKey(0x0000FF);                // red as a COLORREF
     EXPECT_EQ(s.GetColorKey(), 0x00FF0000u);
 }
 
@@ -112,7 +112,8 @@ TEST(Surface, FillClampsToTheSurface) {
         const COLORVALUE white = s.GetPixel(12, 3);
         for (int y = 0; y < 4; ++y) {
             for (int x = 0; x < 13; ++x) {
-                EXPECT_EQ(s.GetPixel(x, y), (y >= 1 && x < 11) ? red : white) << bpp << " " << x << "," << y;
+                EXPECT_EQ(s.GetPixel(x, y), (y >= 1 && x < 11) ? red : white)
+                    << bpp << " " << x << "," << y;
             }
         }
     }

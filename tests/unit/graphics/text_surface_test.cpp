@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "graphics/surface_registry.h"
-#include "unit/app/host_fixture.h"
 #include "platform/text/encoding.h"
+#include "unit/app/host_fixture.h"
 
 namespace {
 
-std::string Sjis(const char* utf8) { return platform::Utf8ToSjis(utf8); }
+std::string Sjis(const char* utf8) {
+    return platform::Utf8ToSjis(utf8);
+}
 
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kRed = 0x0000FF;  // a colour reference: red in the low byte
@@ -61,9 +63,11 @@ TEST(FontStyle, MeasuresLinesWithSpacing) {
         int32_t width, height;
     } cases[] = {
         {"AB\nC", abWidth, 2 * 16},
-        {"A\rB", abWidth, 16},             // a lone carriage return is dropped
-        {"\x81\x0A" "A", 0, 16},           // 0x0A as a trail byte does not end the line
-        {"\x83\x5C\n\x83\x5C", 12, 32},    // 0x5C as a trail byte is part of the character
+        {"A\rB", abWidth, 16},  // a lone carriage return is dropped
+        {"\x81\x0A"
+         "A",
+         0, 16},                         // 0x0A as a trail byte does not end the line
+        {"\x83\x5C\n\x83\x5C", 12, 32},  // 0x5C as a trail byte is part of the character
         {"C\r\n", 6, 32},
     };
     for (const Case& c : cases) {
@@ -74,7 +78,10 @@ TEST(FontStyle, MeasuresLinesWithSpacing) {
         }
         EXPECT_EQ(h, c.height) << platform::SjisToUtf8(c.text);
     }
-    EXPECT_EQ(CFontStyle::SplitLines("\x81\x0A" "A").size(), 1u);
+    EXPECT_EQ(CFontStyle::SplitLines("\x81\x0A"
+                                     "A")
+                  .size(),
+              1u);
 }
 
 TEST(FontStyle, FacePresetsAndDrawing) {
@@ -128,7 +135,8 @@ TEST(TextSurface, PlainAndSupersampledStyles) {
             for (int x = 0; x < 12; ++x) {
                 int sum = 0;
                 for (int dy = 0; dy < factor; ++dy)
-                    for (int dx = 0; dx < factor; ++dx) sum += scratch[size_t((y * factor + dy) * 12 * factor + x * factor + dx)];
+                    for (int dx = 0; dx < factor; ++dx)
+                        sum += scratch[size_t((y * factor + dy) * 12 * factor + x * factor + dx)];
                 expected.push_back(uint8_t(sum / (factor * factor)));
             }
         EXPECT_EQ(AlphaOf(f.text), expected) << style;
@@ -155,7 +163,8 @@ TEST(TextSurface, ShadowWithNegativeOffset) {
                 EXPECT_EQ(f.text.GetAlpha(x, y), 255);
             } else if (text == 0 && shadow == 255) {
                 ++shadowPixels;
-                EXPECT_EQ(f.text.GetPixel(x, y), 0xFF0000u) << x << "," << y;  // red as a colour value
+                EXPECT_EQ(f.text.GetPixel(x, y), 0xFF0000u)
+                    << x << "," << y;  // red as a colour value
                 EXPECT_EQ(f.text.GetAlpha(x, y), 255);
             } else if (text == 0 && shadow == 0) {
                 EXPECT_EQ(f.text.GetAlpha(x, y), 0) << x << "," << y;
@@ -189,11 +198,13 @@ TEST(TextSurface, OutlineSides) {
             for (int32_t x = 0; x < base.size.cx + 2; ++x) {
                 const uint8_t text = base.At(x - 1, y - 1);
                 uint8_t decoration = 0;
-                for (POINT side : c.sides) decoration = std::max(decoration, base.At(x - side.x, y - side.y));
+                for (POINT side : c.sides)
+                    decoration = std::max(decoration, base.At(x - side.x, y - side.y));
                 // Ink exactly where the text or a drawn side covers, and nothing from the others.
                 mismatches += (f.text.GetAlpha(x, y) != 0) != (text != 0 || decoration != 0);
                 if (text == 255) mismatches += f.text.GetPixel(x, y) != 0xFFFFFFu;
-                if (text == 0 && decoration == 255) mismatches += f.text.GetPixel(x, y) != 0xFF0000u;
+                if (text == 0 && decoration == 255)
+                    mismatches += f.text.GetPixel(x, y) != 0xFF0000u;
             }
         }
         EXPECT_EQ(mismatches, 0) << c.style;
@@ -279,7 +290,8 @@ TEST_F(HeadlessText, JapaneseInEveryFace) {
         for (int k = 0; k < 4; ++k) {
             int ink = 0;
             for (int32_t y = 0; y < size.cy; ++y)
-                for (int32_t x = k * size.cx / 4; x < (k + 1) * size.cx / 4; ++x) ink += alpha[size_t(y * size.cx + x)] > 64;
+                for (int32_t x = k * size.cx / 4; x < (k + 1) * size.cx / 4; ++x)
+                    ink += alpha[size_t(y * size.cx + x)] > 64;
             EXPECT_GT(ink, 10) << "face " << face << " char " << k;
         }
     }

@@ -190,8 +190,10 @@ std::string Format(const Table& table) {
     std::string out = "{\n";
     char line[160];
     for (int k = 0; k < kKinds; ++k) {
-        std::snprintf(line, sizeof line, "    {0x%08x, 0x%08x, 0x%08x, 0x%08x, 0x%08x, 0x%08x},  // %d\n", table[k][0],
-                      table[k][1], table[k][2], table[k][3], table[k][4], table[k][5], k + kFirstKind);
+        std::snprintf(line, sizeof line,
+                      "    {0x%08x, 0x%08x, 0x%08x, 0x%08x, 0x%08x, 0x%08x},  // %d\n", table[k][0],
+                      table[k][1], table[k][2], table[k][3], table[k][4], table[k][5],
+                      k + kFirstKind);
         out += line;
     }
     return out + "}";
@@ -221,16 +223,19 @@ TEST(TransitionGolden, EveryKindMatchesItsPictureAtEveryLevel) {
                 for (int i = 0; i < kProgressCount; ++i) {
                     const int kind = k + kFirstKind;
                     actual[k][i] = pictures.Draw(kind, kProgress[i], bpp);
-                    EXPECT_EQ(actual[k][i], golden[k][i]) << "kind " << kind << " progress " << kProgress[i] << " at "
-                                                          << bpp << " bpp, " << CpuLevelName(level);
+                    EXPECT_EQ(actual[k][i], golden[k][i])
+                        << "kind " << kind << " progress " << kProgress[i] << " at " << bpp
+                        << " bpp, " << CpuLevelName(level);
                     if (dir && level == CpuLevel::Scalar) {
-                        pictures.Save(std::string(dir) + "/transition_" + std::to_string(bpp) + "_" +
-                                      std::to_string(kind) + "_" + std::to_string(kProgress[i]) + ".png");
+                        pictures.Save(std::string(dir) + "/transition_" + std::to_string(bpp) +
+                                      "_" + std::to_string(kind) + "_" +
+                                      std::to_string(kProgress[i]) + ".png");
                     }
                 }
             }
             if (::testing::Test::HasFailure()) {
-                ADD_FAILURE() << "pictures at " << bpp << " bpp, " << CpuLevelName(level) << ":\n" << Format(actual);
+                ADD_FAILURE() << "pictures at " << bpp << " bpp, " << CpuLevelName(level) << ":\n"
+                              << Format(actual);
                 break;
             }
         }

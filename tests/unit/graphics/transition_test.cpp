@@ -36,11 +36,14 @@ struct Scene {
     Picture dst, first, second;
     int32_t w, h;
     Scene(int32_t width, int32_t height)
-        : dst(width, height, 0x00FF00), first(width, height, kFirstRef), second(width, height, kSecondRef),
-          w(width), h(height) {}
+        : dst(width, height, 0x00FF00),
+          first(width, height, kFirstRef),
+          second(width, height, kSecondRef),
+          w(width),
+          h(height) {}
     bool Run(int kind, int p, POINT at = {0, 0}) {
-        return Transition(dst.surface, kind, &first.surface, &second.surface, at.x, at.y, 0, 0, 0, 0, w - at.x,
-                          h - at.y, RECT{0, 0, w, h}, p);
+        return Transition(dst.surface, kind, &first.surface, &second.surface, at.x, at.y, 0, 0, 0,
+                          0, w - at.x, h - at.y, RECT{0, 0, w, h}, p);
     }
     COLORVALUE At(int32_t x, int32_t y) { return dst.surface.GetPixel(x, y); }
     // Checks every pixel of the destination against expect(x, y).
@@ -77,7 +80,8 @@ TEST(Transition, CrossfadeRowsMatchTheBlits) {
             for (int32_t y = 0; y < 11; ++y)
                 for (int32_t x = 0; x < 37; ++x) s->SetPixel(x, y, r.Next() & 0x7F7F7F);
         }
-        for (int32_t x = 0; x < 37; x += 4) second.surface.SetPixel(x, 3, first.surface.GetPixel(x, 3));
+        for (int32_t x = 0; x < 37; x += 4)
+            second.surface.SetPixel(x, 3, first.surface.GetPixel(x, 3));
         second.surface.SetColorKey(0xFFFFFF);
         for (int p : {4, 300, 512, 1019}) {
             for (CpuLevel level : {CpuLevel::Scalar, CpuLevel::Sse2, CpuLevel::Avx2}) {
@@ -86,13 +90,14 @@ TEST(Transition, CrossfadeRowsMatchTheBlits) {
                 const RECT clip{0, 1, 40, 13};
                 for (auto [dst, keyed] : {std::pair{&rows, false}, std::pair{&blits, true}}) {
                     second.surface.SetColorKeyEnable(keyed);
-                    EXPECT_TRUE(Transition(dst->surface, kTransitionCrossfade, &first.surface, &second.surface, 2, 0, 0, 0,
-                                           0, 0, 37, 11, clip, p));
+                    EXPECT_TRUE(Transition(dst->surface, kTransitionCrossfade, &first.surface,
+                                           &second.surface, 2, 0, 0, 0, 0, 0, 37, 11, clip, p));
                 }
                 for (int32_t y = 0; y < 14; ++y)
                     for (int32_t x = 0; x < 40; ++x)
                         ASSERT_EQ(rows.surface.GetPixel(x, y), blits.surface.GetPixel(x, y))
-                            << bpp << " bpp, p " << p << ", " << CpuLevelName(level) << " at " << x << "," << y;
+                            << bpp << " bpp, p " << p << ", " << CpuLevelName(level) << " at " << x
+                            << "," << y;
             }
         }
     }
@@ -142,13 +147,14 @@ TEST(Transition, FlashNothingAndBadArguments) {
         EXPECT_EQ(s.At(0, 0), 0u);
     }
     Picture other(8, 8, kSecondRef, 16);
-    EXPECT_FALSE(Transition(s.dst.surface, 1, &s.first.surface, &other.surface, 0, 0, 0, 0, 0, 0, 8, 8,
+    EXPECT_FALSE(Transition(s.dst.surface, 1, &s.first.surface, &other.surface, 0, 0, 0, 0, 0, 0, 8,
+                            8, RECT{0, 0, 8, 8}, 1024));
+    EXPECT_FALSE(Transition(s.dst.surface, 1, &s.first.surface, nullptr, 0, 0, 0, 0, 0, 0, 8, 8,
                             RECT{0, 0, 8, 8}, 1024));
-    EXPECT_FALSE(Transition(s.dst.surface, 1, &s.first.surface, nullptr, 0, 0, 0, 0, 0, 0, 8, 8, RECT{0, 0, 8, 8}, 1024));
-    EXPECT_FALSE(Transition(s.dst.surface, 1, &s.first.surface, &s.second.surface, 0, 0, 0, 0, 0, 0, 8, 8,
-                            RECT{0, 0, 8, -1}, 1024));
-    EXPECT_FALSE(Transition(s.dst.surface, 1, &s.first.surface, &s.second.surface, 0, 0, 0, 0, 0, 0, 0, 8,
-                            RECT{0, 0, 8, 8}, 1024));
+    EXPECT_FALSE(Transition(s.dst.surface, 1, &s.first.surface, &s.second.surface, 0, 0, 0, 0, 0, 0,
+                            8, 8, RECT{0, 0, 8, -1}, 1024));
+    EXPECT_FALSE(Transition(s.dst.surface, 1, &s.first.surface, &s.second.surface, 0, 0, 0, 0, 0, 0,
+                            0, 8, RECT{0, 0, 8, 8}, 1024));
     EXPECT_EQ(s.At(0, 0), 0u);
 }
 
@@ -158,7 +164,12 @@ TEST(Transition, DissolvesAndBlinds) {
         POINT at;
         std::function<bool(int32_t, int32_t)> second;  // offset from D -> shows the second source
     } cases[] = {
-        {15, 64, {1, 2}, [](int32_t x, int32_t y) { return (x % 4 == 2 && y % 4 == 0) || (x % 4 == 0 && y % 4 == 2); }},
+        {15,
+         64,
+         {1, 2},
+         [](int32_t x, int32_t y) {
+             return (x % 4 == 2 && y % 4 == 0) || (x % 4 == 0 && y % 4 == 2);
+         }},
         {15, 960, {1, 2}, [](int32_t, int32_t) { return true; }},
         {16, 32, {3, 1}, [](int32_t x, int32_t y) { return x % 4 == 0 && y % 4 == 0; }},
         {3, 512, {0, 5}, [](int32_t, int32_t y) { return y % 32 < 16; }},
@@ -191,7 +202,9 @@ TEST(Transition, CascadeWipes) {
     for (const Case& c : cases) {
         Scene s(64, 64);
         EXPECT_TRUE(s.Run(c.kind, 512));
-        EXPECT_EQ(s.Mismatches([&](int32_t x, int32_t y) { return c.second(x, y) ? kSecond : kFirst; }), 0)
+        EXPECT_EQ(
+            s.Mismatches([&](int32_t x, int32_t y) { return c.second(x, y) ? kSecond : kFirst; }),
+            0)
             << c.kind;
         s.Run(c.kind, 1024);
         EXPECT_EQ(s.Mismatches([](int32_t, int32_t) { return kSecond; }), 0) << c.kind;
@@ -202,16 +215,21 @@ TEST(Transition, ZoomInAtHalfway) {
     Scene s(640, 480);
     EXPECT_TRUE(s.Run(23, 512));
     const RECT inner{80, 60, 560, 420};
-    EXPECT_EQ(s.Mismatches([&](int32_t x, int32_t y) { return inner.Contains(x, y) ? kSecond : kFirst; }), 0);
+    EXPECT_EQ(
+        s.Mismatches([&](int32_t x, int32_t y) { return inner.Contains(x, y) ? kSecond : kFirst; }),
+        0);
 }
 
 // Mosaics: a gradient shows whether blocks are uniform.
 TEST(Transition, MosaicKinds) {
     Scene s(96, 96);
-    for (ISurface* source : {static_cast<ISurface*>(&s.first.surface), static_cast<ISurface*>(&s.second.surface)}) {
+    for (ISurface* source :
+         {static_cast<ISurface*>(&s.first.surface), static_cast<ISurface*>(&s.second.surface)}) {
         for (int32_t y = 0; y < 96; ++y)
             for (int32_t x = 0; x < 96; ++x)
-                source->SetPixel(x, y, source == &s.first.surface ? COLORVALUE(x << 16 | y) : COLORVALUE(x << 8 | y));
+                source->SetPixel(
+                    x, y,
+                    source == &s.first.surface ? COLORVALUE(x << 16 | y) : COLORVALUE(x << 8 | y));
     }
     // The block containing (x, y): blocks of b on a grid through D - b / 2.
     const auto blockOf = [](int32_t v, int32_t b) { return ((v + b / 2) / b) * b - b / 2; };
@@ -242,7 +260,10 @@ TEST(Transition, RuleImage) {
     s.dst.surface.Fill(0x00FF00);
     EXPECT_TRUE(s.Run(kTransitionRule, 512));
     // Dark rule bytes turn first, only inside the rule image's 8 x 8.
-    EXPECT_EQ(s.Mismatches([](int32_t x, int32_t) { return x < 4 ? kSecond : x < 8 ? kFirst : COLORVALUE(0x00FF00); }), 0);
+    EXPECT_EQ(s.Mismatches([](int32_t x, int32_t) {
+        return x < 4 ? kSecond : x < 8 ? kFirst : COLORVALUE(0x00FF00);
+    }),
+              0);
     s.Run(kTransitionRule, 1024);
     EXPECT_EQ(s.At(6, 3), kSecond);
     image.Release();

@@ -18,7 +18,8 @@ std::vector<int32_t> Walk(CStepTween& tween) {
 TEST(Tween, LinearTruncatesEachStep) {
     CLinearTween tween;
     tween.Start(0, 255, 10);
-    EXPECT_EQ(Walk(tween), (std::vector<int32_t>{0, 25, 51, 76, 102, 127, 153, 178, 204, 229, 255}));
+    EXPECT_EQ(Walk(tween),
+              (std::vector<int32_t>{0, 25, 51, 76, 102, 127, 153, 178, 204, 229, 255}));
 
     // A negative count is its size; truncation is toward zero on a falling range too.
     tween.Start(0, -100, -3);
@@ -48,14 +49,14 @@ TEST(Tween, CurvesFollowTheirFormulas) {
     const Case cases[] = {
         {"quad", &quad, 0, 100, 10, 5, 25},
         {"quad mirrored", &quad, 0, 100, -10, 5, 75},
-        {"quad falling", &quad, 100, 0, 10, 3, 91},            // 9 x -1 + 100
-        {"quad transition", &quad, 0, 800, 1024, 512, 200},    // 800 x 512^2 / 1024^2
+        {"quad falling", &quad, 100, 0, 10, 3, 91},          // 9 x -1 + 100
+        {"quad transition", &quad, 0, 800, 1024, 512, 200},  // 800 x 512^2 / 1024^2
         {"quad transition out", &quad, 0, 800, -1024, 512, 600},
-        {"log", &log, 0, 100, 10, 1, 28},                      // ln 2 / ln 11 x 100 = 28.9
-        {"log mirrored", &log, 0, 100, -10, 9, 71},            // 100 - ln 2 / ln 11 x 100 = 71.1
-        {"sine", &sine, 0, 100, 2, 1, 70},                     // sin 45 degrees x 100 = 70.7
-        {"sine mirrored", &sine, 0, 100, -3, 1, 13},           // 100 - sin 60 degrees x 100 = 13.4
-        {"sine falling", &sine, 100, 0, 2, 1, 29},             // 100 - 70.7, truncated as a whole
+        {"log", &log, 0, 100, 10, 1, 28},             // ln 2 / ln 11 x 100 = 28.9
+        {"log mirrored", &log, 0, 100, -10, 9, 71},   // 100 - ln 2 / ln 11 x 100 = 71.1
+        {"sine", &sine, 0, 100, 2, 1, 70},            // sin 45 degrees x 100 = 70.7
+        {"sine mirrored", &sine, 0, 100, -3, 1, 13},  // 100 - sin 60 degrees x 100 = 13.4
+        {"sine falling", &sine, 100, 0, 2, 1, 29},    // 100 - 70.7, truncated as a whole
     };
     for (const Case& c : cases) {
         c.tween->Start(c.from, c.to, c.steps);

@@ -12,9 +12,9 @@ struct EncodingCase {
 TEST(Encoding, RoundTripsCodePage932) {
     const EncodingCase cases[] = {
         {"abc", "abc"},
-        {"\x83\x5C", "ソ"},               // trail byte 0x5C, a backslash in ASCII
+        {"\x83\x5C", "ソ"},  // trail byte 0x5C, a backslash in ASCII
         {"\x82\xA0\x8A\xBF\x8E\x9A", "あ漢字"},
-        {"\x87\x40", "①"},                // NEC special character, only in code page 932
+        {"\x87\x40", "①"},  // NEC special character, only in code page 932
         {"", ""},
     };
     for (const auto& c : cases) {
@@ -28,7 +28,10 @@ TEST(Encoding, RoundTripsCodePage932) {
 TEST(Encoding, BadBytesAreReplacedNotDropped) {
     EXPECT_EQ(platform::SjisToUtf8("a\x82"), "a\xEF\xBF\xBD");
     bool ok = true;
-    EXPECT_EQ(platform::Utf8ToSjis("a\xF0\x9F\x98\x80" "b", &ok), "a?b");
+    EXPECT_EQ(platform::Utf8ToSjis("a\xF0\x9F\x98\x80"
+                                   "b",
+                                   &ok),
+              "a?b");
     EXPECT_FALSE(ok);
 }
 

@@ -13,7 +13,9 @@ namespace {
 using platform::Font;
 using platform::FontRequest;
 
-std::string Sjis(const char* utf8) { return platform::Utf8ToSjis(utf8); }
+std::string Sjis(const char* utf8) {
+    return platform::Utf8ToSjis(utf8);
+}
 
 FontRequest FaceRequest(const char* utf8Face, int32_t height) {
     FontRequest request;
@@ -50,7 +52,8 @@ TEST(Font, ClassicFacesUseTheirStandInsAndDrawJapanese) {
     const std::string text = Sjis("かなカナ漢字");
     for (const Case& c : cases) {
         auto font = Font::Open(FaceRequest(c.face, 22));
-        EXPECT_NE(font->FacePath().find(c.file), std::string::npos) << c.face << " -> " << font->FacePath();
+        EXPECT_NE(font->FacePath().find(c.file), std::string::npos)
+            << c.face << " -> " << font->FacePath();
         // The classic faces' cell is one em: a height of 22 is also the character height.
         EXPECT_EQ(font->Metrics().height, 22) << c.face;
         EXPECT_EQ(font->Metrics().emHeight, 22) << c.face;
@@ -60,7 +63,8 @@ TEST(Font, ClassicFacesUseTheirStandInsAndDrawJapanese) {
         font->Draw(text, 0, 0, canvas.Target());
         // Every one of the six characters leaves ink in its own column band.
         int32_t band = size.cx / 6;
-        for (int k = 0; k < 6; ++k) EXPECT_GT(canvas.Covered(k * band, (k + 1) * band), 10) << c.face << " char " << k;
+        for (int k = 0; k < 6; ++k)
+            EXPECT_GT(canvas.Covered(k * band, (k + 1) * band), 10) << c.face << " char " << k;
     }
 }
 
@@ -70,9 +74,9 @@ TEST(Font, MeasuresLikeTheClassicMonospaceFace) {
         std::string text;
         int32_t width;
     } cases[] = {
-        {"AB", 22},                 // half-width: half an em each
-        {Sjis("あ漢"), 44},         // full-width: one em each
-        {"\x83\x5C", 22},           // one character whose trail byte is '\\'
+        {"AB", 22},          // half-width: half an em each
+        {Sjis("あ漢"), 44},  // full-width: one em each
+        {"\x83\x5C", 22},    // one character whose trail byte is '\\'
         {"", 0},
     };
     for (const Case& c : cases) {
@@ -85,7 +89,10 @@ TEST(Font, MeasuresLikeTheClassicMonospaceFace) {
     int32_t missing = font->Measure("\x82").cx;
     EXPECT_GT(missing, 0);
     EXPECT_EQ(font->Measure("\x81\x0A").cx, missing);
-    EXPECT_EQ(font->Measure("A\x81\x0A" "A").cx, missing + 22);
+    EXPECT_EQ(font->Measure("A\x81\x0A"
+                            "A")
+                  .cx,
+              missing + 22);
 
     // The character with the '\\' trail byte draws as one glyph (ソ), not a backslash.
     Canvas canvas(22, 22);
@@ -99,7 +106,8 @@ TEST(Font, MeasuresLikeTheClassicMonospaceFace) {
 TEST(Font, HeightSignAndWidthFollowTheLogicalFontRules) {
     auto character = Font::Open(FaceRequest("ＭＳ ゴシック", -16));
     EXPECT_EQ(character->Metrics().emHeight, 16);
-    EXPECT_EQ(character->Metrics().height, character->Metrics().ascent + character->Metrics().descent);
+    EXPECT_EQ(character->Metrics().height,
+              character->Metrics().ascent + character->Metrics().descent);
 
     // The average character width of the monospace face is half an em: width 22 doubles it.
     FontRequest wide = FaceRequest("ＭＳ ゴシック", 22);
@@ -116,7 +124,8 @@ TEST(Font, HeightSignAndWidthFollowTheLogicalFontRules) {
 
 TEST(Font, OtherFacesKeepTheirOwnCellAndFallBackForJapanese) {
     auto font = Font::Open(FaceRequest("DejaVu Sans", 22));
-    if (font->FacePath().find("DejaVu") == std::string::npos) GTEST_SKIP() << "DejaVu Sans is not installed";
+    if (font->FacePath().find("DejaVu") == std::string::npos)
+        GTEST_SKIP() << "DejaVu Sans is not installed";
     // A positive height is the cell, which is taller than the em for this face.
     EXPECT_EQ(font->Metrics().height, 22);
     EXPECT_LT(font->Metrics().emHeight, 22);
@@ -160,7 +169,8 @@ TEST(Font, DecorationsAndOneBitGlyphs) {
     Canvas mono(22, 22);
     Font::Open(request)->Draw(Sjis("あ"), 0, 0, mono.Target());
     EXPECT_GT(mono.Covered(0, 22), 10);
-    EXPECT_TRUE(std::all_of(mono.bits.begin(), mono.bits.end(), [](uint8_t v) { return v == 0 || v == 255; }));
+    EXPECT_TRUE(std::all_of(mono.bits.begin(), mono.bits.end(),
+                            [](uint8_t v) { return v == 0 || v == 255; }));
 }
 
 TEST(Font, DrawingIsClippedToTheTarget) {

@@ -11,15 +11,15 @@ TEST(FrameConvert, EveryDepthGivesTheSameColours) {
         uint32_t expected;
     };
     const Case cases[] = {
-        {15, {0xFF, 0x7F}, 0xFFFFFF},             // white
-        {15, {0x1F, 0x7C}, 0xFF00FF},             // red 31, blue 31
-        {15, {0xE0, 0x03}, 0x00FF00},             // green 31
+        {15, {0xFF, 0x7F}, 0xFFFFFF},  // white
+        {15, {0x1F, 0x7C}, 0xFF00FF},  // red 31, blue 31
+        {15, {0xE0, 0x03}, 0x00FF00},  // green 31
         {16, {0xFF, 0xFF}, 0xFFFFFF},
-        {16, {0x00, 0xF8}, 0xFF0000},             // red 31
-        {16, {0xE0, 0x07}, 0x00FF00},             // green 63
-        {16, {0x10, 0x84}, 0x848284},             // 16, 32, 16: widened by repeating high bits
-        {24, {0x11, 0x22, 0x33}, 0x332211},       // blue, green, red bytes
-        {32, {0x11, 0x22, 0x33, 0xAB}, 0x332211}, // the fourth byte is not colour
+        {16, {0x00, 0xF8}, 0xFF0000},              // red 31
+        {16, {0xE0, 0x07}, 0x00FF00},              // green 63
+        {16, {0x10, 0x84}, 0x848284},              // 16, 32, 16: widened by repeating high bits
+        {24, {0x11, 0x22, 0x33}, 0x332211},        // blue, green, red bytes
+        {32, {0x11, 0x22, 0x33, 0xAB}, 0x332211},  // the fourth byte is not colour
     };
     for (const Case& c : cases) {
         // Two rows of two pixels with padding; only (1, 1) carries the colour.

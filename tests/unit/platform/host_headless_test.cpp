@@ -1,5 +1,3 @@
-#include "platform/headless/headless_host.h"
-
 #include <gtest/gtest.h>
 #include <png.h>
 #include <zlib.h>
@@ -8,6 +6,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/headless/headless_host.h"
 #include "platform/virtual_keys.h"
 
 namespace {
@@ -32,7 +31,8 @@ struct Recorder {
     std::vector<Message> Take(std::initializer_list<uint32_t> kinds) {
         std::vector<Message> picked;
         for (const Message& m : messages)
-            if (std::find(kinds.begin(), kinds.end(), m.message) != kinds.end()) picked.push_back(m);
+            if (std::find(kinds.begin(), kinds.end(), m.message) != kinds.end())
+                picked.push_back(m);
         return picked;
     }
 };
@@ -80,15 +80,20 @@ TEST_F(HeadlessHostTest, NewWindowIsActiveAndPaintsOnceErasingFirst) {
 }
 
 TEST_F(HeadlessHostTest, ScriptedInputArrivesAtItsFrameWithTheUsualPacking) {
-    m_Host.AddInput(platform::ParseInputScript(
-        "2 click 10 20\n"
-        "3 wheel 2\n"
-        "3 wheel -1\n"
-        "4 key RETURN\n"
-        "4 down right 30 40\n"));
+    m_Host.AddInput(
+        platform::ParseInputScript("2 click 10 20\n"
+                                   "3 wheel 2\n"
+                                   "3 wheel -1\n"
+                                   "4 key RETURN\n"
+                                   "4 down right 30 40\n"));
     Pump(6);
-    auto mouse = m_Recorder.Take({WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_MOUSEWHEEL});
-    const POINT origin = [&] { POINT p{}; m_Host.ClientToScreen(m_Window, p); return p; }();
+    auto mouse = m_Recorder.Take(
+        {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_MOUSEWHEEL});
+    const POINT origin = [&] {
+        POINT p{};
+        m_Host.ClientToScreen(m_Window, p);
+        return p;
+    }();
     const std::vector<Message> expected = {
         {2, WM_MOUSEMOVE, 0, MAKELPARAM(10, 20)},
         {2, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20)},
@@ -208,7 +213,10 @@ TEST_F(HeadlessHostTest, InvalidAreaIsPaintedOnceAndErasedOnlyWhenAsked) {
 }
 
 TEST_F(HeadlessHostTest, TypedTextArrivesAsAComposition) {
-    auto ime = [&] { return m_Recorder.Take({WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION, WM_IME_ENDCOMPOSITION}); };
+    auto ime = [&] {
+        return m_Recorder.Take(
+            {WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION, WM_IME_ENDCOMPOSITION});
+    };
     m_Host.Inject(0, {.kind = Kind::Text, .text = "lost"});  // the IME is closed
     Pump(1);
     EXPECT_TRUE(ime().empty());
@@ -276,10 +284,11 @@ TEST_F(HeadlessHostTest, PresentCopiesOnlyTheDirtyRectanglesConverted) {
         return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
     };
     // (x 12 -> red 12 widened, y 25 -> green 25 widened, blue 31 -> 255)
-    EXPECT_EQ(at(12, 25), (uint32_t((12 << 3) | (12 >> 2)) << 16) | (uint32_t((25 << 2) | (25 >> 4)) << 8) | 0xFF);
-    EXPECT_EQ(at(9, 25), 0u);    // outside the dirty rectangles: still black
+    EXPECT_EQ(at(12, 25), (uint32_t((12 << 3) | (12 >> 2)) << 16) |
+                              (uint32_t((25 << 2) | (25 >> 4)) << 8) | 0xFF);
+    EXPECT_EQ(at(9, 25), 0u);  // outside the dirty rectangles: still black
     EXPECT_EQ(at(12, 40), 0u);
-    EXPECT_NE(at(799, 599), 0u); // the second rectangle, clipped to the window
+    EXPECT_NE(at(799, 599), 0u);  // the second rectangle, clipped to the window
     EXPECT_EQ(m_Host.GetPresentCount(), 1u);
 
     platform::FrameView broken{pixels.data(), 800, 600, 100, 16};  // pitch too small
@@ -298,8 +307,9 @@ TEST_F(HeadlessHostTest, ScreenshotIsAReadablePng) {
     platform::FrameView frame{pixels.data(), 800, 600, 3200, 32};
     Pump(1);  // the first paint erases the new window to black
     ASSERT_TRUE(m_Host.Present(m_Window, frame, nullptr, 0));
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("korvane_shot_" + std::to_string(::getpid()) + ".png")).string();
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("korvane_shot_" + std::to_string(::getpid()) + ".png"))
+                                 .string();
     m_Host.Inject(1, {.kind = Kind::Screenshot, .path = path});
     Pump(1);
 
@@ -393,7 +403,8 @@ TEST_F(HeadlessHostTest, CaptionStripTakesTheMouseAndItsButtonsSendCommands) {
     // The strip is part of what the window shows.
     EXPECT_NE(m_Host.GetFrameRgb()[3 * 10], 0);
     Pump(1);
-    auto got = m_Recorder.Take({WM_MOUSEMOVE, WM_NCMOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_CLOSE});
+    auto got =
+        m_Recorder.Take({WM_MOUSEMOVE, WM_NCMOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_CLOSE});
     const std::vector<uint32_t> kinds = {WM_NCMOUSEMOVE, WM_MOUSEMOVE, WM_NCMOUSEMOVE, WM_CLOSE};
     ASSERT_EQ(got.size(), kinds.size());
     for (size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(got[i].message, kinds[i]) << i;

@@ -1,12 +1,11 @@
 // The SDL host on SDL's dummy video driver with the software renderer: no display needed.
-#include "platform/sdl/sdl_host.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/sdl/sdl_host.h"
 #include "platform/virtual_keys.h"
 
 namespace {
@@ -76,7 +75,7 @@ TEST_F(SdlHostTest, PresentedRectanglesReachTheScaledWindow) {
     ASSERT_TRUE(m_Host->CaptureWindow(m_Window, pixels, size));
     ASSERT_EQ(size, (SIZE{1600, 1200}));
     EXPECT_EQ(pixels[size_t(600) * 1600 + 100], 0x112233u);  // client (50, 300), doubled
-    EXPECT_EQ(pixels[size_t(600) * 1600 + 1500], 0u);       // right half was not presented
+    EXPECT_EQ(pixels[size_t(600) * 1600 + 1500], 0u);        // right half was not presented
 }
 
 TEST_F(SdlHostTest, MouseIsMappedBackToClientPixels) {
@@ -126,8 +125,9 @@ TEST_F(SdlHostTest, TextInputBecomesShiftJisCompositions) {
     ASSERT_TRUE(m_Host->SetImeOpen(m_Window, true));
     SDL_Event editing{};
     editing.type = SDL_TEXTEDITING;
-    std::snprintf(editing.edit.text, sizeof editing.edit.text, "%s", "\xE3\x81\x8B\xE3\x81\xAA");  // かな
-    editing.edit.start = 1;  // the caret after the first character
+    std::snprintf(editing.edit.text, sizeof editing.edit.text, "%s",
+                  "\xE3\x81\x8B\xE3\x81\xAA");  // かな
+    editing.edit.start = 1;                     // the caret after the first character
     SDL_PushEvent(&editing);
     m_Host->PumpMessages();
     EXPECT_EQ(m_Host->GetCompositionString(m_Window, GCS_COMPSTR), "\x82\xA9\x82\xC8");

@@ -119,14 +119,18 @@ TEST_F(SceneManagerTest, CallThenReturnRebuildsTheCaller) {
     m_Manager.Move();
     m_Manager.ReturnScene();
     m_Manager.Move();
-    EXPECT_EQ(Take(), (Log{"1 init", "1 move", "1 delete", "2 init", "2 move", "2 delete",
-                           "1 init", "1 return from 2", "1 move"}));
+    EXPECT_EQ(Take(), (Log{"1 init", "1 move", "1 delete", "2 init", "2 move", "2 delete", "1 init",
+                           "1 return from 2", "1 move"}));
 }
 
 TEST_F(SceneManagerTest, RequestsFromInitChainWithinOneFrame) {
     // 1 calls 2 keeping itself; 2 changes to 3 at once; only 3 moves this frame.
-    m_Factory->setups[1] = [this](LoggingScene& s) { s.onInit = [this] { m_Manager.CallSceneKeep(2); }; };
-    m_Factory->setups[2] = [this](LoggingScene& s) { s.onInit = [this] { m_Manager.ChangeScene(3); }; };
+    m_Factory->setups[1] = [this](LoggingScene& s) {
+        s.onInit = [this] { m_Manager.CallSceneKeep(2); };
+    };
+    m_Factory->setups[2] = [this](LoggingScene& s) {
+        s.onInit = [this] { m_Manager.ChangeScene(3); };
+    };
     m_Manager.ChangeScene(1);
     EXPECT_EQ(m_Manager.Move(), 30);
     EXPECT_EQ(Take(), (Log{"1 init", "2 init", "2 delete", "3 init", "3 move"}));
@@ -198,8 +202,12 @@ TEST_F(SceneManagerTest, LongLivedSceneKeepsItsStateAcrossChanges) {
 }
 
 TEST_F(SceneManagerTest, EndlessChainWaitsForTheNextFrameInsteadOfHanging) {
-    m_Factory->setups[1] = [this](LoggingScene& s) { s.onInit = [this] { m_Manager.ChangeScene(2); }; };
-    m_Factory->setups[2] = [this](LoggingScene& s) { s.onInit = [this] { m_Manager.ChangeScene(1); }; };
+    m_Factory->setups[1] = [this](LoggingScene& s) {
+        s.onInit = [this] { m_Manager.ChangeScene(2); };
+    };
+    m_Factory->setups[2] = [this](LoggingScene& s) {
+        s.onInit = [this] { m_Manager.ChangeScene(1); };
+    };
     m_Manager.ChangeScene(1);
     m_Manager.Move();  // returns: the chain is cut off with its last request still pending
     EXPECT_EQ(m_Manager.GetPendingRequest(), CSceneManager::kChange);
@@ -219,8 +227,8 @@ TEST(SceneManagerLifetimeTest, DestructorEndsStackedAndCurrentScenes) {
         manager.CallSceneKeep(2);
         manager.Move();
     }
-    EXPECT_EQ(log, (Log{"1 init", "1 move", "2 init", "2 move", "1 delete", "2 delete",
-                        "9 delete"}));
+    EXPECT_EQ(log,
+              (Log{"1 init", "1 move", "2 init", "2 move", "1 delete", "2 delete", "9 delete"}));
 }
 
 }  // namespace

@@ -17,10 +17,8 @@ public:
 
     int Execute(const CAdvCommand& command) override {
         executed.push_back(command.id);
-        if (hook)
-            hook(command);
-        if (command.num[0] == kAdvStepJumped)
-            control->Jump(command.branch[0]);
+        if (hook) hook(command);
+        if (command.num[0] == kAdvStepJumped) control->Jump(command.branch[0]);
         return command.num[0];
     }
 };
@@ -33,8 +31,7 @@ public:
     int released = 0;
 
     IAdvTranslator* Create(int32_t kind) override {
-        if (kind < 0)
-            return nullptr;
+        if (kind < 0) return nullptr;
         ++created;
         return &translator;
     }
@@ -167,10 +164,8 @@ TEST_F(AdvExecute, TranslatorThatEditsTheStore) {
     // Removing an earlier record moves every position; the walk still follows the ids.
     Build({{1, 0, 3}, {9, 1, 0}, {3, 2, 4}, {4, 2, 5}, {5, 1, 0}});
     factory.translator.hook = [this](const CAdvCommand& command) {
-        if (command.id == 3)
-            control.RemoveById(9);
-        if (command.id == 4)
-            control.SetNext(4, 9);  // 9 is gone: the script ends after 4
+        if (command.id == 3) control.RemoveById(9);
+        if (command.id == 4) control.SetNext(4, 9);  // 9 is gone: the script ends after 4
     };
     EXPECT_EQ((Ids{3, 4}), Run());
     EXPECT_EQ(nullptr, control.GetCurrent());

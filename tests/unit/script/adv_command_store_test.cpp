@@ -1,6 +1,5 @@
 // The script file format and the store operations of CAdvCommandControl.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -24,8 +23,7 @@ CAdvCommand Record(uint32_t id, uint32_t next = 0, int32_t kind = 0) {
 std::vector<uint8_t> Image(const std::vector<CAdvCommand>& records) {
     std::vector<uint8_t> out;
     AppendAdvScriptHeader(out, uint32_t(records.size()));
-    for (const CAdvCommand& record : records)
-        AppendAdvCommand(out, record);
+    for (const CAdvCommand& record : records) AppendAdvCommand(out, record);
     return out;
 }
 
@@ -95,7 +93,7 @@ TEST(AdvScriptFile, TextsEndAtTheirFirstNulAndTheLastByteCountsAsNul) {
     inner.str[0] = "abcd";
     bytes = Image({inner});
     const size_t str0 = 23 + 212 + 5 + 4;  // after auxText (L = 1)
-    bytes[str0 + 2] = 0;                    // "ab\0d\0"
+    bytes[str0 + 2] = 0;                   // "ab\0d\0"
     bytes.push_back(0xEE);
     result = ReadAdvScript(bytes.data(), bytes.size(), records);
     ASSERT_TRUE(result.ok);
@@ -121,8 +119,7 @@ TEST(AdvCommandControl, LoadEdgeCases) {
     // Records stored with id 0 get max(2, largest id so far) + 1; the start marker is current.
     ASSERT_TRUE(Load(store, Image({Record(0), Record(10), Record(0), Record(1, 4), Record(0)})));
     const uint32_t expected[] = {3, 10, 11, 1, 12};
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(expected[i], store.GetAt(i)->id) << i;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(expected[i], store.GetAt(i)->id) << i;
     EXPECT_EQ(store.GetAt(3), store.GetCurrent());
     EXPECT_EQ(nullptr, store.GetAt(5));
     EXPECT_EQ(nullptr, store.GetAt(-1));
@@ -146,7 +143,8 @@ TEST(AdvCommandControl, RefusesDamagedFilesWithoutReadingPastThem) {
     cases.push_back({"short magic", std::vector<uint8_t>(good.begin(), good.begin() + 18)});
     cases.push_back({"no count", std::vector<uint8_t>(good.begin(), good.begin() + 21)});
     cases.push_back({"cut in a record", std::vector<uint8_t>(good.begin(), good.end() - 1)});
-    cases.push_back({"cut in the fixed part", std::vector<uint8_t>(good.begin(), good.begin() + 100)});
+    cases.push_back(
+        {"cut in the fixed part", std::vector<uint8_t>(good.begin(), good.begin() + 100)});
     std::vector<uint8_t> bytes = good;
     bytes[17] = '3';
     cases.push_back({"magic differs", bytes});
@@ -251,8 +249,7 @@ TEST(AdvCommandControl, RemoveClearsEveryLinkToTheRecord) {
         const CAdvCommand* record = store.GetAt(i);
         EXPECT_NE(4u, record->next);
         EXPECT_EQ(nullptr, record->nextCache);
-        for (uint32_t target : record->branch)
-            EXPECT_NE(4u, target);
+        for (uint32_t target : record->branch) EXPECT_NE(4u, target);
     }
     EXPECT_EQ(5u, store.GetBranchId(8, 1));
     EXPECT_EQ(nullptr, store.Find(4));

@@ -46,8 +46,8 @@ TEST(ChoiceHistoryTest, DamagedHistoriesAreRefusedAndKept) {
     AppendPackLE32(zeroLength, 0);
     pastEnd[4] = 9;
     cut.push_back(7);
-    const Case cases[] = {{"text length 0", zeroLength}, {"text past the end", pastEnd},
-                          {"record cut short", cut}};
+    const Case cases[] = {
+        {"text length 0", zeroLength}, {"text past the end", pastEnd}, {"record cut short", cut}};
     for (const Case& c : cases) {
         std::filesystem::remove_all(dir.Path() + "/save");
         dir.Write("save/read/selection.sav", c.bytes);

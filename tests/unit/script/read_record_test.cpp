@@ -39,9 +39,9 @@ TEST(ReadRecordTest, MarksSavesAndReloads) {
 TEST(ReadRecordTest, DamagedRecordsAreRefusedAndKept) {
     ScopedWorkDir dir;
     const std::vector<uint8_t> cases[] = {
-        {1, 0},                          // shorter than its count
-        RecordBytes({3, 1, 2}),          // count past the end
-        RecordBytes({0xFFFFFFFF, 1}),    // absurd count
+        {1, 0},                        // shorter than its count
+        RecordBytes({3, 1, 2}),        // count past the end
+        RecordBytes({0xFFFFFFFF, 1}),  // absurd count
     };
     for (const auto& bytes : cases) {
         std::filesystem::remove_all(dir.Path() + "/save");

@@ -27,9 +27,11 @@ TEST(ScriptCheck, FindsEachKindOfProblem) {
         {"top: Background\nMessage text=\"x\" next=top", CommandSet::Scene, {}},
         {"@3 Message", CommandSet::Scene, {"no start marker"}},
         {"@1 Comment\n@3 Message\n@3 Wait", CommandSet::Scene, {"duplicate id @3"}},
-        {"Message next=@9\nWait branch[15]=@8", CommandSet::Scene,
+        {"Message next=@9\nWait branch[15]=@8",
+         CommandSet::Scene,
          {"next names @9", "branch[15] names @8"}},
-        {"top: ShowWindow\nBackground next=top", CommandSet::Scene,
+        {"top: ShowWindow\nBackground next=top",
+         CommandSet::Scene,
          {"never yields to the frame: @3 @4"}},
         // The start marker always goes on at once.
         {"@1 Comment next=@1", CommandSet::Scene, {"never yields to the frame: @1"}},
@@ -37,7 +39,8 @@ TEST(ScriptCheck, FindsEachKindOfProblem) {
         {"top: Comment\nComment next=top", CommandSet::Scene, {}},
         {"top: Comment\nComment next=top", CommandSet::Flow, {"never yields to the frame: @3 @4"}},
         // If jumps along branch[0] in the flow set.
-        {"top: SetVariable\nIf target=top\nPlayScene scene=\"a\"", CommandSet::Flow,
+        {"top: SetVariable\nIf target=top\nPlayScene scene=\"a\"",
+         CommandSet::Flow,
          {"never yields to the frame: @3 @4"}},
         {"top: SetVariable\nIf target=top next=none", CommandSet::Scene, {}},
         {"Choice choice0=\"a\" next=@1", CommandSet::Flow, {}},
@@ -45,16 +48,17 @@ TEST(ScriptCheck, FindsEachKindOfProblem) {
     };
     for (const Case& c : cases) {
         const std::vector<std::string> problems = Problems(c.text, c.set);
-        ASSERT_EQ(c.problems.size(), problems.size()) << c.text << "\n" << (problems.empty() ? "" : problems[0]);
+        ASSERT_EQ(c.problems.size(), problems.size()) << c.text << "\n"
+                                                      << (problems.empty() ? "" : problems[0]);
         for (size_t i = 0; i < problems.size(); ++i)
-            EXPECT_NE(std::string::npos, problems[i].find(c.problems[i])) << c.text << ": " << problems[i];
+            EXPECT_NE(std::string::npos, problems[i].find(c.problems[i]))
+                << c.text << ": " << problems[i];
     }
 }
 
 TEST(ScriptCheck, LongChainsAndLoopsWithoutRecursion) {
     std::string text;
-    for (int i = 0; i < 50000; ++i)
-        text += "ShowWindow\n";
+    for (int i = 0; i < 50000; ++i) text += "ShowWindow\n";
     EXPECT_TRUE(Problems(text, CommandSet::Scene).empty());
     text += "HideWindow next=@1\n";
     const std::vector<std::string> problems = Problems(text, CommandSet::Scene);

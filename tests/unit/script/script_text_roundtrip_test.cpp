@@ -14,8 +14,7 @@ namespace {
 std::vector<uint8_t> Image(const std::vector<CAdvCommand>& records) {
     std::vector<uint8_t> out;
     AppendAdvScriptHeader(out, uint32_t(records.size()));
-    for (const CAdvCommand& record : records)
-        AppendAdvCommand(out, record);
+    for (const CAdvCommand& record : records) AppendAdvCommand(out, record);
     return out;
 }
 
@@ -25,8 +24,7 @@ std::vector<uint8_t> RoundTrip(const std::vector<uint8_t>& bytes, std::string* t
     const AdvScriptReadResult read = ReadAdvScript(bytes.data(), bytes.size(), records);
     EXPECT_TRUE(read.ok) << read.problem;
     const std::string printed = PrintScriptText(records);
-    if (text)
-        *text = printed;
+    if (text) *text = printed;
     std::vector<CAdvCommand> parsed;
     std::vector<ScriptTextError> errors;
     EXPECT_TRUE(ParseScriptText(printed, parsed, errors));
@@ -58,13 +56,10 @@ public:
         }
         for (CAdvCommand& record : records) {
             record.kind = Pick(0, 3) ? Pick(-2, 52) : int32_t(m_Random());
-            for (int32_t& value : record.num)
-                value = Pick(0, 2) ? 0 : int32_t(m_Random());
-            for (std::string& text : record.str)
-                text = Pick(0, 3) ? "" : Text();
+            for (int32_t& value : record.num) value = Pick(0, 2) ? 0 : int32_t(m_Random());
+            for (std::string& text : record.str) text = Pick(0, 3) ? "" : Text();
             record.next = PickLink(ids);
-            for (uint32_t& target : record.branch)
-                target = Pick(0, 3) ? 0 : PickLink(ids);
+            for (uint32_t& target : record.branch) target = Pick(0, 3) ? 0 : PickLink(ids);
             record.auxValue1 = Pick(0, 1) ? 0 : int32_t(m_Random());
             record.auxValue2 = Pick(0, 1) ? 0 : int32_t(m_Random());
             record.auxText = Pick(0, 1) ? "" : Text();
@@ -77,27 +72,37 @@ private:
 
     uint32_t PickId(const std::vector<uint32_t>& used) {
         switch (Pick(0, 9)) {
-        case 0: return 0;
-        case 1: return 1;
-        case 2: return std::numeric_limits<uint32_t>::max() - uint32_t(Pick(0, 1));
-        case 3: return used.empty() ? 2 : used[size_t(Pick(0, int(used.size()) - 1))];  // duplicate
-        case 4: return uint32_t(m_Random());
-        default: return uint32_t(Pick(2, 60));
+            case 0:
+                return 0;
+            case 1:
+                return 1;
+            case 2:
+                return std::numeric_limits<uint32_t>::max() - uint32_t(Pick(0, 1));
+            case 3:
+                return used.empty() ? 2 : used[size_t(Pick(0, int(used.size()) - 1))];  // duplicate
+            case 4:
+                return uint32_t(m_Random());
+            default:
+                return uint32_t(Pick(2, 60));
         }
     }
 
     uint32_t PickLink(const std::vector<uint32_t>& ids) {
         switch (Pick(0, 3)) {
-        case 0: return 0;
-        case 1: return uint32_t(m_Random());  // most likely names no record
-        default: return ids.empty() ? 0 : ids[size_t(Pick(0, int(ids.size()) - 1))];
+            case 0:
+                return 0;
+            case 1:
+                return uint32_t(m_Random());  // most likely names no record
+            default:
+                return ids.empty() ? 0 : ids[size_t(Pick(0, int(ids.size()) - 1))];
         }
     }
 
     // Any bytes but NUL: Shift-JIS characters, ASCII, escapes and bytes no code page has.
     std::string Text() {
-        static const char* const kPieces[] = {"\x82\xa0", "\x88\x9f", "\x87\x90", "\x81\xe0", "\xb1", "\\", "\"",
-                                              "\n", "#", "{", "}", "=", " ", "\x80", "\xff", "\x83", "^"};
+        static const char* const kPieces[] = {
+            "\x82\xa0", "\x88\x9f", "\x87\x90", "\x81\xe0", "\xb1", "\\",   "\"",   "\n", "#",
+            "{",        "}",        "=",        " ",        "\x80", "\xff", "\x83", "^"};
         std::string text;
         const int length = Pick(1, 12);
         for (int i = 0; i < length; ++i) {
@@ -147,8 +152,10 @@ end: EndScene
     EXPECT_EQ("bg\\room.png", records[1].str[0]);
     EXPECT_EQ(2, records[2].kind);
     EXPECT_EQ("\x8d\xca", records[2].str[0]);
-    EXPECT_EQ("\x82\xa8\x82\xcd\x82\xe6\x82\xa4\x81\x42\n\x8d\xa1\x93\xfa\x82\xcd\"\x90\xb0\x82\xea\"\x81\x42",
-              records[2].str[1]);
+    EXPECT_EQ(
+        "\x82\xa8\x82\xcd\x82\xe6\x82\xa4\x81\x42\n\x8d\xa1\x93\xfa\x82\xcd\"\x90\xb0\x82\xea\"\x81"
+        "\x42",
+        records[2].str[1]);
     EXPECT_EQ("v\\aya001.ogg", records[2].str[2]);
     EXPECT_EQ(800, records[2].num[0]);
     EXPECT_EQ(33, records[3].kind);
@@ -191,9 +198,10 @@ Kind.-3 next=start
     std::string printed;
     const std::vector<uint8_t> bytes = Image(records);
     EXPECT_EQ(bytes, RoundTrip(bytes, &printed));
-    EXPECT_EQ("@20 Comment.1 point=\"p\"\n@21 Kind.77 num[0]=1\n@0 Background.6\n"
-              "@1 Comment next=none\n@22 Kind.-3 next=@1\n",
-              printed);
+    EXPECT_EQ(
+        "@20 Comment.1 point=\"p\"\n@21 Kind.77 num[0]=1\n@0 Background.6\n"
+        "@1 Comment next=none\n@22 Kind.-3 next=@1\n",
+        printed);
 }
 
 TEST(ScriptText, LongCommandsPrintAsBlocks) {
@@ -203,8 +211,9 @@ TEST(ScriptText, LongCommandsPrintAsBlocks) {
     record.str[0] = std::string(60, 'a');
     record.str[1] = std::string(60, 'b');
     const std::string printed = PrintScriptText({record});
-    EXPECT_EQ("@1 Message {\n    name=\"" + record.str[0] + "\"\n    text=\"" + record.str[1] + "\"\n}\n",
-              printed);
+    EXPECT_EQ(
+        "@1 Message {\n    name=\"" + record.str[0] + "\"\n    text=\"" + record.str[1] + "\"\n}\n",
+        printed);
 }
 
 TEST(ScriptText, ErrorsNameTheirLine) {
@@ -244,7 +253,8 @@ TEST(ScriptText, ErrorsNameTheirLine) {
         EXPECT_FALSE(ParseScriptText(c.text, records, errors)) << c.text;
         ASSERT_FALSE(errors.empty()) << c.text;
         EXPECT_EQ(c.line, errors[0].line) << c.text;
-        EXPECT_NE(std::string::npos, errors[0].message.find(c.message)) << c.text << ": " << errors[0].message;
+        EXPECT_NE(std::string::npos, errors[0].message.find(c.message))
+            << c.text << ": " << errors[0].message;
     }
     std::vector<CAdvCommand> records;
     std::vector<ScriptTextError> errors;
@@ -263,18 +273,19 @@ TEST(ScriptText, QuotingShiftJisTexts) {
         {"\"q\" ^ \\ \n\r\t", "\"^\"q^\" ^^ \\ ^n^r^t\""},
         {"cfg\\flow\\0.txt", "\"cfg\\flow\\0.txt\""},  // paths keep their backslashes
         {"\x82\xa0\x88\x9f", "\"あ亜\""},
-        {"\xb1", "\"ｱ\""},                          // half-width katakana
+        {"\xb1", "\"ｱ\""},  // half-width katakana
         {"\x81\xe0", "\"≒\""},
         {"\x87\x90", "\"^x87^x90\""},  // the same character as 81 E0, which is what comes back
         {"\xed\x40", "\"^xED@\""},     // no character: a lone lead byte, then '@'
         {"\x80\xa0\xff\x01", "\"^x80^xA0^xFF^x01\""},
-        {"\x83", "\"^x83\""},           // lead byte at the end
-        {"\x83\n", "\"^x83^n\""},      // lead byte before a byte that is no trail
+        {"\x83", "\"^x83\""},      // lead byte at the end
+        {"\x83\n", "\"^x83^n\""},  // lead byte before a byte that is no trail
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.quoted, QuoteSjisText(c.sjis));
         std::string back, error;
-        ASSERT_TRUE(UnquoteSjisText(std::string_view(c.quoted).substr(1, c.quoted.size() - 2), back, error))
+        ASSERT_TRUE(
+            UnquoteSjisText(std::string_view(c.quoted).substr(1, c.quoted.size() - 2), back, error))
             << error;
         EXPECT_EQ(c.sjis, back) << c.quoted;
     }

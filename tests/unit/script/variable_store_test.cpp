@@ -31,11 +31,11 @@ TEST(VariableStoreTest, SavesAndLoadsWithTheFileFormat) {
     ASSERT_TRUE(store.Save());          // creates "save\"
 
     const std::vector<uint8_t> expected = {
-        3, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0,                    // counts, rawSize 0
-        0xF9, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0x78, 0x56, 0x34, 0x12,  // numbers
-        0, 0, 0, 0,                                            // empty text
-        2, 0, 0, 0, 'a', 0,                                    // "a"
-        5, 0, 0, 0, 0x95, 0x5C, 0x8E, 0xA6, 0};
+        3,    0,    0,    0,    3,    0,    0,    0,    0,    0,    0,    0,  // counts, rawSize 0
+        0xF9, 0xFF, 0xFF, 0xFF, 0,    0,    0,    0,    0x78, 0x56, 0x34, 0x12,  // numbers
+        0,    0,    0,    0,                                                     // empty text
+        2,    0,    0,    0,    'a',  0,                                         // "a"
+        5,    0,    0,    0,    0x95, 0x5C, 0x8E, 0xA6, 0};
     EXPECT_EQ(store.BuildPayload(), expected);
     std::vector<uint8_t> file = dir.Read("save/save00.sav");
     ASSERT_GT(file.size(), 8u);
@@ -43,7 +43,8 @@ TEST(VariableStoreTest, SavesAndLoadsWithTheFileFormat) {
     CZipBuffer zip;
     zip.SetDecodeSource(file.data() + 4, uint32_t(file.size() - 4));
     ASSERT_TRUE(zip.Decode());
-    EXPECT_EQ(std::vector<uint8_t>(zip.GetDecoded(), zip.GetDecoded() + zip.GetDecodedSize()), expected);
+    EXPECT_EQ(std::vector<uint8_t>(zip.GetDecoded(), zip.GetDecoded() + zip.GetDecodedSize()),
+              expected);
 
     CVariableStore back = MakeStore("save\\save00.sav", 3, 3);
     ASSERT_TRUE(back.Load());
@@ -156,7 +157,8 @@ TEST(VariableStoreTest, KilledWriterNeverLosesTheSave) {
         std::mt19937 random{uint32_t(seed)};
         for (int i = 0; i < 2000; ++i) store.Int(i) = int32_t(random());
         store.Int(0) = seed;
-        for (int i = 0; i < 100; ++i) store.Str(i) = std::string(50 + random() % 200, char('a' + i % 26));
+        for (int i = 0; i < 100; ++i)
+            store.Str(i) = std::string(50 + random() % 200, char('a' + i % 26));
     };
     CVariableStore first = MakeStore("save\\cfg.sav", 2000, 100);
     fill(first, 1);

@@ -83,10 +83,8 @@ TEST(AudioMixerTest, VolumeAndPanScaleEachSide) {
     struct Case {
         int32_t volume, pan, gainLeft, gainRight;
     } cases[] = {
-        {-600, 0, half, half},
-        {0, 10000, 0, 65536},
-        {0, -10000, 65536, 0},
-        {-600, 600, platform::AttenuationToGain(-1200), half},
+        {-600, 0, half, half}, {0, 10000, 0, 65536},
+        {0, -10000, 65536, 0}, {-600, 600, platform::AttenuationToGain(-1200), half},
         {-10000, 0, 0, 0},
     };
     const auto samples = Noise(2 * 500);

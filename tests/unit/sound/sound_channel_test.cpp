@@ -1,8 +1,9 @@
+#include "sound/sound_channel.h"
+
 #include <gtest/gtest.h>
 
 #include "app/timer_service.h"
 #include "sound/channel_scale.h"
-#include "sound/sound_channel.h"
 #include "sound_fixtures.h"
 #include "sound_test_rig.h"
 
@@ -11,14 +12,16 @@ namespace {
 using namespace sound_test;
 
 TEST(ChannelScaleTest, SampleValuesAndRoundTrip) {
-    const std::pair<int32_t, int32_t> volumes[] = {{-5, -10000}, {0, -10000}, {1, -8996},
-        {10, -6529}, {100, -3319}, {250, -2002}, {500, -1001}, {750, -415}, {900, -152},
-        {999, -1}, {1000, 0}, {1200, 0}};
+    const std::pair<int32_t, int32_t> volumes[] = {
+        {-5, -10000}, {0, -10000}, {1, -8996},  {10, -6529}, {100, -3319}, {250, -2002},
+        {500, -1001}, {750, -415}, {900, -152}, {999, -1},   {1000, 0},    {1200, 0}};
     for (auto [v, db] : volumes) EXPECT_EQ(ChannelVolumeToDevice(v), db) << v;
-    const std::pair<int32_t, int32_t> pans[] = {{0, 0}, {1, 1}, {10, 14}, {100, 152},
-        {500, 1001}, {999, 8996}, {1000, 10000}, {-500, -1001}, {-1000, -10000}, {-3000, -10000}};
+    const std::pair<int32_t, int32_t> pans[] = {
+        {0, 0},      {1, 1},        {10, 14},      {100, 152},      {500, 1001},
+        {999, 8996}, {1000, 10000}, {-500, -1001}, {-1000, -10000}, {-3000, -10000}};
     for (auto [p, device] : pans) EXPECT_EQ(ChannelPanToDevice(p), device) << p;
-    for (int32_t v = 0; v <= 1000; ++v) ASSERT_EQ(DeviceVolumeToChannel(ChannelVolumeToDevice(v)), v);
+    for (int32_t v = 0; v <= 1000; ++v)
+        ASSERT_EQ(DeviceVolumeToChannel(ChannelVolumeToDevice(v)), v);
     for (int32_t p = -1000; p <= 1000; ++p) ASSERT_EQ(DevicePanToChannel(ChannelPanToDevice(p)), p);
     EXPECT_EQ(DeviceVolumeToChannel(-1000), 501);  // the smallest volume that reaches it
     EXPECT_EQ(DevicePanToChannel(20000), 0);
@@ -158,7 +161,8 @@ TEST_F(SoundChannelTest, PlayTimesPlaysBackToBack) {
     size_t at = start;
     for (int copy = 0; copy < 3; ++copy) {
         size_t gap = 0;
-        while (gap < 5 * 44 && m_Rig.heard[2 * (at + gap)] == 0 && m_Rig.heard[2 * (at + gap) + 2] == 0)
+        while (gap < 5 * 44 && m_Rig.heard[2 * (at + gap)] == 0 &&
+               m_Rig.heard[2 * (at + gap) + 2] == 0)
             ++gap;
         EXPECT_LE(gap, 3u * 44) << copy;
         at += gap;

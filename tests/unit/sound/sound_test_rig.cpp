@@ -26,6 +26,8 @@ SoundTestRig::~SoundTestRig() {
     platform::SetClock(nullptr);
 }
 
-WindowHandle SoundTestRig::Window() const { return reinterpret_cast<WindowHandle>(&g_window); }
+WindowHandle SoundTestRig::Window() const {
+    return reinterpret_cast<WindowHandle>(&g_window);
+}
 
 }  // namespace sound_test

@@ -35,7 +35,9 @@ private:
 };
 
 // Frames of the 44100 Hz stereo test sounds.
-constexpr uint32_t Frames(uint32_t ms) { return ms * 441 / 10; }
+constexpr uint32_t Frames(uint32_t ms) {
+    return ms * 441 / 10;
+}
 
 // A test that plays sounds on the rig and checks what was heard against `m_Samples`.
 class HeardSoundTest : public ::testing::Test {

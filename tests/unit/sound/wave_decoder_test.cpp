@@ -204,8 +204,8 @@ TEST(WaveSourceTest, ExtensionPicksTheDecoderInAnyCase) {
     struct Case {
         const char* name;
         bool isOgg;
-    } cases[] = {{"a.OGG", true}, {"b.ogg", true}, {"c.Ogg", true},
-                 {"d.wav", false}, {"e.wave", false}, {"f", false}, {"g.WAV", false}};
+    } cases[] = {{"a.OGG", true},   {"b.ogg", true}, {"c.Ogg", true}, {"d.wav", false},
+                 {"e.wave", false}, {"f", false},    {"g.WAV", false}};
     for (const Case& c : cases) {
         CWaveSource source;
         ASSERT_TRUE(source.Open(folder.Write(c.name, c.isOgg ? ogg : wav))) << c.name;

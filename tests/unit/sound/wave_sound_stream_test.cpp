@@ -9,7 +9,6 @@ namespace {
 
 using namespace sound_test;
 
-
 // Streams run on the virtual clock: the playback thread wakes exactly at its poll times and
 // the mixer renders exactly what each step covers, so what is heard can be checked sample
 // for sample against the file.

@@ -12,7 +12,6 @@ namespace {
 
 using namespace sound_test;
 
-
 class WaveSoundTest : public HeardSoundTest {
 protected:
     std::string WriteTone(const std::string& name, uint32_t ms) {
