@@ -4,6 +4,10 @@
 #include "game/boot_scene.h"
 #include "game/bridge_scene.h"
 #include "game/game.h"
+#include "game/menus/opening_scene.h"
+#include "game/menus/splash_scene.h"
+#include "game/menus/title_scene.h"
+#include "game/scene_ids.h"
 #include "platform/log.h"
 
 CGameSceneFactory::CGameSceneFactory(CGame* game, CSceneManager& scenes, IScene* playScene)
@@ -17,8 +21,18 @@ IScene* CGameSceneFactory::CreateScene(int id) {
     if (id == CGame::kBootSceneId) return new CBootScene(m_Game, m_Scenes);
     if (CBridgeScene::IsBridgeId(id)) return new CBridgeScene(m_Game, m_Scenes, id);
     if (id == CGame::kPlaySceneId && m_PlayScene) return m_PlayScene;
+    switch (id) {
+        case kSceneFirstSplash:
+            return new CFirstSplashScene(m_Game);
+        case kSceneSecondSplash:
+            return new CSecondSplashScene(m_Game);
+        case kSceneOpening:
+            return new COpeningScene(m_Game);
+        case kSceneTitle:
+            return new CTitleScene(m_Game);
+    }
     // Screens not built yet show black until their scene takes this place:
-    //   2, 3 splash screens; 4 movie; 5 opening; 6 title menu; 7-10 save/load;
+    //   4 movie; 7-10 save/load;
     //   11, 12 extras (CG gallery, scene replay); 13 sound room; 14, 15 configuration;
     //   19 the play scene, while the game has none.
     return new CBlackScene(m_Game);

@@ -14,6 +14,7 @@
 #include "game/game.h"
 #include "game/game_app.h"
 #include "game/game_observer.h"
+#include "platform/virtual_keys.h"
 #include "unit/app/host_fixture.h"
 #include "unit/file/scoped_work_dir.h"
 
@@ -137,6 +138,32 @@ protected:
         m_Host.Inject(frame, Move(x, y));
         m_Host.Inject(frame, Button(0, true, x, y));
         m_Host.Inject(frame + 1, Button(0, false, x, y));
+    }
+
+    // Runs the game's main loop for a number of frames, starting at the given scene, and
+    // returns the current scene id after every frame (index 0: after the first frame).
+    std::vector<int> RunScenes(int firstScene, uint64_t frames,
+                               std::function<void(CGame&, uint64_t)> onFrame = {},
+                               std::function<void(CGame&)> onStart = {}) {
+        std::vector<int> ids;
+        FrameHook hook;
+        hook.m_Limit = frames;
+        hook.m_OnStart = [&](CGame& game) {
+            if (onStart) onStart(game);
+            game.GetSceneManager().ChangeScene(firstScene);
+        };
+        hook.m_OnFrame = [&](CGame& game, uint64_t frame) {
+            ids.push_back(game.GetSceneManager().GetSceneId());
+            if (onFrame) onFrame(game, frame);
+        };
+        RunGame(hook);
+        return ids;
+    }
+    // The first frame (1-based) after which the scene id was `id`, or 0.
+    static uint64_t FirstFrameOf(const std::vector<int>& ids, int id, uint64_t from = 0) {
+        for (size_t i = size_t(from); i < ids.size(); ++i)
+            if (ids[i] == id) return i + 1;
+        return 0;
     }
 
     ScopedWorkDir m_Data;
