@@ -61,6 +61,7 @@ public:
     bool SetImeOpen(WindowHandle, bool) override { return false; }
     void CancelComposition(WindowHandle) override {}
     void SetCompositionWindow(WindowHandle, const POINT*) override {}
+    void SetCandidateWindow(WindowHandle, const RECT*) override {}
     std::string GetCompositionString(WindowHandle, uint32_t) override { return {}; }
     int32_t GetCompositionCursor(WindowHandle) override { return 0; }
     int MessageBox(WindowHandle, std::string_view text, std::string_view, uint32_t type) override {

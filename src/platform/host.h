@@ -184,7 +184,13 @@ public:
     // Where the system may show its own composition or candidate window (client
     // coordinates), or null for its default place.
     virtual void SetCompositionWindow(WindowHandle window, const POINT* position) = 0;
+    // Where the system shows its list of candidates while text is composed: next to this
+    // caret rectangle (client coordinates), or at its default place for null. The text
+    // being composed is never drawn by the system; the game shows it.
+    virtual void SetCandidateWindow(WindowHandle window, const RECT* caret) = 0;
     // GCS_COMPSTR: the text being composed; GCS_RESULTSTR: the text last confirmed (Shift-JIS).
+    // Inside the handler of an IME message: the state that message announced, even when
+    // more typing has been taken in since.
     virtual std::string GetCompositionString(WindowHandle window, uint32_t which) = 0;
     // GCS_CURSORPOS: the caret inside the composition string, as a byte offset.
     virtual int32_t GetCompositionCursor(WindowHandle window) = 0;

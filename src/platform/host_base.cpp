@@ -366,7 +366,9 @@ void HostBase::PumpMessages() {
             next = m_Queue.front();
             m_Queue.pop_front();
         }
+        m_DispatchedIme = next.ime;
         SendMessage(next.window, next.message, next.wParam, next.lParam);
+        m_DispatchedIme.reset();
     }
     // Painting comes after everything else, as the window system orders it.
     for (HostWindow* window : _Windows()) {
@@ -763,15 +765,32 @@ void HostBase::SetCompositionWindow(WindowHandle handle, const POINT* position) 
     if (HostWindow* window = _Find(handle)) _ApplyCompositionWindow(*window, position);
 }
 
+void HostBase::SetCandidateWindow(WindowHandle handle, const RECT* caret) {
+    HostWindow* window = _Find(handle);
+    if (!window) return;
+    m_CandidateArea = caret ? *caret : RECT{};
+    _ApplyCandidateWindow(*window, caret);
+}
+
 std::string HostBase::GetCompositionString(WindowHandle handle, uint32_t which) {
     if (!_Find(handle)) return {};
-    if (which == GCS_COMPSTR) return m_Composition;
-    if (which == GCS_RESULTSTR) return m_Result;
+    const std::string& composition = m_DispatchedIme ? m_DispatchedIme->composition : m_Composition;
+    const std::string& result = m_DispatchedIme ? m_DispatchedIme->result : m_Result;
+    if (which == GCS_COMPSTR) return composition;
+    if (which == GCS_RESULTSTR) return result;
     return {};
 }
 
 int32_t HostBase::GetCompositionCursor(WindowHandle handle) {
-    return _Find(handle) ? m_CompositionCursor : 0;
+    if (!_Find(handle)) return 0;
+    return m_DispatchedIme ? m_DispatchedIme->cursor : m_CompositionCursor;
+}
+
+void HostBase::_PostIme(uint32_t message, LPARAM lParam) {
+    if (!m_Active) return;
+    auto state = std::make_shared<ImeText>(ImeText{m_Composition, m_CompositionCursor, m_Result});
+    std::lock_guard lock(m_Mutex);
+    m_Queue.push_back(QueuedMessage{m_Active, message, 0, lParam, std::move(state)});
 }
 
 void HostBase::_EndComposition() {
@@ -780,7 +799,7 @@ void HostBase::_EndComposition() {
     m_Composition.clear();
     m_CompositionCursor = 0;
     m_Result.clear();
-    if (m_Active) _Post(m_Active, WM_IME_ENDCOMPOSITION, 0, 0);
+    _PostIme(WM_IME_ENDCOMPOSITION, 0);
 }
 
 void HostBase::_CompositionEvent(std::string sjisText, int32_t cursorBytes) {
@@ -791,22 +810,22 @@ void HostBase::_CompositionEvent(std::string sjisText, int32_t cursorBytes) {
     }
     if (!m_Composing) {
         m_Composing = true;
-        _Post(m_Active, WM_IME_STARTCOMPOSITION, 0, 0);
+        _PostIme(WM_IME_STARTCOMPOSITION, 0);
     }
     m_CompositionCursor = std::clamp<int32_t>(cursorBytes, 0, int32_t(sjisText.size()));
     m_Composition = std::move(sjisText);
-    _Post(m_Active, WM_IME_COMPOSITION, 0, GCS_COMPSTR | GCS_CURSORPOS);
+    _PostIme(WM_IME_COMPOSITION, GCS_COMPSTR | GCS_CURSORPOS);
 }
 
 void HostBase::_ResultEvent(std::string sjisText) {
     if (!m_Active || !m_ImeOpen || sjisText.empty()) return;
-    if (!m_Composing) _Post(m_Active, WM_IME_STARTCOMPOSITION, 0, 0);
+    if (!m_Composing) _PostIme(WM_IME_STARTCOMPOSITION, 0);
     m_Composing = false;
     m_Composition.clear();
     m_CompositionCursor = 0;
     m_Result = std::move(sjisText);
-    _Post(m_Active, WM_IME_COMPOSITION, 0, GCS_RESULTSTR);
-    _Post(m_Active, WM_IME_ENDCOMPOSITION, 0, 0);
+    _PostIme(WM_IME_COMPOSITION, GCS_RESULTSTR);
+    _PostIme(WM_IME_ENDCOMPOSITION, 0);
 }
 
 // --- Message box ----------------------------------------------------------------------------

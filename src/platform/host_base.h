@@ -101,6 +101,7 @@ public:
     bool SetImeOpen(WindowHandle window, bool open) override;
     void CancelComposition(WindowHandle window) override;
     void SetCompositionWindow(WindowHandle window, const POINT* position) override;
+    void SetCandidateWindow(WindowHandle window, const RECT* caret) override;
     std::string GetCompositionString(WindowHandle window, uint32_t which) override;
     int32_t GetCompositionCursor(WindowHandle window) override;
 
@@ -114,6 +115,8 @@ public:
 
     // The window with the focus, or null.
     HostWindow* GetActiveWindow() const { return m_Active; }
+    // The caret rectangle last given to SetCandidateWindow (empty for the default place).
+    RECT GetCandidateArea() const { return m_CandidateArea; }
 
 protected:
     enum MouseButton { kLeft = 0, kRight = 1, kMiddle = 2 };
@@ -135,6 +138,7 @@ protected:
     virtual void _WarpCursor(HostWindow& window, POINT client) {}
     virtual void _ApplyImeOpen(HostWindow& window, bool open) {}
     virtual void _ApplyCompositionWindow(HostWindow& window, const POINT* position) {}
+    virtual void _ApplyCandidateWindow(HostWindow& window, const RECT* caret) {}
     virtual POINT _ClientOrigin(HostWindow& window);
     // The desktop's size while no window is in full screen.
     virtual SIZE _DesktopSize() { return m_ScreenSize; }
@@ -163,16 +167,26 @@ protected:
     void _Post(HostWindow* window, uint32_t message, WPARAM wParam, LPARAM lParam);
 
 private:
+    // What an IME message announces: the composition and the confirmed text at the time
+    // it was posted.
+    struct ImeText {
+        std::string composition;
+        int32_t cursor = 0;
+        std::string result;
+    };
     struct QueuedMessage {
         HostWindow* window;
         uint32_t message;
         WPARAM wParam;
         LPARAM lParam;
+        std::shared_ptr<const ImeText> ime;  // IME messages only
     };
 
     void _SetActive(HostWindow* window, bool active);
     void _ClearInputState();
     void _EndComposition();
+    // Posts an IME message with the present composition state attached.
+    void _PostIme(uint32_t message, LPARAM lParam);
     void _SetKeyBit(uint32_t key, bool down);
     WPARAM _MouseKeyFlags() const;
     bool _IsOverStrip(const HostWindow& window, POINT client) const;
@@ -195,6 +209,9 @@ private:
     std::string m_Composition;
     int32_t m_CompositionCursor = 0;
     std::string m_Result;
+    // While an IME message is dispatched: the state it announced.
+    std::shared_ptr<const ImeText> m_DispatchedIme;
+    RECT m_CandidateArea{};
     int m_DesktopBits = 32;
     std::vector<int> m_SupportedDepths{16, 24, 32};
     SIZE m_ScreenSize{1920, 1080};

@@ -57,6 +57,11 @@ bool SdlHost::_InitVideo() {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Losing the focus in full screen is the game's business (it may go back to a window).
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The game draws the text being composed itself; the system shows only its candidate
+    // list, and compositions of any length arrive whole.
+    SDL_SetHint(SDL_HINT_IME_INTERNAL_EDITING, "0");
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         KLOG_ERROR("SDL video cannot start: %s", SdlError().c_str());
         m_VideoFailed = true;
@@ -208,18 +213,14 @@ void SdlHost::_PollEvents() {
                           event.key.repeat != 0);
                 break;
             }
-            case SDL_TEXTEDITING: {
-                // The caret comes in characters; the engine counts Shift-JIS bytes.
-                const std::string utf8 = event.edit.text;
-                size_t caret = 0;
-                for (int32_t n = 0; caret < utf8.size() && n < event.edit.start; ++n) {
-                    ++caret;
-                    while (caret < utf8.size() && (uint8_t(utf8[caret]) & 0xC0) == 0x80) ++caret;
-                }
-                _CompositionEvent(Utf8ToSjis(utf8),
-                                  int32_t(Utf8ToSjis(utf8.substr(0, caret)).size()));
+            case SDL_TEXTEDITING:
+                _EditingEvent(event.edit.text, event.edit.start);
                 break;
-            }
+            case SDL_TEXTEDITING_EXT:
+                // Compositions too long for the plain event.
+                _EditingEvent(event.editExt.text, event.editExt.start);
+                SDL_free(event.editExt.text);
+                break;
             case SDL_TEXTINPUT:
                 _ResultEvent(Utf8ToSjis(event.text.text));
                 break;
@@ -462,6 +463,29 @@ void SdlHost::_ApplyCompositionWindow(HostWindow& base, const POINT* position) {
     SDL_RenderLogicalToWindow(window.renderer, float(position->x), float(position->y), &x, &y);
     SDL_Rect area{x, y, 1, 1};
     SDL_SetTextInputRect(&area);
+}
+
+void SdlHost::_ApplyCandidateWindow(HostWindow& base, const RECT* caret) {
+    auto& window = static_cast<SdlWindow&>(base);
+    if (!m_VideoReady || !caret) return;
+    // The rectangle is given in the window's own pixels, which the scaled picture maps to.
+    int left = 0, top = 0, right = 0, bottom = 0;
+    SDL_RenderLogicalToWindow(window.renderer, float(caret->left), float(caret->top), &left, &top);
+    SDL_RenderLogicalToWindow(window.renderer, float(caret->right), float(caret->bottom), &right,
+                              &bottom);
+    SDL_Rect area{left, top, std::max(right - left, 1), std::max(bottom - top, 1)};
+    SDL_SetTextInputRect(&area);
+}
+
+void SdlHost::_EditingEvent(const char* utf8Text, int32_t caretCharacters) {
+    // The caret comes in characters; the engine counts Shift-JIS bytes.
+    const std::string utf8 = utf8Text;
+    size_t caret = 0;
+    for (int32_t n = 0; caret < utf8.size() && n < caretCharacters; ++n) {
+        ++caret;
+        while (caret < utf8.size() && (uint8_t(utf8[caret]) & 0xC0) == 0x80) ++caret;
+    }
+    _CompositionEvent(Utf8ToSjis(utf8), int32_t(Utf8ToSjis(utf8.substr(0, caret)).size()));
 }
 
 // --- Message box --------------------------------------------------------------------------------

@@ -48,6 +48,9 @@ private:
     void _WarpCursor(HostWindow& window, POINT client) override;
     void _ApplyImeOpen(HostWindow& window, bool open) override;
     void _ApplyCompositionWindow(HostWindow& window, const POINT* position) override;
+    void _ApplyCandidateWindow(HostWindow& window, const RECT* caret) override;
+    // A composition from SDL: UTF-8 text and the caret in characters.
+    void _EditingEvent(const char* utf8Text, int32_t caretCharacters);
     POINT _ClientOrigin(HostWindow& window) override;
     SIZE _DesktopSize() override;
     int _ShowMessageBox(HostWindow* owner, std::string_view sjisText, std::string_view sjisCaption,

@@ -27,6 +27,8 @@ struct Message {
 struct Recorder {
     HeadlessHost* host = nullptr;
     std::vector<Message> messages;
+    // What each IME message's handler read: the composition (or, at the end, the result).
+    std::vector<std::string> imeTexts;
 
     std::vector<Message> Take(std::initializer_list<uint32_t> kinds) {
         std::vector<Message> picked;
@@ -41,6 +43,11 @@ LRESULT RecordingProcedure(WindowHandle window, uint32_t message, WPARAM wParam,
     auto& host = static_cast<HeadlessHost&>(platform::GetHost());
     auto* recorder = static_cast<Recorder*>(host.GetUserData(window));
     if (recorder) recorder->messages.push_back({host.GetFrame() - 1, message, wParam, lParam});
+    if (recorder && (message == WM_IME_COMPOSITION || message == WM_IME_ENDCOMPOSITION)) {
+        const bool result = message == WM_IME_ENDCOMPOSITION || (lParam & GCS_RESULTSTR);
+        recorder->imeTexts.push_back(
+            host.GetCompositionString(window, result ? GCS_RESULTSTR : GCS_COMPSTR));
+    }
     return host.DefWindowProc(window, message, wParam, lParam);
 }
 
@@ -249,6 +256,27 @@ TEST_F(HeadlessHostTest, TypedTextArrivesAsAComposition) {
     EXPECT_EQ(m_Host.GetCompositionString(m_Window, GCS_RESULTSTR), "");
     m_Host.SetImeOpen(m_Window, false);
     EXPECT_FALSE(m_Host.IsImeOpen(m_Window));
+}
+
+TEST_F(HeadlessHostTest, EachImeMessageReadsWhatItAnnounced) {
+    // Text typed faster than the game pumps: every handler still reads its own text.
+    ASSERT_TRUE(m_Host.SetImeOpen(m_Window, true));
+    m_Host.Inject(0, {.kind = Kind::Compose, .text = "a"});
+    m_Host.Inject(0, {.kind = Kind::Compose, .text = "ab"});
+    m_Host.Inject(0, {.kind = Kind::Text, .text = "AB"});
+    m_Host.Inject(0, {.kind = Kind::Text, .text = "c"});
+    Pump(1);
+    EXPECT_EQ(m_Recorder.imeTexts, (std::vector<std::string>{"a", "ab", "AB", "AB", "c", "c"}));
+    // Outside the handlers the present state shows.
+    EXPECT_EQ(m_Host.GetCompositionString(m_Window, GCS_RESULTSTR), "c");
+}
+
+TEST_F(HeadlessHostTest, CandidateWindowFollowsTheCaret) {
+    const RECT caret{265, 161, 266, 181};
+    m_Host.SetCandidateWindow(m_Window, &caret);
+    EXPECT_EQ(m_Host.GetCandidateArea(), caret);
+    m_Host.SetCandidateWindow(m_Window, nullptr);
+    EXPECT_EQ(m_Host.GetCandidateArea(), RECT{});
 }
 
 TEST_F(HeadlessHostTest, PostMessageFromAnotherThreadIsDispatchedByThePump) {
