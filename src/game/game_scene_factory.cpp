@@ -4,6 +4,7 @@
 #include "game/boot_scene.h"
 #include "game/bridge_scene.h"
 #include "game/game.h"
+#include "game/menus/config_scene.h"
 #include "game/menus/opening_scene.h"
 #include "game/menus/splash_scene.h"
 #include "game/menus/title_scene.h"
@@ -30,10 +31,13 @@ IScene* CGameSceneFactory::CreateScene(int id) {
             return new COpeningScene(m_Game);
         case kSceneTitle:
             return new CTitleScene(m_Game);
+        case kSceneConfigFromTitle:
+        case kSceneConfigInPlay:
+            return new CConfigScene(m_Game, id == kSceneConfigFromTitle);
     }
     // Screens not built yet show black until their scene takes this place:
     //   4 movie; 7-10 save/load;
-    //   11, 12 extras (CG gallery, scene replay); 13 sound room; 14, 15 configuration;
+    //   11, 12 extras (CG gallery, scene replay); 13 sound room;
     //   19 the play scene, while the game has none.
     return new CBlackScene(m_Game);
 }

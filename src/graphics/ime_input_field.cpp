@@ -223,8 +223,8 @@ void CImeInputField::_EndComposition() {
     m_Composing = false;
     m_Composition.clear();
     m_CompositionCaret = 0;
-    const std::string result = Printable(
-        platform::GetHost().GetCompositionString(m_Window, GCS_RESULTSTR));
+    const std::string result =
+        Printable(platform::GetHost().GetCompositionString(m_Window, GCS_RESULTSTR));
     if (!result.empty()) {
         m_Text.insert(_CaretByte(), result);
         m_Text.resize(m_Layout.FitLength(m_Text));
@@ -236,7 +236,8 @@ void CImeInputField::_EndComposition() {
 
 void CImeInputField::_Refresh() {
     const size_t caretByte = _CaretByte();
-    const std::string shown = m_Text.substr(0, caretByte) + m_Composition + m_Text.substr(caretByte);
+    const std::string shown =
+        m_Text.substr(0, caretByte) + m_Composition + m_Text.substr(caretByte);
     m_Layout.Layout(shown);
     const int32_t height = m_Layout.GetLineHeight();
     for (int32_t i = 0; i < m_Lines; ++i) {

@@ -33,8 +33,7 @@ public:
     bool IsComposing() const { return m_Composing; }
 
     // Keys and IME messages while active: 1 when the field took the message.
-    LRESULT OnMessage(WindowHandle window, uint32_t message, WPARAM wParam,
-                      LPARAM lParam) override;
+    LRESULT OnMessage(WindowHandle window, uint32_t message, WPARAM wParam, LPARAM lParam) override;
 
     const std::string& GetText() const { return m_Text; }
     // Replaces the confirmed text (cut to what the field holds).

@@ -35,3 +35,31 @@ void CMenuButtonListener::OnHovered(CButton*) {
     if (m_Sounds & kHoverSound) PlayHoverSound(m_Game);
     if (m_Handler) m_Handler->OnButtonHovered(m_Id);
 }
+
+namespace {
+
+template <class Button>
+std::unique_ptr<CButton> MakeButton(CGame* game, IMenuButtonHandler* handler, int id,
+                                    const std::string& picture, int32_t x, int32_t y, int alpha,
+                                    unsigned sounds) {
+    auto button = std::make_unique<Button>();
+    button->Make(game, handler, id, picture, x, y, alpha, sounds);
+    return button;
+}
+
+}  // namespace
+
+std::unique_ptr<CButton> NewMenuButton(MenuButtonKind kind, CGame* game,
+                                       IMenuButtonHandler* handler, int id,
+                                       const std::string& picture, int32_t x, int32_t y, int alpha,
+                                       unsigned sounds) {
+    switch (kind) {
+        case MenuButtonKind::kHold:
+            return MakeButton<CMenuHoldButton>(game, handler, id, picture, x, y, alpha, sounds);
+        case MenuButtonKind::kToggle:
+            return MakeButton<CMenuToggleButton>(game, handler, id, picture, x, y, alpha, sounds);
+        case MenuButtonKind::kSpringBack:
+            break;
+    }
+    return MakeButton<CMenuButton>(game, handler, id, picture, x, y, alpha, sounds);
+}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "scene/button.h"
@@ -83,3 +84,11 @@ public:
 using CMenuHoldButton = CMenuButtonOf<CButton>;
 // A button that each click flips between unselected and selected.
 using CMenuToggleButton = CMenuButtonOf<CToggleButton>;
+
+enum class MenuButtonKind { kSpringBack, kHold, kToggle };
+
+// A new menu button of the kind, made as CMenuButtonOf::Make makes it (see there).
+std::unique_ptr<CButton> NewMenuButton(MenuButtonKind kind, CGame* game,
+                                       IMenuButtonHandler* handler, int id,
+                                       const std::string& picture, int32_t x, int32_t y, int alpha,
+                                       unsigned sounds = kBothSounds);

@@ -5,6 +5,7 @@
 
 #include "game/game.h"
 #include "game/menus/picture_tools.h"
+#include "game/menus/store_numbers.h"
 #include "game/scene_ids.h"
 #include "platform/log.h"
 #include "scene/scene_manager.h"
@@ -56,10 +57,6 @@ constexpr int kFadeStep = 12;
 constexpr int kSlideSteps = -20;  // fast start, slow end
 constexpr int kCalledScreenFadeFrames = 20;
 constexpr int kSecondStoryFadeFrames = 60;
-// The story has been finished once (global number 0): the start page is offered.
-constexpr int kGlobalStoryFinished = 0;
-// The play scene starts its second flow when this current-play number is 1.
-constexpr int kPlaySecondStory = 190;
 
 bool IsOnPage(const SPage& page, int button) {
     return std::find(page.buttons.begin(), page.buttons.end(), button) != page.buttons.end();
@@ -159,7 +156,7 @@ void CTitleScene::OnButtonReleased(int id) {
     CSceneManager& scenes = _Scenes();
     switch (id) {
         case 0:
-            if (m_Game->GetGlobalStore().Int(kGlobalStoryFinished) != 0)
+            if (m_Game->GetGlobalStore().Int(store_numbers::kGlobalStoryFinished) != 0)
                 _OpenPage(kStartPage);
             else
                 scenes.ChangeScene(kSceneChangeToPlay);
@@ -169,7 +166,7 @@ void CTitleScene::OnButtonReleased(int id) {
             break;
         case 2:
             m_Game->GetPlayStore().Reset();
-            m_Game->GetPlayStore().Int(kPlaySecondStory) = 1;
+            m_Game->GetPlayStore().Int(store_numbers::kPlaySecondStory) = 1;
             _Crossfade(kSecondStoryFadeFrames);
             scenes.ChangeScene(kSceneChangeToPlay);
             break;

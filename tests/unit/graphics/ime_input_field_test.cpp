@@ -98,7 +98,7 @@ TEST_F(ImeInputFieldTest, OverlongTextIsCutAtACharacterBoundary) {
     m_Field.SetFormat(10, 1, font);  // ten bytes on one line
     ASSERT_TRUE(m_Field.Activate());
     Type(Kind::Text, "ああああa");  // nine bytes
-    Type(Kind::Text, "い");          // would end inside a two-byte character
+    Type(Kind::Text, "い");         // would end inside a two-byte character
     EXPECT_EQ(m_Field.GetText(), Sjis("ああああa"));
     EXPECT_EQ(m_Field.GetCaret(), 5u);
     Press(VK_HOME);

@@ -14,9 +14,11 @@
 #include "game/game.h"
 #include "game/game_app.h"
 #include "game/game_observer.h"
+#include "platform/audio_mixer.h"
 #include "platform/virtual_keys.h"
 #include "unit/app/host_fixture.h"
 #include "unit/file/scoped_work_dir.h"
+#include "unit/sound/sound_fixtures.h"
 
 namespace menu_test {
 
@@ -66,6 +68,13 @@ inline std::vector<uint8_t> StripBmp(int32_t width, int32_t cellHeight, int rows
     });
 }
 
+// A mono Ogg Vorbis tone.
+inline std::vector<uint8_t> Ogg(double seconds, double hz) {
+    constexpr uint32_t kRate = 22050;
+    return sound_test::EncodeOgg(sound_test::Tone(uint32_t(seconds * kRate), 1, kRate, hz), 1,
+                                 kRate);
+}
+
 // Runs a test body with the game object on the window thread instead of the main loop.
 class BodyApp : public CGameApp {
 public:
@@ -99,7 +108,16 @@ public:
 
 class MenuTest : public HostFixture {
 protected:
-    MenuTest() { ReleaseClock(); }
+    // A mixer stands for the sound device: channels keep their sounds and volumes, and
+    // nothing pulls the output.
+    MenuTest() {
+        ReleaseClock();
+        platform::SetAudioDevice(&m_Mixer);
+        const auto tone = Ogg(0.1, 880.0);
+        for (const char* name : {"se\\se_233.ogg", "se\\se_234.ogg", "se\\se_236.ogg"})
+            WriteFile(name, tone);
+    }
+    ~MenuTest() override { platform::SetAudioDevice(nullptr); }
 
     // Engine path (backslashes) of a file in the data folder.
     void WriteFile(const std::string& enginePath, const std::vector<uint8_t>& bytes) {
@@ -166,6 +184,7 @@ protected:
         return 0;
     }
 
+    platform::AudioMixer m_Mixer;
     ScopedWorkDir m_Data;
 };
 
