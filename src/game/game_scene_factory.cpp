@@ -6,6 +6,7 @@
 #include "game/game.h"
 #include "game/menus/config_scene.h"
 #include "game/menus/opening_scene.h"
+#include "game/menus/sound_room_scene.h"
 #include "game/menus/splash_scene.h"
 #include "game/menus/title_scene.h"
 #include "game/scene_ids.h"
@@ -31,13 +32,15 @@ IScene* CGameSceneFactory::CreateScene(int id) {
             return new COpeningScene(m_Game);
         case kSceneTitle:
             return new CTitleScene(m_Game);
+        case kSceneSoundRoom:
+            return new CSoundViewScene(m_Game);
         case kSceneConfigFromTitle:
         case kSceneConfigInPlay:
             return new CConfigScene(m_Game, id == kSceneConfigFromTitle);
     }
     // Screens not built yet show black until their scene takes this place:
     //   4 movie; 7-10 save/load;
-    //   11, 12 extras (CG gallery, scene replay); 13 sound room;
+    //   11, 12 extras (CG gallery, scene replay);
     //   19 the play scene, while the game has none.
     return new CBlackScene(m_Game);
 }

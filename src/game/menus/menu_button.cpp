@@ -41,9 +41,9 @@ namespace {
 template <class Button>
 std::unique_ptr<CButton> MakeButton(CGame* game, IMenuButtonHandler* handler, int id,
                                     const std::string& picture, int32_t x, int32_t y, int alpha,
-                                    unsigned sounds) {
+                                    unsigned sounds, int rows) {
     auto button = std::make_unique<Button>();
-    button->Make(game, handler, id, picture, x, y, alpha, sounds);
+    button->Make(game, handler, id, picture, x, y, alpha, sounds, rows);
     return button;
 }
 
@@ -52,14 +52,16 @@ std::unique_ptr<CButton> MakeButton(CGame* game, IMenuButtonHandler* handler, in
 std::unique_ptr<CButton> NewMenuButton(MenuButtonKind kind, CGame* game,
                                        IMenuButtonHandler* handler, int id,
                                        const std::string& picture, int32_t x, int32_t y, int alpha,
-                                       unsigned sounds) {
+                                       unsigned sounds, int rows) {
     switch (kind) {
         case MenuButtonKind::kHold:
-            return MakeButton<CMenuHoldButton>(game, handler, id, picture, x, y, alpha, sounds);
+            return MakeButton<CMenuHoldButton>(game, handler, id, picture, x, y, alpha, sounds,
+                                               rows);
         case MenuButtonKind::kToggle:
-            return MakeButton<CMenuToggleButton>(game, handler, id, picture, x, y, alpha, sounds);
+            return MakeButton<CMenuToggleButton>(game, handler, id, picture, x, y, alpha, sounds,
+                                                 rows);
         case MenuButtonKind::kSpringBack:
             break;
     }
-    return MakeButton<CMenuButton>(game, handler, id, picture, x, y, alpha, sounds);
+    return MakeButton<CMenuButton>(game, handler, id, picture, x, y, alpha, sounds, rows);
 }

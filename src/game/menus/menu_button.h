@@ -91,4 +91,4 @@ enum class MenuButtonKind { kSpringBack, kHold, kToggle };
 std::unique_ptr<CButton> NewMenuButton(MenuButtonKind kind, CGame* game,
                                        IMenuButtonHandler* handler, int id,
                                        const std::string& picture, int32_t x, int32_t y, int alpha,
-                                       unsigned sounds = kBothSounds);
+                                       unsigned sounds = kBothSounds, int rows = 5);

@@ -9,8 +9,8 @@ constexpr int kPlayCounter = 61;       // shown on the save screen as two digits
 constexpr int kPlayMarkSelector = 62;  // which of two marks the save screen shows
 constexpr int kPlayLayerShown = 100;   // 100..103: picture layer 0..3 shows an image
 constexpr int kPlayReplayMode = 147;
-constexpr int kPlaySaved = 150;      // 1 in a store saved into a slot
-constexpr int kPlaySaveTime = 151;   // 151..156: year, month, day, hour, minute, second
+constexpr int kPlaySaved = 150;        // 1 in a store saved into a slot
+constexpr int kPlaySaveTime = 151;     // 151..156: year, month, day, hour, minute, second
 constexpr int kPlaySecondStory = 190;  // the play scene starts its second flow
 // Current-play store, texts.
 constexpr int kPlayLayerPicture = 2;  // 2..5: picture of layer 0..3

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "game/game_app.h"
 #include "game/game_observer.h"
 #include "platform/audio_mixer.h"
+#include "platform/headless/headless_audio_output.h"
 #include "platform/virtual_keys.h"
 #include "unit/app/host_fixture.h"
 #include "unit/file/scoped_work_dir.h"
@@ -68,6 +70,13 @@ inline std::vector<uint8_t> StripBmp(int32_t width, int32_t cellHeight, int rows
     });
 }
 
+// The engine path for `index` in a name holding one %03d.
+inline std::string NumberedPath(const char* format, int index) {
+    char name[64];
+    std::snprintf(name, sizeof name, format, index);
+    return name;
+}
+
 // A mono Ogg Vorbis tone.
 inline std::vector<uint8_t> Ogg(double seconds, double hz) {
     constexpr uint32_t kRate = 22050;
@@ -108,8 +117,7 @@ public:
 
 class MenuTest : public HostFixture {
 protected:
-    // A mixer stands for the sound device: channels keep their sounds and volumes, and
-    // nothing pulls the output.
+    // A mixer stands for the sound device, played in virtual time (the output is dropped).
     MenuTest() {
         ReleaseClock();
         platform::SetAudioDevice(&m_Mixer);
@@ -185,6 +193,7 @@ protected:
     }
 
     platform::AudioMixer m_Mixer;
+    platform::HeadlessAudioOutput m_Audio{*m_Host.GetVirtualClock(), m_Mixer};
     ScopedWorkDir m_Data;
 };
 
