@@ -5,6 +5,7 @@
 #include "game/bridge_scene.h"
 #include "game/game.h"
 #include "game/menus/config_scene.h"
+#include "game/menus/extra_scene.h"
 #include "game/menus/opening_scene.h"
 #include "game/menus/sound_room_scene.h"
 #include "game/menus/splash_scene.h"
@@ -32,6 +33,9 @@ IScene* CGameSceneFactory::CreateScene(int id) {
             return new COpeningScene(m_Game);
         case kSceneTitle:
             return new CTitleScene(m_Game);
+        case kSceneGallery:
+        case kSceneReplay:
+            return new CExtraScene(m_Game, id == kSceneGallery);
         case kSceneSoundRoom:
             return new CSoundViewScene(m_Game);
         case kSceneConfigFromTitle:
@@ -40,7 +44,6 @@ IScene* CGameSceneFactory::CreateScene(int id) {
     }
     // Screens not built yet show black until their scene takes this place:
     //   4 movie; 7-10 save/load;
-    //   11, 12 extras (CG gallery, scene replay);
     //   19 the play scene, while the game has none.
     return new CBlackScene(m_Game);
 }

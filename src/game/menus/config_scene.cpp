@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/game.h"
+#include "game/menus/menu_pictures.h"
 #include "game/menus/store_numbers.h"
 #include "game/scene_ids.h"
 #include "platform/log.h"
@@ -227,8 +228,7 @@ void CConfigScene::_MakePanels() {
     for (int p = 0; p < kPanelCount; ++p) {
         SPanel& panel = m_Panels[size_t(p)];
         const ::SPanel& spec = kPanels[p];
-        if (!panel.heading.Load(spec.heading)) KLOG_WARN("cannot load %s", spec.heading);
-        panel.heading.SetPos(spec.x, spec.y);
+        PlacePicture(panel.heading, spec.heading, spec.x, spec.y);
         panel.list.Add(&panel.heading, 0);
         std::vector<SPanelButton> buttons = spec.buttons;
         if (p == kVolumePanel) {
@@ -257,8 +257,7 @@ void CConfigScene::_MakePanels() {
         const POINT at = BarPlace(bar);
         for (int k = 0; k < kSegments; ++k) {
             CSprite& segment = m_Bars[size_t(bar)][size_t(k)];
-            segment.Load(kSegmentPicture);
-            segment.SetPos(at.x + kSegmentGap * k, at.y);
+            PlacePicture(segment, kSegmentPicture, at.x + kSegmentGap * k, at.y);
             volumes.Add(&segment, 5);
         }
     }

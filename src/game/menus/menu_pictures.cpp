@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/log.h"
+#include "platform/text/encoding.h"
 
 namespace {
 
@@ -17,12 +18,23 @@ std::string NumberedName(const char* nameFormat, int index) {
     return name;
 }
 
+bool PlacePicture(CSprite& sprite, const std::string& name, int32_t x, int32_t y, int alpha) {
+    const bool loaded = sprite.Load(name);
+    if (!loaded) {
+        sprite.Release();
+        KLOG_WARN("cannot load %s", platform::SjisToUtf8(name).c_str());
+    }
+    sprite.SetPos(x, y);
+    sprite.SetAlpha(alpha);
+    return loaded;
+}
+
 bool CDigitSet::Load(const char* nameFormat, int first) {
     bool all = true;
     for (int digit = 0; digit < 10; ++digit) {
         const std::string name = NumberedName(nameFormat, first + digit);
         if (!m_Digits[size_t(digit)].Load(name)) {
-            KLOG_WARN("cannot load %s", name.c_str());
+            KLOG_WARN("cannot load %s", platform::SjisToUtf8(name).c_str());
             all = false;
         }
     }

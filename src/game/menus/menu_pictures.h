@@ -22,6 +22,10 @@ private:
     std::array<CSurface, 10> m_Digits;
 };
 
+// Loads the picture into the sprite and places it with the alpha. A picture that cannot be
+// loaded is logged and leaves the sprite empty (placed all the same). True when loaded.
+bool PlacePicture(CSprite& sprite, const std::string& name, int32_t x, int32_t y, int alpha = 256);
+
 // The file name for `index` in a name holding one %03d.
 std::string NumberedName(const char* nameFormat, int index);
 

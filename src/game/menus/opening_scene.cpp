@@ -1,6 +1,7 @@
 #include "game/menus/opening_scene.h"
 
 #include "game/game.h"
+#include "game/menus/menu_pictures.h"
 #include "graphics/rule_image.h"
 #include "graphics/transition.h"
 #include "scene/scene_manager.h"
@@ -29,9 +30,7 @@ constexpr int kLeaveFrames = 30;
 constexpr int kTitleMenuId = 6;
 
 void Place(CSprite& sprite, const SPicture& picture, CDrawList& list, int priority) {
-    sprite.Load(picture.name);
-    sprite.SetPos(picture.x, picture.y);
-    sprite.SetAlpha(0);
+    PlacePicture(sprite, picture.name, picture.x, picture.y, 0);
     list.Add(&sprite, priority);
 }
 

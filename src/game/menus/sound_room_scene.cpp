@@ -7,6 +7,7 @@
 #include "game/menus/store_numbers.h"
 #include "game/unlock_lists.h"
 #include "platform/log.h"
+#include "platform/text/encoding.h"
 #include "scene/scene_manager.h"
 
 namespace {
@@ -107,8 +108,7 @@ void CSoundViewScene::_MakeBackground() {
         {&m_Heading, {kHeadingPicture, kHeadingPlace}},
         {&m_TimeLabel, {kTimeLabelPicture, kTimeLabelPlace}}};
     for (const auto& [sprite, spec] : pictures) {
-        if (!sprite->Load(spec.first)) KLOG_WARN("cannot load %s", spec.first);
-        sprite->SetPos(spec.second.x, spec.second.y);
+        PlacePicture(*sprite, spec.first, spec.second.x, spec.second.y);
         m_List.Add(sprite, 10);
     }
     m_TrackTitle.SetPos(kTrackTitlePlace.x, kTrackTitlePlace.y);
@@ -118,8 +118,7 @@ void CSoundViewScene::_MakeBackground() {
     const SIZE digit = m_Digits.GetSize();
     m_TimeDisplay.SetClip(kDigitX[0], kDigitY, kDigitX[3] + digit.cx, kDigitY + digit.cy);
     for (CSprite& sprite : m_TimeDigits) m_TimeDisplay.Add(&sprite, 0);
-    m_TimeSeparator.Load(kSeparatorPicture);
-    m_TimeSeparator.SetPos(kSeparatorPlace.x, kSeparatorPlace.y);
+    PlacePicture(m_TimeSeparator, kSeparatorPicture, kSeparatorPlace.x, kSeparatorPlace.y);
     m_TimeDisplay.Add(&m_TimeSeparator, 0);
     m_List.Add(&m_TimeDisplay, 20);
     m_List.SetHidden(&m_TimeDisplay, true);
@@ -129,23 +128,20 @@ void CSoundViewScene::_MakeControls() {
     const int volume = m_Game->GetConfigStore().Int(store_numbers::kConfigMusicVolume);
     for (int i = 0; i < kControlCount; ++i) {
         const SControl& spec = kControls[i];
-        const MenuButtonKind kind = i == kPause ? MenuButtonKind::kToggle
+        const MenuButtonKind kind = i == kPause  ? MenuButtonKind::kToggle
                                     : i == kKnob ? MenuButtonKind::kHold
                                                  : MenuButtonKind::kSpringBack;
         const int32_t x = i == kKnob ? kKnobX + kKnobStep * (volume / 10) : spec.x;
-        auto button =
-            NewMenuButton(kind, m_Game, this, i, spec.picture, x, spec.y, 256, kNoSound, spec.cells);
-        if (ISurface* picture = button->GetSprite().GetSurface())
-            picture->SetColorKeyEnable(true);
+        auto button = NewMenuButton(kind, m_Game, this, i, spec.picture, x, spec.y, 256, kNoSound,
+                                    spec.cells);
+        if (ISurface* picture = button->GetSprite().GetSurface()) picture->SetColorKeyEnable(true);
         // The knob's third cell is its held look.
         if (i == kKnob) button->SetStateCell(CButton::kPressedHover, 0, 2);
         m_Controls[size_t(i)] = std::move(button);
         m_List.Add(m_Controls[size_t(i)].get(), 30);
         if (i != kPause) m_Group.Add(m_Controls[size_t(i)].get(), false);
 
-        m_Glows[size_t(i)].Load(spec.glow);
-        m_Glows[size_t(i)].SetPos(spec.glowX, spec.glowY);
-        m_Glows[size_t(i)].SetAlpha(0);
+        PlacePicture(m_Glows[size_t(i)], spec.glow, spec.glowX, spec.glowY, 0);
         m_List.Add(&m_Glows[size_t(i)], 25);
     }
     m_Controls[kPause]->SetAlpha(0);
@@ -172,9 +168,9 @@ void CSoundViewScene::_ReadScript() {
         if (entry.unlocked) {
             const int32_t x = kListX + kListColumnStep * (shown / kListRows);
             const int32_t y = kListY + kListRowStep * (shown % kListRows);
-            entry.button = NewMenuButton(MenuButtonKind::kHold, m_Game, this,
-                                         kEntryIdBase + int(m_Entries.size()), fields[2], x, y,
-                                         256, kNoSound);
+            entry.button =
+                NewMenuButton(MenuButtonKind::kHold, m_Game, this,
+                              kEntryIdBase + int(m_Entries.size()), fields[2], x, y, 256, kNoSound);
             m_List.Add(entry.button.get(), 30);
             m_Group.Add(entry.button.get(), false);
             ++shown;
@@ -225,8 +221,7 @@ void CSoundViewScene::_Play() {
     const SEntry& entry = m_Entries[size_t(m_Selected)];
     CSoundChannel& channel = m_Game->GetChannel(kMusicChannel);
     if (!channel.Open(entry.sound)) {
-        platform::LogSjis(platform::LogLevel::Warning,
-                          "CSoundViewScene::_Play() cannot open the sound ", entry.sound);
+        KLOG_WARN("cannot open the sound %s", platform::SjisToUtf8(entry.sound).c_str());
         _Stop();
         return;
     }
@@ -235,7 +230,7 @@ void CSoundViewScene::_Play() {
     _SetControlShown(kPlay, false);
     _SetControlShown(kPause, true);
     m_Controls[kPause]->SetStateNow(_IsUnderCursor(*m_Controls[kPause]) ? CButton::kHover
-                                                                         : CButton::kNormal);
+                                                                        : CButton::kNormal);
     m_Controls[kStop]->SetStateNow(CButton::kNormal);
     m_Playing = true;
     m_Paused = false;
@@ -256,7 +251,7 @@ void CSoundViewScene::_Stop() {
     m_Game->GetChannel(kMusicChannel).Stop();
     _SetControlShown(kPlay, true);
     m_Controls[kPlay]->SetStateNow(_IsUnderCursor(*m_Controls[kPlay]) ? CButton::kHover
-                                                                       : CButton::kNormal);
+                                                                      : CButton::kNormal);
     _SetControlShown(kPause, false);
     m_Controls[kStop]->SetStateNow(CButton::kDisabled);
     m_Playing = false;
@@ -270,7 +265,8 @@ void CSoundViewScene::_ShowTime(uint32_t seconds) {
     const uint32_t minutes = std::min<uint32_t>(seconds / 60, 99);
     const uint32_t rest = minutes == 99 ? std::min<uint32_t>(seconds - 99 * 60, 59) : seconds % 60;
     const int digits[4] = {int(minutes / 10), int(minutes % 10), int(rest / 10), int(rest % 10)};
-    for (int i = 0; i < 4; ++i) m_Digits.Show(m_TimeDigits[size_t(i)], digits[i], kDigitX[i], kDigitY);
+    for (int i = 0; i < 4; ++i)
+        m_Digits.Show(m_TimeDigits[size_t(i)], digits[i], kDigitX[i], kDigitY);
 }
 
 void CSoundViewScene::OnButtonPressed(int id) {

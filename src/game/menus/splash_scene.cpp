@@ -1,6 +1,7 @@
 #include "game/menus/splash_scene.h"
 
 #include "game/game.h"
+#include "game/menus/menu_pictures.h"
 #include "platform/log.h"
 #include "scene/scene_manager.h"
 
@@ -19,8 +20,7 @@ constexpr int kSecondHoldFrames = 190;
 }  // namespace
 
 void CSplashScene::_ShowPicture(const char* name, int alpha) {
-    if (!m_Picture.Load(name)) KLOG_WARN("cannot load %s", name);
-    m_Picture.SetAlpha(alpha);
+    PlacePicture(m_Picture, name, 0, 0, alpha);
     m_List.Add(&m_Picture, 10);
 }
 

@@ -8,6 +8,7 @@
 #include "game/menus/store_numbers.h"
 #include "game/scene_ids.h"
 #include "platform/log.h"
+#include "platform/text/encoding.h"
 #include "scene/scene_manager.h"
 
 namespace {
@@ -74,7 +75,7 @@ void CTitleScene::Init() {
     for (int i = 0; i < kButtonCount; ++i) {
         const SButton& spec = kButtons[i];
         if (!m_Buttons[size_t(i)].Make(m_Game, this, i, spec.picture, spec.x, spec.y, 0))
-            KLOG_WARN("cannot load %s", spec.picture);
+            KLOG_WARN("cannot load %s", platform::SjisToUtf8(spec.picture).c_str());
         m_List.Add(&m_Buttons[size_t(i)], 20);
         m_Group.Add(&m_Buttons[size_t(i)], true);
     }

@@ -138,7 +138,9 @@ protected:
         WriteFile(enginePath, std::vector<uint8_t>(text.begin(), text.end()));
     }
 
+    // Each run's window thread drives the virtual clock.
     void RunBody(std::function<void(CGame&)> body) {
+        ReleaseClock();
         BodyApp app;
         app.m_Body = std::move(body);
         app.SetQuitAllOnExit(false);
@@ -147,6 +149,7 @@ protected:
     }
     // Runs the game's own main loop (boot scene first, unless the hook changes it).
     void RunGame(FrameHook& hook) {
+        ReleaseClock();
         CGameApp app(&hook);
         app.SetQuitAllOnExit(false);
         ASSERT_TRUE(app.Run());

@@ -63,18 +63,21 @@ protected:
 };
 
 TEST_F(SoundRoomTest, OnlyHeardEntriesHaveButtons) {
-    RunScenes(kSceneSoundRoom, 3, [&](CGame& game, uint64_t frame) {
-        if (frame != 2) return;
-        const auto& entries = Room(game)->GetEntries();
-        ASSERT_EQ(entries.size(), 3u);
-        EXPECT_TRUE(entries[0].unlocked);
-        EXPECT_FALSE(entries[1].unlocked);
-        EXPECT_EQ(entries[1].button, nullptr);
-        EXPECT_EQ(entries[1].sound, "bgm\\b.ogg");
-        EXPECT_EQ(entries[2].title, "obj\\t3.bmp");
-        // The heard entries stand one below the other in file order.
-        EXPECT_EQ(entries[2].button->GetPos(), (POINT{24, 128}));
-    }, HearOneAndThree);
+    RunScenes(
+        kSceneSoundRoom, 3,
+        [&](CGame& game, uint64_t frame) {
+            if (frame != 2) return;
+            const auto& entries = Room(game)->GetEntries();
+            ASSERT_EQ(entries.size(), 3u);
+            EXPECT_TRUE(entries[0].unlocked);
+            EXPECT_FALSE(entries[1].unlocked);
+            EXPECT_EQ(entries[1].button, nullptr);
+            EXPECT_EQ(entries[1].sound, "bgm\\b.ogg");
+            EXPECT_EQ(entries[2].title, "obj\\t3.bmp");
+            // The heard entries stand one below the other in file order.
+            EXPECT_EQ(entries[2].button->GetPos(), (POINT{24, 128}));
+        },
+        HearOneAndThree);
 }
 
 TEST_F(SoundRoomTest, PlaysSkipsLockedEntriesAndStops) {
@@ -83,8 +86,9 @@ TEST_F(SoundRoomTest, PlaysSkipsLockedEntriesAndStops) {
     ClickAt(40, kNext.x, kNext.y);  // entry 2 was never heard: on to entry 3
     ClickAt(60, kStop.x, kStop.y);
     std::vector<Seen> seen;
-    RunScenes(kSceneSoundRoom, 80, [&](CGame& game, uint64_t) { seen.push_back(Look(game)); },
-              HearOneAndThree);
+    RunScenes(
+        kSceneSoundRoom, 80, [&](CGame& game, uint64_t) { seen.push_back(Look(game)); },
+        HearOneAndThree);
     EXPECT_EQ(seen[15].selected, 0);
     EXPECT_FALSE(seen[15].playing);
     EXPECT_TRUE(seen[35].playing);
@@ -99,8 +103,9 @@ TEST_F(SoundRoomTest, AFinishedTrackIsFollowedByTheNextHeardOne) {
     ClickAt(10, EntryRow(1).x, EntryRow(1).y);  // entry 3, half a second long
     ClickAt(20, kPlay.x, kPlay.y);
     std::vector<Seen> seen;
-    RunScenes(kSceneSoundRoom, 120, [&](CGame& game, uint64_t) { seen.push_back(Look(game)); },
-              HearOneAndThree);
+    RunScenes(
+        kSceneSoundRoom, 120, [&](CGame& game, uint64_t) { seen.push_back(Look(game)); },
+        HearOneAndThree);
     EXPECT_EQ(seen[40].sound, "bgm\\c.ogg");
     EXPECT_TRUE(seen[119].playing);
     EXPECT_EQ(seen[119].selected, 0);  // wrapped around to entry 1
@@ -116,9 +121,8 @@ TEST_F(SoundRoomTest, KnobSetsTheMusicVolumeInStepsOfTen) {
     m_Host.Inject(14, Move(580, 540));
     m_Host.Inject(16, Button(0, false, 580, 540));
     std::vector<int32_t> volumes;
-    RunScenes(kSceneSoundRoom, 20, [&](CGame& game, uint64_t) {
-        volumes.push_back(game.GetConfigStore().Int(6));
-    });
+    RunScenes(kSceneSoundRoom, 20,
+              [&](CGame& game, uint64_t) { volumes.push_back(game.GetConfigStore().Int(6)); });
     EXPECT_EQ(volumes[9], 80);
     EXPECT_EQ(volumes[12], 100);
     EXPECT_EQ(volumes[13], 100);
