@@ -19,7 +19,8 @@ bool WriteHostFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
     std::error_code error;
     fs::create_directories(path.parent_path(), error);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
 }
 
@@ -34,7 +35,8 @@ bool ReadHostFile(const fs::path& path, std::vector<uint8_t>& bytes) {
 std::vector<std::string> ListFiles(const fs::path& root) {
     std::vector<std::string> names;
     std::error_code error;
-    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error))
+    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end;
+         it.increment(error))
         if (it->is_regular_file()) names.push_back(fs::relative(it->path(), root).generic_string());
     std::sort(names.begin(), names.end());
     return names;
@@ -72,7 +74,8 @@ bool CDemoBuild::Run() {
     if (!_RunJobs(m_Jobs) || !_RunJobs(m_LateJobs) || !_RunJobs(m_Checks)) return false;
     if (!m_Options.packed.empty() && !_Pack()) return false;
     fs::remove_all(m_Work, error);
-    if (!ReplaceFolder(m_Out, m_Options.loose)) return _Error("cannot move the data into " + m_Options.loose);
+    if (!ReplaceFolder(m_Out, m_Options.loose))
+        return _Error("cannot move the data into " + m_Options.loose);
     return true;
 }
 
@@ -93,7 +96,8 @@ bool CDemoBuild::_RunJobs(std::vector<Job>& jobs) {
 bool CDemoBuild::_Write(const std::string& gameName, const std::vector<uint8_t>& bytes) {
     std::string relative = gameName;
     std::replace(relative.begin(), relative.end(), '\\', '/');
-    if (!WriteHostFile(fs::path(m_Out) / relative, bytes)) return _Error("cannot write " + relative);
+    if (!WriteHostFile(fs::path(m_Out) / relative, bytes))
+        return _Error("cannot write " + relative);
     return true;
 }
 
@@ -129,15 +133,18 @@ bool CDemoBuild::_Pack() {
     std::map<std::string, std::vector<SPackInput>> archives;
     for (const std::string& relative : ListFiles(m_Out)) {
         std::vector<uint8_t> data;
-        if (!ReadHostFile(fs::path(m_Out) / relative, data)) return _Error("cannot read " + relative);
+        if (!ReadHostFile(fs::path(m_Out) / relative, data))
+            return _Error("cannot read " + relative);
         const size_t slash = relative.find('/');
         const bool system = relative.rfind("se/se_23", 0) == 0;
         if (slash == std::string::npos || system) {
             const fs::path loose = fs::path(relative);
             std::vector<uint8_t> packed;
             std::string why;
-            if (!BuildSinglePackedFile(loose.filename().string(), data, packed, &why)) return _Error(why);
-            const fs::path out = fresh / loose.parent_path() / SinglePackedFileName(loose.filename().string());
+            if (!BuildSinglePackedFile(loose.filename().string(), data, packed, &why))
+                return _Error(why);
+            const fs::path out =
+                fresh / loose.parent_path() / SinglePackedFileName(loose.filename().string());
             if (!WriteHostFile(out, packed)) return _Error("cannot write " + out.string());
             continue;
         }
@@ -151,8 +158,10 @@ bool CDemoBuild::_Pack() {
         std::vector<uint8_t> archive;
         std::string why;
         if (!BuildPackArchive(files, archive, &why)) return _Error(folder + ": " + why);
-        if (!WriteHostFile(fresh / (folder + ".pak"), archive)) return _Error("cannot write " + folder + ".pak");
+        if (!WriteHostFile(fresh / (folder + ".pak"), archive))
+            return _Error("cannot write " + folder + ".pak");
     }
-    if (!ReplaceFolder(fresh, m_Options.packed)) return _Error("cannot move the packed data into place");
+    if (!ReplaceFolder(fresh, m_Options.packed))
+        return _Error("cannot move the packed data into place");
     return true;
 }

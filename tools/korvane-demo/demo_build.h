@@ -64,8 +64,8 @@ private:
     std::string m_Out;   // the loose folder being written (renamed into place at the end)
     std::string m_Work;  // scratch files of the outside tools
     std::vector<Job> m_Jobs;
-    std::vector<Job> m_LateJobs;  // jobs that read what the first ones wrote
-    std::vector<Job> m_Checks;    // run last: every promised file exists
+    std::vector<Job> m_LateJobs;                       // jobs that read what the first ones wrote
+    std::vector<Job> m_Checks;                         // run last: every promised file exists
     std::map<std::string, std::string> m_VoiceStyles;  // speaker -> "pitch speed"
     std::mutex m_Lock;
     std::vector<std::string> m_Errors;

@@ -71,27 +71,72 @@ bool CDemoBuild::_MakeMovie() {
     const std::string out = _WorkFile("mv.mkv");
     const std::string music = _WorkFile(kMovieMusic) + ".wav";
     if (!fs::exists(music)) return _Error("mv.dat: the title music was not rendered");
-    const std::vector<std::string> argv = {
-        "ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-threads", "1",
-        "-f", "rawvideo", "-pix_fmt", "bgra", "-s", "800x600", "-r", std::to_string(kFps), "-i", "pipe:0",
-        "-i", music, "-t", std::to_string(kFrames / kFps), "-map", "0:v", "-map", "1:a",
-        "-c:v", "mpeg4", "-q:v", "5", "-pix_fmt", "yuv420p",
-        "-c:a", "libvorbis", "-q:a", "2", "-ar", "44100", "-ac", "2",
-        "-fflags", "+bitexact", "-flags:v", "+bitexact", "-flags:a", "+bitexact",
-        "-map_metadata", "-1", "-f", "matroska", out};
+    const std::vector<std::string> argv = {"ffmpeg",
+                                           "-nostdin",
+                                           "-hide_banner",
+                                           "-loglevel",
+                                           "error",
+                                           "-y",
+                                           "-threads",
+                                           "1",
+                                           "-f",
+                                           "rawvideo",
+                                           "-pix_fmt",
+                                           "bgra",
+                                           "-s",
+                                           "800x600",
+                                           "-r",
+                                           std::to_string(kFps),
+                                           "-i",
+                                           "pipe:0",
+                                           "-i",
+                                           music,
+                                           "-t",
+                                           std::to_string(kFrames / kFps),
+                                           "-map",
+                                           "0:v",
+                                           "-map",
+                                           "1:a",
+                                           "-c:v",
+                                           "mpeg4",
+                                           "-q:v",
+                                           "5",
+                                           "-pix_fmt",
+                                           "yuv420p",
+                                           "-c:a",
+                                           "libvorbis",
+                                           "-q:a",
+                                           "2",
+                                           "-ar",
+                                           "44100",
+                                           "-ac",
+                                           "2",
+                                           "-fflags",
+                                           "+bitexact",
+                                           "-flags:v",
+                                           "+bitexact",
+                                           "-flags:a",
+                                           "+bitexact",
+                                           "-map_metadata",
+                                           "-1",
+                                           "-f",
+                                           "matroska",
+                                           out};
     std::string output;
     const bool ok = RunProgram(argv, output, [&](const auto& write) {
         CPicture frame(kWidth, kHeight);
         for (int n = 0; n < kFrames; ++n) {
             DrawFrame(frame, scene, n);
-            if (!write(cairo_image_surface_get_data(frame.Surface()), static_cast<size_t>(kWidth) * kHeight * 4))
+            if (!write(cairo_image_surface_get_data(frame.Surface()),
+                       static_cast<size_t>(kWidth) * kHeight * 4))
                 return false;
         }
         return true;
     });
     if (!ok) return _Error("mv.dat: ffmpeg failed: " + output);
     std::ifstream in(out, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     if (bytes.empty()) return _Error("mv.dat: ffmpeg wrote nothing");
     return _Write("mv.dat", bytes);
 }

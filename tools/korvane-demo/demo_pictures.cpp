@@ -70,7 +70,8 @@ bool CDemoBuild::_PlanInventory() {
         } else if (e.kind == "sound" && e.look == "music") {
             m_Jobs.push_back([this, e] { return _MakeMusic(e.name, e.row.Option("notes")); });
         } else if (e.kind == "sound") {
-            return _Error("inventory.txt: line " + std::to_string(e.row.line) + ": unknown sound look");
+            return _Error("inventory.txt: line " + std::to_string(e.row.line) +
+                          ": unknown sound look");
         }
         // Scripts, list files and the movie are made by their own planners; the late check
         // below makes sure each of them exists.

@@ -19,7 +19,8 @@ constexpr int32_t kMessageKind = 2;
 std::vector<std::string> SourceFiles(const fs::path& root) {
     std::vector<std::string> names;
     std::error_code error;
-    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error))
+    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end;
+         it.increment(error))
         if (it->is_regular_file() && it->path().extension() == ".txt")
             names.push_back(fs::relative(it->path(), root).generic_string());
     std::sort(names.begin(), names.end());
@@ -53,7 +54,8 @@ bool CDemoBuild::_PlanScripts() {
                 _Error(where + ": line " + std::to_string(e.line) + ": " + e.message);
             return false;
         }
-        const CommandSet set = relative.rfind("cfg/flow/", 0) == 0 ? CommandSet::Flow : CommandSet::Scene;
+        const CommandSet set =
+            relative.rfind("cfg/flow/", 0) == 0 ? CommandSet::Flow : CommandSet::Scene;
         const std::vector<std::string> problems = CheckScript(records, set);
         for (const std::string& problem : problems) _Error(where + ": " + problem);
         if (!problems.empty()) return false;
@@ -61,14 +63,17 @@ bool CDemoBuild::_PlanScripts() {
         AppendAdvScriptHeader(bytes, static_cast<uint32_t>(records.size()));
         for (const CAdvCommand& record : records) {
             AppendAdvCommand(bytes, record);
-            if (set != CommandSet::Scene || record.kind != kMessageKind || record.str[2].empty()) continue;
+            if (set != CommandSet::Scene || record.kind != kMessageKind || record.str[2].empty())
+                continue;
             SVoiceLine line;
             line.file = record.str[2];
             line.reading = platform::SjisToUtf8(record.auxText);
             line.speaker = Speaker(line.file);
-            if (line.reading.empty()) return _Error(where + ": " + line.file + " has no reading (auxText)");
+            if (line.reading.empty())
+                return _Error(where + ": " + line.file + " has no reading (auxText)");
             if (!voiceOwners.emplace(line.file, where).second)
-                return _Error(where + ": " + line.file + " is spoken in " + voiceOwners[line.file] + " too");
+                return _Error(where + ": " + line.file + " is spoken in " + voiceOwners[line.file] +
+                              " too");
             m_Jobs.push_back([this, line] { return _MakeVoice(line); });
         }
         m_Jobs.push_back([this, relative, bytes] { return _Write(GameName(relative), bytes); });

@@ -30,18 +30,21 @@ bool ReadWavFile(const std::string& path, SPcm& pcm, std::string& why) {
         why = "no output from the tool";
         return false;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     return ParseWav(bytes, pcm, why);
 }
 
 }  // namespace
 
-bool CDemoBuild::_EncodeWavFile(const std::string& name, const std::string& wavPath, float quality) {
+bool CDemoBuild::_EncodeWavFile(const std::string& name, const std::string& wavPath,
+                                float quality) {
     SPcm pcm;
     std::string why;
     if (!ReadWavFile(wavPath, pcm, why)) return _Error(name + ": " + why);
     std::vector<uint8_t> ogg;
-    if (!EncodeOggVorbis(pcm, quality, DemoNameHash(name), ogg, why)) return _Error(name + ": " + why);
+    if (!EncodeOggVorbis(pcm, quality, DemoNameHash(name), ogg, why))
+        return _Error(name + ": " + why);
     return _Write(name, ogg);
 }
 
@@ -63,12 +66,21 @@ bool CDemoBuild::_MakeMusic(const std::string& name, const std::string& notes) {
     const std::string midi = _WorkFile(name) + ".mid", wav = _WorkFile(name) + ".wav";
     {
         std::ofstream out(midi, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(song.midi.data()), static_cast<std::streamsize>(song.midi.size()));
+        out.write(reinterpret_cast<const char*>(song.midi.data()),
+                  static_cast<std::streamsize>(song.midi.size()));
     }
     // Fixed rate, no reverb or chorus, one thread: the same samples on every run.
-    const std::vector<std::string> argv = {
-        "fluidsynth", "-n", "-i", "-q", "-R", "0", "-C", "0", "-g", "0.5", "-r", std::to_string(kMusicRate),
-        "-o", "synth.cpu-cores=1", "-T", "wav", "-O", "s16", "-F", wav, kSoundFont, midi};
+    const std::vector<std::string> argv = {"fluidsynth", "-n",
+                                           "-i",         "-q",
+                                           "-R",         "0",
+                                           "-C",         "0",
+                                           "-g",         "0.5",
+                                           "-r",         std::to_string(kMusicRate),
+                                           "-o",         "synth.cpu-cores=1",
+                                           "-T",         "wav",
+                                           "-O",         "s16",
+                                           "-F",         wav,
+                                           kSoundFont,   midi};
     std::string output;
     if (!RunProgram(argv, output)) return _Error(name + ": fluidsynth failed: " + output);
     SPcm pcm;
@@ -89,8 +101,8 @@ bool CDemoBuild::_MakeVoice(const SVoiceLine& line) {
         in >> pitch >> speed;
     }
     const std::string wav = _WorkFile(line.file) + ".wav";
-    const std::vector<std::string> argv = {"espeak-ng", "-v", "ja", "-p", pitch, "-s", speed, "-w", wav,
-                                           "--", line.reading};
+    const std::vector<std::string> argv = {"espeak-ng", "-v", "ja", "-p", pitch,       "-s",
+                                           speed,       "-w", wav,  "--", line.reading};
     std::string output;
     if (!RunProgram(argv, output)) return _Error(line.file + ": espeak-ng failed: " + output);
     return _EncodeWavFile(line.file, wav, 0.0f);

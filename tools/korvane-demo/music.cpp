@@ -30,16 +30,25 @@ bool ParseChord(const std::string& name, int& root, std::vector<int>& intervals)
     if (name.empty() || NoteIndex(name[0]) < 0) return false;
     root = NoteIndex(name[0]);
     size_t at = 1;
-    if (at < name.size() && (name[at] == '#' || name[at] == 'b')) root += name[at++] == '#' ? 1 : -1;
+    if (at < name.size() && (name[at] == '#' || name[at] == 'b'))
+        root += name[at++] == '#' ? 1 : -1;
     const std::string kind = name.substr(at);
-    if (kind.empty()) intervals = {0, 4, 7};
-    else if (kind == "m") intervals = {0, 3, 7};
-    else if (kind == "7") intervals = {0, 4, 7, 10};
-    else if (kind == "m7") intervals = {0, 3, 7, 10};
-    else if (kind == "maj7") intervals = {0, 4, 7, 11};
-    else if (kind == "sus4") intervals = {0, 5, 7};
-    else if (kind == "add9") intervals = {0, 4, 7, 14};
-    else return false;
+    if (kind.empty())
+        intervals = {0, 4, 7};
+    else if (kind == "m")
+        intervals = {0, 3, 7};
+    else if (kind == "7")
+        intervals = {0, 4, 7, 10};
+    else if (kind == "m7")
+        intervals = {0, 3, 7, 10};
+    else if (kind == "maj7")
+        intervals = {0, 4, 7, 11};
+    else if (kind == "sus4")
+        intervals = {0, 5, 7};
+    else if (kind == "add9")
+        intervals = {0, 4, 7, 14};
+    else
+        return false;
     return true;
 }
 
@@ -63,16 +72,20 @@ void Accompany(const SPart& part, int bar, int root, const std::vector<int>& cho
         for (int i : chord) notes.push_back({start, 4 * kTicks - 10, part.channel, base + i, 58});
     } else if (part.style == "bass") {
         notes.push_back({start, 2 * kTicks - 20, part.channel, base, 90});
-        notes.push_back({start + 2 * kTicks, 2 * kTicks - 20, part.channel, base + chord[std::min<size_t>(2, chord.size() - 1)] - 12, 80});
+        notes.push_back({start + 2 * kTicks, 2 * kTicks - 20, part.channel,
+                         base + chord[std::min<size_t>(2, chord.size() - 1)] - 12, 80});
     } else if (part.style == "pulse") {
         for (int beat = 0; beat < 4; ++beat)
-            for (int i : chord) notes.push_back({start + beat * kTicks, kTicks - 40, part.channel, base + i, beat % 2 ? 50 : 64});
+            for (int i : chord)
+                notes.push_back({start + beat * kTicks, kTicks - 40, part.channel, base + i,
+                                 beat % 2 ? 50 : 64});
     } else {  // arpeggio: eighth notes up and down the chord
         std::vector<int> steps = chord;
         steps.push_back(12);
         for (int i = static_cast<int>(chord.size()) - 1; i > 0; --i) steps.push_back(chord[i]);
         for (int e = 0; e < 8; ++e)
-            notes.push_back({start + e * kTicks / 2, kTicks / 2 + 60, part.channel, base + steps[e % steps.size()], e % 2 ? 56 : 70});
+            notes.push_back({start + e * kTicks / 2, kTicks / 2 + 60, part.channel,
+                             base + steps[e % steps.size()], e % 2 ? 56 : 70});
     }
 }
 
@@ -92,15 +105,30 @@ std::vector<uint8_t> WriteMidi(int tempo, const std::vector<SPart>& parts, int m
     };
     std::vector<SEvent> events;
     const uint32_t usPerQuarter = 60000000u / static_cast<uint32_t>(tempo);
-    events.push_back({0, 0, {0xFF, 0x51, 0x03, static_cast<uint8_t>(usPerQuarter >> 16),
-                             static_cast<uint8_t>(usPerQuarter >> 8), static_cast<uint8_t>(usPerQuarter)}});
+    events.push_back(
+        {0,
+         0,
+         {0xFF, 0x51, 0x03, static_cast<uint8_t>(usPerQuarter >> 16),
+          static_cast<uint8_t>(usPerQuarter >> 8), static_cast<uint8_t>(usPerQuarter)}});
     for (const SPart& part : parts)
-        events.push_back({0, 1, {static_cast<uint8_t>(0xC0 | part.channel), static_cast<uint8_t>(part.program)}});
+        events.push_back(
+            {0,
+             1,
+             {static_cast<uint8_t>(0xC0 | part.channel), static_cast<uint8_t>(part.program)}});
     if (melodyChannel >= 0)
-        events.push_back({0, 1, {static_cast<uint8_t>(0xC0 | melodyChannel), static_cast<uint8_t>(melodyProgram)}});
+        events.push_back(
+            {0,
+             1,
+             {static_cast<uint8_t>(0xC0 | melodyChannel), static_cast<uint8_t>(melodyProgram)}});
     for (const SNote& n : notes) {
-        events.push_back({n.start, 3, {static_cast<uint8_t>(0x90 | n.channel), static_cast<uint8_t>(n.key), static_cast<uint8_t>(n.velocity)}});
-        events.push_back({n.start + n.length, 2, {static_cast<uint8_t>(0x80 | n.channel), static_cast<uint8_t>(n.key), 0}});
+        events.push_back({n.start,
+                          3,
+                          {static_cast<uint8_t>(0x90 | n.channel), static_cast<uint8_t>(n.key),
+                           static_cast<uint8_t>(n.velocity)}});
+        events.push_back(
+            {n.start + n.length,
+             2,
+             {static_cast<uint8_t>(0x80 | n.channel), static_cast<uint8_t>(n.key), 0}});
     }
     std::stable_sort(events.begin(), events.end(), [](const SEvent& a, const SEvent& b) {
         return a.tick != b.tick ? a.tick < b.tick : a.order < b.order;
@@ -113,9 +141,24 @@ std::vector<uint8_t> WriteMidi(int tempo, const std::vector<SPart>& parts, int m
         track.insert(track.end(), e.bytes.begin(), e.bytes.end());
     }
     track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
-    std::vector<uint8_t> out = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1,
-                                static_cast<uint8_t>(kTicks >> 8), static_cast<uint8_t>(kTicks & 0xFF),
-                                'M', 'T', 'r', 'k'};
+    std::vector<uint8_t> out = {'M',
+                                'T',
+                                'h',
+                                'd',
+                                0,
+                                0,
+                                0,
+                                6,
+                                0,
+                                0,
+                                0,
+                                1,
+                                static_cast<uint8_t>(kTicks >> 8),
+                                static_cast<uint8_t>(kTicks & 0xFF),
+                                'M',
+                                'T',
+                                'r',
+                                'k'};
     const uint32_t size = static_cast<uint32_t>(track.size());
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(size >> shift));
     out.insert(out.end(), track.begin(), track.end());
@@ -149,7 +192,8 @@ bool BuildSong(const std::string& noteText, SSong& song, std::string& why) {
         std::string word;
         if (!(words >> word)) continue;
         if (word == "tempo") {
-            if (!(words >> song.tempo) || song.tempo < 20 || song.tempo > 300) return fail("bad tempo");
+            if (!(words >> song.tempo) || song.tempo < 20 || song.tempo > 300)
+                return fail("bad tempo");
         } else if (word == "loop") {
             if (!(words >> loops) || loops < 1) return fail("bad loop count");
         } else if (word == "chords") {
@@ -159,11 +203,13 @@ bool BuildSong(const std::string& noteText, SSong& song, std::string& why) {
         } else if (word == "part") {
             SPart part;
             part.channel = static_cast<int>(parts.size());
-            if (!(words >> part.program >> part.style >> part.octave)) return fail("part PROGRAM STYLE OCTAVE");
+            if (!(words >> part.program >> part.style >> part.octave))
+                return fail("part PROGRAM STYLE OCTAVE");
             parts.push_back(part);
         } else if (word == "melody") {
             if (melodyChannel < 0) {
-                melodyChannel = 9 == static_cast<int>(parts.size()) ? 10 : static_cast<int>(parts.size());
+                melodyChannel =
+                    9 == static_cast<int>(parts.size()) ? 10 : static_cast<int>(parts.size());
                 if (!(words >> melodyProgram)) return fail("melody PROGRAM notes...");
             }
             std::string token;
@@ -198,7 +244,8 @@ bool BuildSong(const std::string& noteText, SSong& song, std::string& why) {
             int root = 0;
             std::vector<int> intervals;
             if (!ParseChord(chords[bar], root, intervals)) return fail("bad chord " + chords[bar]);
-            for (const SPart& part : parts) Accompany(part, loop * bars + bar, root, intervals, notes);
+            for (const SPart& part : parts)
+                Accompany(part, loop * bars + bar, root, intervals, notes);
         }
         for (SNote n : melody) {
             n.start += loop * bars * 4 * kTicks;

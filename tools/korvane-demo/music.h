@@ -7,7 +7,7 @@
 #include <vector>
 
 struct SSong {
-    int tempo = 90;         // quarter notes per minute
+    int tempo = 90;  // quarter notes per minute
     double lengthSeconds = 0;
     std::vector<uint8_t> midi;
 };

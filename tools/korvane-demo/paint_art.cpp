@@ -4,7 +4,6 @@
 #include "looks.h"
 #include "paint_kit.h"
 
-
 void PaintRule(CPicture& picture, const SLookArgs& args) {
     cairo_t* cr = picture.Cr();
     const double w = picture.Width(), h = picture.Height();
@@ -46,7 +45,8 @@ void PaintNoise(CPicture& picture, const SLookArgs&) {
         for (int bx = 0; bx < picture.Width(); bx += 4) {
             const uint32_t level = random.Next() % 8;
             const uint32_t g = 0x60 + level * 0x18, a = level >= 6 ? 0x40 : 0;
-            const uint32_t pixel = a << 24 | (g * a / 255) << 16 | (g * a / 255) << 8 | (g * a / 255);
+            const uint32_t pixel =
+                a << 24 | (g * a / 255) << 16 | (g * a / 255) << 8 | (g * a / 255);
             for (int y = by; y < by + 4 && y < picture.Height(); ++y) {
                 auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
                 for (int x = bx; x < bx + 4 && x < picture.Width(); ++x) row[x] = pixel;

@@ -19,8 +19,8 @@ struct SDesign {
 };
 
 constexpr SDesign kDesigns[] = {
-    {"atu", Hair::Short, 0x7A4A2A, 0xB0502A, 0x27325A, 0xD8413A, 0x27325A},  // Akari
-    {"kon", Hair::Long, 0x1E1E2C, 0x2E5E9A, 0xF2F4F8, 0x2E5E9A, 0x2E5E9A},   // Shio
+    {"atu", Hair::Short, 0x7A4A2A, 0xB0502A, 0x27325A, 0xD8413A, 0x27325A},      // Akari
+    {"kon", Hair::Long, 0x1E1E2C, 0x2E5E9A, 0xF2F4F8, 0x2E5E9A, 0x2E5E9A},       // Shio
     {"ser", Hair::Twintails, 0xE8C46A, 0x3C8A5A, 0x5E8A4E, 0xF2EAD8, 0x6A4A3A},  // Yui
 };
 
@@ -129,8 +129,10 @@ void Face(cairo_t* cr, const SDesign& d, const std::string& face) {
         Ellipse(cr, ex, ey + 2, 9, ry - 4);
         cairo_pattern_t* p = cairo_pattern_create_linear(0, ey - ry, 0, ey + ry);
         const uint32_t c = d.eyeColour;
-        cairo_pattern_add_color_stop_rgb(p, 0, (c >> 16 & 0xFF) / 400.0, (c >> 8 & 0xFF) / 400.0, (c & 0xFF) / 400.0);
-        cairo_pattern_add_color_stop_rgb(p, 1, (c >> 16 & 0xFF) / 255.0, (c >> 8 & 0xFF) / 255.0, (c & 0xFF) / 255.0);
+        cairo_pattern_add_color_stop_rgb(p, 0, (c >> 16 & 0xFF) / 400.0, (c >> 8 & 0xFF) / 400.0,
+                                         (c & 0xFF) / 400.0);
+        cairo_pattern_add_color_stop_rgb(p, 1, (c >> 16 & 0xFF) / 255.0, (c >> 8 & 0xFF) / 255.0,
+                                         (c & 0xFF) / 255.0);
         cairo_set_source(cr, p);
         cairo_fill(cr);
         cairo_pattern_destroy(p);
@@ -261,16 +263,17 @@ void PaintEventPicture(CPicture& picture, const SLookArgs& args) {
     const std::string second = args.Option("with");
     if (!second.empty()) {
         cairo_save(cr);
-        cairo_translate(cr, args.IntOption("x2", 250) - 200 * scale, picture.Height() - 600 * scale + 180);
+        cairo_translate(cr, args.IntOption("x2", 250) - 200 * scale,
+                        picture.Height() - 600 * scale + 180);
         cairo_scale(cr, scale, scale);
         DrawHeroine(cr, second, "smile");
         cairo_restore(cr);
     }
     // A warm vignette makes the event pictures feel like moments.
     cairo_rectangle(cr, 0, 0, picture.Width(), picture.Height());
-    cairo_pattern_t* p = cairo_pattern_create_radial(picture.Width() / 2.0, picture.Height() / 2.0,
-                                                     picture.Height() * 0.35, picture.Width() / 2.0,
-                                                     picture.Height() / 2.0, picture.Width() * 0.65);
+    cairo_pattern_t* p = cairo_pattern_create_radial(
+        picture.Width() / 2.0, picture.Height() / 2.0, picture.Height() * 0.35,
+        picture.Width() / 2.0, picture.Height() / 2.0, picture.Width() * 0.65);
     cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 0);
     cairo_pattern_add_color_stop_rgba(p, 1, 0.05, 0.02, 0.1, 0.55);
     cairo_set_source(cr, p);

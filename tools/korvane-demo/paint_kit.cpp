@@ -131,4 +131,3 @@ void DrawLighthouse(cairo_t* cr, double x, double base, double height, bool lit)
     SetColour(cr, 0x39406A);
     cairo_fill(cr);
 }
-

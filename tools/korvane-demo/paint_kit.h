@@ -33,7 +33,7 @@ struct STextStyle {
     bool bold = false;
     double outline = 0;  // width of a dark outline, 0 for none
     uint32_t outlineColour = theme::kInk;
-    double glow = 0;     // radius of a soft glow, 0 for none
+    double glow = 0;  // radius of a soft glow, 0 for none
     uint32_t glowColour = theme::kGold;
 };
 

@@ -27,9 +27,10 @@ void Brush(cairo_t* cr, CDemoRandom& random, double x0, double y0, double x1, do
         const double len = random.Range(10, 40);
         cairo_move_to(cr, x, y);
         cairo_curve_to(cr, x + len / 3, y - 2, x + 2 * len / 3, y + 2, x + len, y);
-        SetColour(cr, MixColour(colour, random.Unit() < 0.5 ? 0xFFFFFF : 0x000000,
-                                random.Range(0.0, 0.15)),
-                  alpha);
+        SetColour(
+            cr,
+            MixColour(colour, random.Unit() < 0.5 ? 0xFFFFFF : 0x000000, random.Range(0.0, 0.15)),
+            alpha);
         cairo_set_line_width(cr, random.Range(2, 6));
         cairo_stroke(cr);
     }
@@ -41,8 +42,8 @@ void Sky(cairo_t* cr, double w, double horizon, const SSkyColours& sky, CDemoRan
     cairo_new_path(cr);
     if (sky.dark > 0.6) {
         for (int i = 0; i < 160; ++i) {
-            cairo_arc(cr, random.Range(0, w), random.Range(0, horizon * 0.8), random.Range(0.5, 1.6),
-                      0, 2 * M_PI);
+            cairo_arc(cr, random.Range(0, w), random.Range(0, horizon * 0.8),
+                      random.Range(0.5, 1.6), 0, 2 * M_PI);
             SetColour(cr, 0xFFFFFF, random.Range(0.3, 0.9));
             cairo_fill(cr);
         }
@@ -57,7 +58,8 @@ void Sky(cairo_t* cr, double w, double horizon, const SSkyColours& sky, CDemoRan
         for (int c = 0; c < 5; ++c) {  // clouds
             const double cx = random.Range(0, w), cy = random.Range(30, horizon * 0.6);
             for (int k = 0; k < 6; ++k) {
-                cairo_arc(cr, cx + k * 18, cy + random.Range(-6, 6), random.Range(14, 26), 0, 2 * M_PI);
+                cairo_arc(cr, cx + k * 18, cy + random.Range(-6, 6), random.Range(14, 26), 0,
+                          2 * M_PI);
                 SetColour(cr, MixColour(0xFFFFFF, sky.horizon, sky.dark + 0.1), 0.55);
                 cairo_fill(cr);
             }
@@ -74,7 +76,8 @@ void Sea(cairo_t* cr, double w, double top, double bottom, const SSkyColours& sk
     // The shine of sun or moon on the water.
     for (int i = 0; i < 40; ++i) {
         const double y = random.Range(top + 4, bottom);
-        const double x = w * (sky.dark > 0.6 ? 0.78 : 0.25) + random.Range(-30, 30) * (y - top) / 80;
+        const double x =
+            w * (sky.dark > 0.6 ? 0.78 : 0.25) + random.Range(-30, 30) * (y - top) / 80;
         cairo_rectangle(cr, x, y, random.Range(8, 30), 2);
         SetColour(cr, sky.light, 0.4);
         cairo_fill(cr);
@@ -105,7 +108,8 @@ void Town(cairo_t* cr, double w, double base, const SSkyColours& sky, CDemoRando
         cairo_line_to(cr, x + bw / 2, base - bh - random.Range(14, 28));
         cairo_line_to(cr, x + bw + 4, base - bh);
         cairo_close_path(cr);
-        SetColour(cr, MixColour(random.Unit() < 0.5 ? 0xB5503C : 0x3D5A80, sky.land, sky.dark * 0.6));
+        SetColour(cr,
+                  MixColour(random.Unit() < 0.5 ? 0xB5503C : 0x3D5A80, sky.land, sky.dark * 0.6));
         cairo_fill(cr);
         for (int wy = 0; wy < 3; ++wy) {
             for (int wx = 0; wx < 2; ++wx) {
@@ -122,7 +126,8 @@ void Town(cairo_t* cr, double w, double base, const SSkyColours& sky, CDemoRando
 
 void Room(cairo_t* cr, double w, double h, const SSkyColours& sky, CDemoRandom& random) {
     cairo_rectangle(cr, 0, 0, w, h);
-    FillVertical(cr, 0, h, MixColour(0xEADCC4, 0x2A2438, sky.dark), MixColour(0xC9B08A, 0x1A1628, sky.dark));
+    FillVertical(cr, 0, h, MixColour(0xEADCC4, 0x2A2438, sky.dark),
+                 MixColour(0xC9B08A, 0x1A1628, sky.dark));
     cairo_new_path(cr);
     Brush(cr, random, 0, 0, w, h * 0.7, MixColour(0xEADCC4, 0x2A2438, sky.dark), 300, 0.25);
     // A window onto the sea.
@@ -146,7 +151,8 @@ void Room(cairo_t* cr, double w, double h, const SSkyColours& sky, CDemoRandom& 
     cairo_fill(cr);
     // Floor, shelf and desk.
     cairo_rectangle(cr, 0, h * 0.78, w, h * 0.22);
-    FillVertical(cr, h * 0.78, h, MixColour(0x9A6A44, 0x000000, sky.dark * 0.6), MixColour(0x6A4428, 0x000000, sky.dark * 0.6));
+    FillVertical(cr, h * 0.78, h, MixColour(0x9A6A44, 0x000000, sky.dark * 0.6),
+                 MixColour(0x6A4428, 0x000000, sky.dark * 0.6));
     cairo_new_path(cr);
     Brush(cr, random, 0, h * 0.78, w, h, MixColour(0x9A6A44, 0x000000, sky.dark * 0.6), 150, 0.3);
     cairo_rectangle(cr, 60, 150, 180, 300);
@@ -211,7 +217,8 @@ void PaintScene(CPicture& picture, const SLookArgs& args) {
         Sky(cr, w, h * 0.5, sky, random);
         Town(cr, w, h * 0.62, sky, random);
         cairo_rectangle(cr, 0, h * 0.62, w, h * 0.38);
-        FillVertical(cr, h * 0.62, h, MixColour(0xB8AFA0, 0x1A1C28, sky.dark), MixColour(0x8A8276, 0x10121A, sky.dark));
+        FillVertical(cr, h * 0.62, h, MixColour(0xB8AFA0, 0x1A1C28, sky.dark),
+                     MixColour(0x8A8276, 0x10121A, sky.dark));
         cairo_new_path(cr);
         Brush(cr, random, 0, h * 0.62, w, h, MixColour(0xB8AFA0, 0x1A1C28, sky.dark), 300, 0.3);
         for (int i = 0; i < 4; ++i) {  // street lamps
@@ -231,7 +238,8 @@ void PaintScene(CPicture& picture, const SLookArgs& args) {
         cairo_line_to(cr, w, h);
         cairo_line_to(cr, 0, h);
         cairo_close_path(cr);
-        FillVertical(cr, h * 0.64, h, MixColour(0xF0DDB0, 0x1A1C28, sky.dark), MixColour(0xD8C08A, 0x10121A, sky.dark));
+        FillVertical(cr, h * 0.64, h, MixColour(0xF0DDB0, 0x1A1C28, sky.dark),
+                     MixColour(0xD8C08A, 0x10121A, sky.dark));
         cairo_new_path(cr);
         Brush(cr, random, 0, h * 0.7, w, h, MixColour(0xF0DDB0, 0x1A1C28, sky.dark), 300, 0.35);
         DrawLighthouse(cr, w * 0.85, h * 0.47, h * 0.14, lit);
@@ -245,9 +253,11 @@ void PaintScene(CPicture& picture, const SLookArgs& args) {
         cairo_line_to(cr, w * 0.7, h);
         cairo_line_to(cr, 0, h);
         cairo_close_path(cr);
-        FillVertical(cr, h * 0.72, h, MixColour(0x9C8C78, 0x10121A, sky.dark), MixColour(0x6E6254, 0x0A0B12, sky.dark));
+        FillVertical(cr, h * 0.72, h, MixColour(0x9C8C78, 0x10121A, sky.dark),
+                     MixColour(0x6E6254, 0x0A0B12, sky.dark));
         cairo_new_path(cr);
-        Brush(cr, random, 0, h * 0.74, w * 0.55, h, MixColour(0x9C8C78, 0x10121A, sky.dark), 250, 0.3);
+        Brush(cr, random, 0, h * 0.74, w * 0.55, h, MixColour(0x9C8C78, 0x10121A, sky.dark), 250,
+              0.3);
         for (int i = 0; i < 5; ++i) {  // bollards
             cairo_rectangle(cr, 40 + i * 95, h * 0.7, 14, 22);
             SetColour(cr, MixColour(0x3A3A44, 0x000000, sky.dark * 0.5));

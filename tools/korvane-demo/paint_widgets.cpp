@@ -16,11 +16,16 @@ struct SFaceColours {
 // States: 0 normal, 1 hover, 2 pressed, 3 selected (pressed and hovered), 4 disabled.
 SFaceColours FaceColours(int state) {
     switch (state) {
-        case 1: return {0x4A6AA8, 0x2E4272, theme::kGold, 0xFFFFFF, 1.0};
-        case 2: return {0xF2D58E, 0xC99A3A, 0xFFF1C8, theme::kNavy, 1.0};
-        case 3: return {0xFFE6A8, 0xE2B453, 0xFFFFFF, theme::kNavy, 1.0};
-        case 4: return {0x4A4E5A, 0x363944, 0x5E6270, 0x9095A3, 0.8};
-        default: return {theme::kBlue, theme::kNavy, 0xB89A55, theme::kCream, 0.95};
+        case 1:
+            return {0x4A6AA8, 0x2E4272, theme::kGold, 0xFFFFFF, 1.0};
+        case 2:
+            return {0xF2D58E, 0xC99A3A, 0xFFF1C8, theme::kNavy, 1.0};
+        case 3:
+            return {0xFFE6A8, 0xE2B453, 0xFFFFFF, theme::kNavy, 1.0};
+        case 4:
+            return {0x4A4E5A, 0x363944, 0x5E6270, 0x9095A3, 0.8};
+        default:
+            return {theme::kBlue, theme::kNavy, 0xB89A55, theme::kCream, 0.95};
     }
 }
 
@@ -145,7 +150,9 @@ void PaintSmallText(CPicture& picture, const SLookArgs& args) {
     DrawTextBox(picture.Cr(), args.Text(), 0, 0, picture.Width(), picture.Height(), style);
 }
 
-void PaintDigit(CPicture& picture, const SLookArgs& args) { PaintDigitWith(picture, args, 0.95, false); }
+void PaintDigit(CPicture& picture, const SLookArgs& args) {
+    PaintDigitWith(picture, args, 0.95, false);
+}
 
 void PaintBigDigit(CPicture& picture, const SLookArgs& args) {
     PaintDigitWith(picture, args, 0.9, true);

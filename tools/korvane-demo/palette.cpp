@@ -29,7 +29,8 @@ struct SBox {
             total += n;
         }
         uint32_t out = 0;
-        for (int ch = 0; ch < 3; ++ch) out |= static_cast<uint32_t>((sum[ch] + total / 2) / total) << (16 - 8 * ch);
+        for (int ch = 0; ch < 3; ++ch)
+            out |= static_cast<uint32_t>((sum[ch] + total / 2) / total) << (16 - 8 * ch);
         return out;
     }
 };
@@ -52,13 +53,14 @@ int Nearest(const std::vector<uint32_t>& palette, int r, int g, int b) {
 
 }  // namespace
 
-void QuantizeColours(const std::vector<uint32_t>& colours, int width, std::vector<uint32_t>& palette,
-                     std::vector<uint8_t>& indexes) {
+void QuantizeColours(const std::vector<uint32_t>& colours, int width,
+                     std::vector<uint32_t>& palette, std::vector<uint8_t>& indexes) {
     std::unordered_map<uint32_t, uint32_t> counts;
     for (uint32_t c : colours) ++counts[c];
     std::vector<SBox> boxes(1);
     boxes[0].colours.assign(counts.begin(), counts.end());
-    std::sort(boxes[0].colours.begin(), boxes[0].colours.end());  // a fixed order: same palette every run
+    std::sort(boxes[0].colours.begin(),
+              boxes[0].colours.end());  // a fixed order: same palette every run
     while (boxes.size() < 256) {
         // Split the box with the widest channel range, weighted by how many pixels it holds.
         size_t pick = boxes.size();
@@ -99,7 +101,9 @@ void QuantizeColours(const std::vector<uint32_t>& colours, int width, std::vecto
     std::vector<int16_t> grid(32 * 32 * 32, -1);
     const auto lookup = [&](int r, int g, int b) {
         const int key = (r >> 3) << 10 | (g >> 3) << 5 | (b >> 3);
-        if (grid[key] < 0) grid[key] = static_cast<int16_t>(Nearest(palette, (r & ~7) + 4, (g & ~7) + 4, (b & ~7) + 4));
+        if (grid[key] < 0)
+            grid[key] =
+                static_cast<int16_t>(Nearest(palette, (r & ~7) + 4, (g & ~7) + 4, (b & ~7) + 4));
         return grid[key];
     };
     const int height = static_cast<int>(colours.size() / width);
@@ -113,7 +117,8 @@ void QuantizeColours(const std::vector<uint32_t>& colours, int width, std::vecto
             const uint32_t c = colours[static_cast<size_t>(y) * width + x];
             int v[3];
             for (int ch = 0; ch < 3; ++ch)
-                v[ch] = std::clamp(static_cast<int>(c >> (16 - 8 * ch) & 0xFF) + row[x + 1][ch] / 16, 0, 255);
+                v[ch] = std::clamp(
+                    static_cast<int>(c >> (16 - 8 * ch) & 0xFF) + row[x + 1][ch] / 16, 0, 255);
             const int index = lookup(v[0], v[1], v[2]);
             indexes[static_cast<size_t>(y) * width + x] = static_cast<uint8_t>(index);
             for (int ch = 0; ch < 3; ++ch) {

@@ -7,5 +7,5 @@
 
 // colours: 0x00RRGGBB per pixel, top-down rows of `width`. Fills a palette of at most 256
 // entries and one index per pixel.
-void QuantizeColours(const std::vector<uint32_t>& colours, int width, std::vector<uint32_t>& palette,
-                     std::vector<uint8_t>& indexes);
+void QuantizeColours(const std::vector<uint32_t>& colours, int width,
+                     std::vector<uint32_t>& palette, std::vector<uint8_t>& indexes);

@@ -1,10 +1,10 @@
 #include "picture.h"
 
-#include "palette.h"
-
 #include <algorithm>
 #include <cstring>
 #include <map>
+
+#include "palette.h"
 
 namespace {
 
@@ -17,7 +17,8 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
-void PutBmpHeaders(std::vector<uint8_t>& out, int width, int height, int bits, uint32_t pixelBytes) {
+void PutBmpHeaders(std::vector<uint8_t>& out, int width, int height, int bits,
+                   uint32_t pixelBytes) {
     const uint32_t paletteBytes = bits == 8 ? 1024 : 0;
     const uint32_t offset = 54 + paletteBytes;
     out.push_back('B');
@@ -126,9 +127,8 @@ cairo_status_t AppendPng(void* closure, const unsigned char* data, unsigned int 
 bool EndsWithPng(const std::string& name) {
     if (name.size() < 4) return false;
     std::string ext = name.substr(name.size() - 4);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](char c) {
-        return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
     return ext == ".png";
 }
 

@@ -33,8 +33,8 @@ private:
 };
 
 struct SPictureFormat {
-    bool alpha = false;     // write the alpha plane (".alp" beside a BMP, RGBA for a PNG)
-    bool colourKey = false; // transparent pixels become pure green; the rest opaque
+    bool alpha = false;        // write the alpha plane (".alp" beside a BMP, RGBA for a PNG)
+    bool colourKey = false;    // transparent pixels become pure green; the rest opaque
     bool allowPalette = true;  // 8 bits when the picture holds 256 colours or fewer
     bool quantize = true;      // otherwise reduce it to 256 colours (not for colour keys)
 };

@@ -27,7 +27,8 @@ void ReadAll(int fd, std::string& output) {
 
 }  // namespace
 
-bool RunProgram(const std::vector<std::string>& argv, std::string& output, const FeedFunction& feed) {
+bool RunProgram(const std::vector<std::string>& argv, std::string& output,
+                const FeedFunction& feed) {
     output.clear();
     int outPipe[2], inPipe[2] = {-1, -1};
     if (pipe2(outPipe, O_CLOEXEC) != 0) {
