@@ -7,6 +7,7 @@
 #include "game/menus/config_scene.h"
 #include "game/menus/extra_scene.h"
 #include "game/menus/opening_scene.h"
+#include "game/menus/save_load_scene.h"
 #include "game/menus/sound_room_scene.h"
 #include "game/menus/splash_scene.h"
 #include "game/menus/title_scene.h"
@@ -33,6 +34,12 @@ IScene* CGameSceneFactory::CreateScene(int id) {
             return new COpeningScene(m_Game);
         case kSceneTitle:
             return new CTitleScene(m_Game);
+        case kSceneLoadFromTitle:
+        case kSceneSaveFromTitle:
+        case kSceneLoadInPlay:
+        case kSceneSaveInPlay:
+            return new CSaveLoadScene(m_Game, id == kSceneLoadFromTitle || id == kSceneLoadInPlay,
+                                      id == kSceneLoadFromTitle || id == kSceneSaveFromTitle);
         case kSceneGallery:
         case kSceneReplay:
             return new CExtraScene(m_Game, id == kSceneGallery);
@@ -43,7 +50,7 @@ IScene* CGameSceneFactory::CreateScene(int id) {
             return new CConfigScene(m_Game, id == kSceneConfigFromTitle);
     }
     // Screens not built yet show black until their scene takes this place:
-    //   4 movie; 7-10 save/load;
+    //   4 movie;
     //   19 the play scene, while the game has none.
     return new CBlackScene(m_Game);
 }

@@ -47,7 +47,6 @@ CImeInputField::CImeInputField() {
 
 CImeInputField::~CImeInputField() {
     if (m_Active) Deactivate();
-    RemoveAll();
 }
 
 void CImeInputField::SetFormat(int32_t columns, int32_t lines, const CFontStyle& font) {

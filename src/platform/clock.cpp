@@ -2,9 +2,26 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <thread>
 
 namespace platform {
+
+LocalTime ToCalendarTime(int64_t secondsSinceEpoch, bool machineZone) {
+    const time_t seconds = time_t(secondsSinceEpoch);
+    std::tm parts{};
+    if (machineZone)
+        localtime_r(&seconds, &parts);
+    else
+        gmtime_r(&seconds, &parts);
+    return LocalTime{parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
+                     parts.tm_hour,        parts.tm_min,     parts.tm_sec};
+}
+
+LocalTime Clock::GetLocalTime() {
+    return ToCalendarTime(int64_t(std::time(nullptr)), true);
+}
+
 namespace {
 
 class RealClock final : public Clock {

@@ -16,12 +16,27 @@ constexpr uint32_t kInfinite = 0xFFFFFFFFu;
 
 class ClockEvent;
 
+// A date and time of day as the player's clock shows it.
+struct LocalTime {
+    int year = 0;
+    int month = 0;  // 1..12
+    int day = 0;    // 1..31
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+// The date and time for seconds since 1970: in the machine's time zone, or in UTC.
+LocalTime ToCalendarTime(int64_t secondsSinceEpoch, bool machineZone);
+
 class Clock {
 public:
     virtual ~Clock() = default;
 
     // Milliseconds, wrapping.
     virtual uint32_t Now() = 0;
+    // The date and time of day (save stamps): the machine's local time.
+    virtual LocalTime GetLocalTime();
     virtual void Sleep(uint32_t milliseconds) = 0;
 
     // Waits until the event is set or the time is up; the event's lock is held on entry

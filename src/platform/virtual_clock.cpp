@@ -16,7 +16,8 @@ constexpr auto kQuietGuard = std::chrono::seconds(5);
 
 }  // namespace
 
-VirtualClock::VirtualClock(uint32_t start) : m_Now(start), m_Driver(std::this_thread::get_id()) {}
+VirtualClock::VirtualClock(uint32_t start)
+    : m_Now(start), m_Start(start), m_Driver(std::this_thread::get_id()) {}
 
 VirtualClock::~VirtualClock() = default;
 
@@ -33,6 +34,11 @@ bool VirtualClock::IsDriverThread() const {
 uint32_t VirtualClock::Now() {
     std::lock_guard lock(m_Mutex);
     return uint32_t(m_Now);
+}
+
+LocalTime VirtualClock::GetLocalTime() {
+    std::lock_guard lock(m_Mutex);
+    return ToCalendarTime(kEpoch + int64_t((m_Now - m_Start) / 1000), false);
 }
 
 int VirtualClock::AddAdvanceListener(AdvanceListener listener) {

@@ -36,6 +36,11 @@ public:
     void RemoveAdvanceListener(int id);
 
     uint32_t Now() override;
+    // Virtual too: kEpoch plus the virtual time that has passed, in UTC, so stamps repeat
+    // on every machine.
+    LocalTime GetLocalTime() override;
+    // 2024-04-01 10:00:00 UTC.
+    static constexpr int64_t kEpoch = 1711965600;
     void Sleep(uint32_t milliseconds) override;
     bool WaitEvent(ClockEvent& event, std::unique_lock<std::mutex>& lock,
                    uint32_t milliseconds) override;
@@ -60,6 +65,7 @@ private:
     mutable std::mutex m_Mutex;
     std::condition_variable m_Quiet;
     uint64_t m_Now;
+    const uint64_t m_Start;
     int m_Active = 0;  // engine threads that are not waiting on the clock
     std::thread::id m_Driver;
     std::vector<std::shared_ptr<Waiter>> m_Waiters;

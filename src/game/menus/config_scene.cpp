@@ -180,10 +180,6 @@ MenuButtonKind KindOf(Role role) {
 
 }  // namespace
 
-CConfigScene::~CConfigScene() {
-    m_List.RemoveAll();
-}
-
 void CConfigScene::Init() {
     _MakeBackground();
     for (int i = 0; i < kScreenButtonCount; ++i) {
@@ -209,9 +205,7 @@ void CConfigScene::Init() {
 
 void CConfigScene::_MakeBackground() {
     if (m_FromTitle) {
-        CTitleBackground& background = m_Game->GetTitleBackground();
-        background.SetBrightness(kBackgroundBrightness);
-        m_List.Add(&background, 0);
+        _ShowTitleBackground(kBackgroundBrightness);
         return;
     }
     // A still picture of the game screen as it is now.

@@ -22,7 +22,6 @@ public:
     static constexpr int kSegments = 10;
 
     CConfigScene(CGame* game, bool fromTitle) : CMenuScene(game), m_FromTitle(fromTitle) {}
-    ~CConfigScene() override;
 
     void Init() override;
     int Move() override;

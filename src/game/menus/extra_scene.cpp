@@ -44,10 +44,6 @@ constexpr int kLeaveFadeFrames = 20;
 
 }  // namespace
 
-CExtraScene::~CExtraScene() {
-    m_List.RemoveAll();
-}
-
 void CExtraScene::Init() {
     PlacePicture(m_Screen, kScreenPicture, 0, 0);
     m_List.Add(&m_Screen, 0);

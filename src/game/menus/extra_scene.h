@@ -19,7 +19,6 @@ public:
     enum Mode { kChanging = 0, kGallery = 1, kReplay = 2 };
 
     CExtraScene(CGame* game, bool gallery) : CMenuScene(game), m_StartsOnGallery(gallery) {}
-    ~CExtraScene() override;
 
     void Init() override;
     int Move() override;

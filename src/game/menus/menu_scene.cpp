@@ -4,10 +4,6 @@
 
 #include "game/game.h"
 
-CMenuScene::~CMenuScene() {
-    m_List.RemoveAll();
-}
-
 int CMenuScene::Draw() {
     m_List.DrawDirty(m_Game->GetDrawTarget());
     return 0;
@@ -49,6 +45,13 @@ bool CMenuScene::_IsCrossfading() const {
 
 void CMenuScene::_Crossfade(int frames) {
     m_Game->GetScreenTransition().Start(kCrossfadeKind, frames);
+}
+
+CTitleBackground& CMenuScene::_ShowTitleBackground(int brightness) {
+    CTitleBackground& background = m_Game->GetTitleBackground();
+    background.SetBrightness(brightness);
+    m_List.Add(&background, 0);
+    return background;
 }
 
 bool StepAlphaToward(IPositionedObject& object, int target, int step) {

@@ -6,6 +6,7 @@
 
 #include "game/game_scene.h"
 #include "game/menus/menu_button.h"
+#include "game/title_background.h"
 #include "graphics/draw_list.h"
 #include "graphics/graphic_object.h"
 
@@ -16,7 +17,6 @@ public:
     static constexpr int kCrossfadeKind = 1;
 
     explicit CMenuScene(CGame* game) : CGameScene(game) {}
-    ~CMenuScene() override;
 
     // Draws the list's changed rectangles.
     int Draw() override;
@@ -33,6 +33,8 @@ protected:
     bool _IsCrossfading() const;
     // A screen crossfade of kind 1 over that many frames, from what the screen shows now.
     void _Crossfade(int frames);
+    // The game's title background at that brightness, at the back of the list.
+    CTitleBackground& _ShowTitleBackground(int brightness);
 
     CDrawList m_List;
 };

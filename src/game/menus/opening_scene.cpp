@@ -38,9 +38,7 @@ void Place(CSprite& sprite, const SPicture& picture, CDrawList& list, int priori
 
 void COpeningScene::Init() {
     GetTransitionRuleImage().Load(kRulePicture);
-    CTitleBackground& background = m_Game->GetTitleBackground();
-    background.SetBrightness(256);
-    m_List.Add(&background, 0);
+    _ShowTitleBackground(256);
     Place(m_Logo, kLogo, m_List, 10);
     Place(m_Strip, kStrip, m_List, 10);
     Place(m_Prompt, kPromptPicture, m_List, 20);

@@ -74,7 +74,6 @@ constexpr int kEntryIdBase = 100;
 }  // namespace
 
 CSoundViewScene::~CSoundViewScene() {
-    m_List.RemoveAll();
     if (m_Game) m_Game->GetChannel(kMusicChannel).FadeOut(kMusicFadeOutMs);
 }
 
@@ -85,8 +84,7 @@ void CSoundViewScene::Init() {
 }
 
 void CSoundViewScene::_MakeBackground() {
-    CTitleBackground& background = m_Game->GetTitleBackground();
-    background.SetBrightness(kBackgroundBrightness);
+    CTitleBackground& background = _ShowTitleBackground(kBackgroundBrightness);
     background.SetClip(kBackgroundClip.left, kBackgroundClip.top, kBackgroundClip.right,
                        kBackgroundClip.bottom);
     CSurface& picture = background.GetPicture();
@@ -99,7 +97,6 @@ void CSoundViewScene::_MakeBackground() {
         picture.Blt(&m_Tint, 0, kTintTop, source, RECT{0, 0, size.cx, size.cy});
         background.Invalidate();
     }
-    m_List.Add(&background, 0);
     m_Black.SetRect(kBlackBox.left, kBlackBox.top, kBlackBox.right, kBlackBox.bottom);
     m_List.Add(&m_Black, 1);
 

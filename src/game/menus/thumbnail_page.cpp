@@ -45,10 +45,6 @@ const std::vector<SStep>& StepsOf(int phase) {
 
 }  // namespace
 
-CThumbnailPage::~CThumbnailPage() {
-    RemoveAll();
-}
-
 void CThumbnailPage::ClearCells() {
     for (CSurface& cell : m_Cells) cell.Release();
 }

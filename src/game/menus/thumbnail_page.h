@@ -17,8 +17,6 @@ public:
     static constexpr int kCells = kColumns * kRows;
     enum Phase { kHidden = 0, kShowing = 1, kShown = 2, kHiding = 3 };
 
-    ~CThumbnailPage() override;
-
     // The cells, composed by the panel (an empty cell shows nothing).
     CSurface& GetCell(int index) { return m_Cells[size_t(index)]; }
     void ClearCells();

@@ -55,10 +55,6 @@ void BlitWhole(CSurface& target, CSurface& source, POINT at) {
 CThumbnailPanel::CThumbnailPanel(CGame* game, const char* titlePicture, const char* completionLabel)
     : m_Game(game), m_TitlePicture(titlePicture), m_LabelPicture(completionLabel) {}
 
-CThumbnailPanel::~CThumbnailPanel() {
-    RemoveAll();
-}
-
 std::string CThumbnailPanel::_ListFile(const char* stem, int category) {
     return std::string("cfg\\") + stem + std::to_string(category + 1) + ".txt";
 }

@@ -32,7 +32,6 @@ public:
 
     // titlePicture and completionLabel name the panel's own pictures.
     CThumbnailPanel(CGame* game, const char* titlePicture, const char* completionLabel);
-    ~CThumbnailPanel() override;
 
     // Loads the fixed pictures.
     void Init();

@@ -66,9 +66,7 @@ bool IsOnPage(const SPage& page, int button) {
 }  // namespace
 
 void CTitleScene::Init() {
-    CTitleBackground& background = m_Game->GetTitleBackground();
-    background.SetBrightness(kBrightness);
-    m_List.Add(&background, 0);
+    _ShowTitleBackground(kBrightness);
     _MakeDimmedCopies();
     m_List.Add(&m_Logo, 10);
     m_List.Add(&m_Strip, 10);

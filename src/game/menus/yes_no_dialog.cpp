@@ -40,10 +40,6 @@ enum ButtonId { kYesId, kNoId };
 
 }  // namespace
 
-CYesNoDialog::~CYesNoDialog() {
-    RemoveAll();
-}
-
 void CYesNoDialog::Reset() {
     m_Phase = kHidden;
     m_Level = 0;

@@ -20,7 +20,6 @@ public:
 
     // The game gives the cursor, the decide input and the button sounds.
     explicit CYesNoDialog(CGame* game) : m_Game(game) {}
-    ~CYesNoDialog() override;
 
     // Builds the dialog hidden; false (and reset) when a picture cannot be loaded.
     bool Open(int type);

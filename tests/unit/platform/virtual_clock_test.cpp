@@ -70,3 +70,20 @@ TEST_F(VirtualClockTest, DriverWaitWithTimeoutAdvancesItself) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VirtualClockTest, LocalTimeStartsAtTheEpochAndFollowsVirtualTime) {
+    const platform::LocalTime start = m_Clock.GetLocalTime();
+    EXPECT_EQ(start.year, 2024);
+    EXPECT_EQ(start.month, 4);
+    EXPECT_EQ(start.day, 1);
+    EXPECT_EQ(start.hour, 10);
+    EXPECT_EQ(start.minute, 0);
+    m_Clock.Advance(61500);
+    const platform::LocalTime later = m_Clock.GetLocalTime();
+    EXPECT_EQ(later.minute, 1);
+    EXPECT_EQ(later.second, 1);
+}
+
+}  // namespace

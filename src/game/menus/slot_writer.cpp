@@ -1,0 +1,112 @@
+#include "game/menus/slot_writer.h"
+
+#include <vector>
+
+#include "file/file.h"
+#include "file/path.h"
+#include "file/safe_file.h"
+#include "game/game.h"
+#include "game/menus/picture_tools.h"
+#include "game/menus/store_numbers.h"
+#include "graphics/bmp_writer.h"
+#include "platform/clock.h"
+#include "platform/log.h"
+
+namespace {
+
+using namespace store_numbers;
+
+std::string Numbered(const char* format, int slot) {
+    char name[32];
+    std::snprintf(name, sizeof name, format, slot + 1);
+    return name;
+}
+
+// The previous contents of a file, to put back (nothing when there was none).
+struct SKept {
+    std::string name;
+    bool existed = false;
+    std::vector<uint8_t> bytes;
+
+    explicit SKept(std::string file) : name(std::move(file)) {
+        existed = ReadPlainFile(name, bytes);
+    }
+    void PutBack() const {
+        if (existed) {
+            if (!WriteFileSafely(name, bytes.data(), bytes.size()))
+                KLOG_ERROR("cannot put back %s", name.c_str());
+        }
+    }
+};
+
+}  // namespace
+
+std::string CSlotWriter::SlotFile(int slot) {
+    return Numbered("save\\save%02d.sav", slot);
+}
+
+std::string CSlotWriter::ThumbnailFile(int slot) {
+    return Numbered("save\\image%02d.bmp", slot);
+}
+
+bool CSlotWriter::ComposeThumbnail(const CVariableStore& play, CSurface& out) {
+    bool started = false;
+    if (play.Int(kPlayLayerShown) != 0)
+        started = out.Load(SmallPictureName(play.Str(kPlayLayerPicture)));
+    if (!started) {
+        if (!out.Create(kThumbnailWidth, kThumbnailHeight)) return false;
+        out.Fill(0);
+    }
+    const SIZE size = out.GetSize();
+    const RECT all{0, 0, size.cx, size.cy};
+    for (int i = 0; i < 3; ++i) {
+        if (play.Int(kPlayLayerShown + 1 + i) == 0) continue;
+        CSurface character;
+        if (!character.Load(SmallPictureName(play.Str(kPlayLayerPicture + 1 + i)))) continue;
+        const SIZE c = character.GetSize();
+        const int32_t centre = (size.cx - c.cx) / 2;
+        const int32_t x = i == 0 ? centre : i == 1 ? centre - size.cx / 4 : centre + size.cx / 4;
+        out.Blt(&character, x, 0, RECT{0, 0, c.cx, c.cy}, all);
+    }
+    return true;
+}
+
+bool CSlotWriter::Save(CGame& game, CVariableStore& slot, int k) {
+    const platform::LocalTime now = platform::GetClock().GetLocalTime();
+    const CVariableStore before = slot;
+    CVariableStore& config = game.GetConfigStore();
+    const int32_t lastSlot = config.Int(kConfigLastSlot);
+
+    // The slot in memory: a copy of the current play with its own comment.
+    const std::string comment = slot.Str(kPlayComment);
+    slot = game.GetPlayStore();
+    slot.Str(kPlayComment) = comment;
+    slot.Int(kPlaySaved) = 1;
+    const int stamp[6] = {now.year, now.month, now.day, now.hour, now.minute, now.second};
+    for (int i = 0; i < 6; ++i) slot.Int(kPlaySaveTime + i) = stamp[i];
+    config.Int(kConfigLastSlot) = k;
+
+    CSurface thumbnail;
+    std::vector<uint8_t> bytes;
+    const bool composed =
+        ComposeThumbnail(game.GetPlayStore(), thumbnail) && EncodeBMP24(&thumbnail, bytes);
+    const std::string image = ThumbnailFile(k);
+    const SKept oldImage(image);
+    MakeDirectories(GetParentPath(image));
+    // Each write replaces its file whole or leaves it as it was; a slot that cannot be
+    // written gets its old thumbnail back.
+    bool written = composed && WriteFileSafely(image, bytes.data(), bytes.size());
+    if (written && !slot.Save()) {
+        oldImage.PutBack();
+        written = false;
+    }
+    if (!written) {
+        KLOG_ERROR("saving into slot %d failed; the slot stays as it was", k + 1);
+        slot = before;
+        config.Int(kConfigLastSlot) = lastSlot;
+        return false;
+    }
+    game.GetConfigStore().Save();
+    game.GetGlobalStore().Save();
+    return true;
+}
