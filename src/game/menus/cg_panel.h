@@ -19,7 +19,6 @@ public:
     int GetPageCount() const override;
     bool IsBusy() const override { return m_Viewing; }
     int GetViewed() const { return m_Viewing ? m_ViewIndex : -1; }
-    const std::vector<std::string>& GetViewList() const { return m_ViewList; }
 
 protected:
     void _ReadCategory(int category) override;

@@ -43,7 +43,6 @@ public:
     bool IsChosen() const { return m_IsChosen; }
     int GetChosenRow() const { return m_ChosenRow; }
     int GetHoveredRow() const { return m_HoveredRow; }
-    int GetHoverLevel() const { return m_HoverLevel; }
     CPulsePicture& GetHoverHighlight() { return m_Hover; }
     CPulsePicture& GetChosenHighlight() { return m_Chosen; }
 

@@ -35,9 +35,7 @@ public:
 
     int GetPage() const { return m_Page; }
     int GetState() const { return m_State; }
-    bool IsLoadMode() const { return m_Load; }
     const CVariableStore& GetSlot(int k) const { return m_Slots[size_t(k)]; }
-    CSaveRow& GetRow(int r) { return m_Rows[size_t(r)]; }
     // True while the last save's failure is on show.
     bool IsShowingFailure() const { return m_FailureFrames > 0; }
 

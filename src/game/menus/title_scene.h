@@ -23,7 +23,6 @@ public:
     int Restore() override;
 
     int GetPage() const { return m_Page; }
-    bool IsPageArrived() const { return m_Arrived; }
 
 private:
     void OnButtonReleased(int id) override;
