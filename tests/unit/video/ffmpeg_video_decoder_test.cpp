@@ -15,29 +15,6 @@ namespace {
 
 using namespace movie_test;
 
-// A movie held in memory.
-class MemorySource : public platform::VideoSource {
-public:
-    explicit MemorySource(std::vector<uint8_t> bytes) : m_Bytes(std::move(bytes)) {}
-    int64_t Read(void* buffer, size_t size) override {
-        const size_t count = std::min(size, m_Bytes.size() - std::min(m_Position, m_Bytes.size()));
-        if (count) std::memcpy(buffer, m_Bytes.data() + m_Position, count);
-        m_Position += count;
-        return int64_t(count);
-    }
-    int64_t Seek(int64_t offset, int origin) override {
-        const int64_t base = origin == 0 ? 0 : origin == 1 ? int64_t(m_Position) : Size();
-        if (base + offset < 0) return -1;
-        m_Position = size_t(base + offset);
-        return int64_t(m_Position);
-    }
-    int64_t Size() override { return int64_t(m_Bytes.size()); }
-
-private:
-    std::vector<uint8_t> m_Bytes;
-    size_t m_Position = 0;
-};
-
 // Unpacks the engine's pixel layouts into 0x00RRGGBB.
 uint32_t Unpack(const uint8_t* p, int bpp) {
     switch (bpp) {
@@ -74,16 +51,6 @@ protected:
                     Unpack(pixels.data() + size_t(y) * size_t(pitch) + size_t(x * bytes), bpp);
         return out;
     }
-    // The container may place the first picture a little after 0 (the sound codec's priming
-    // moves both streams alike); every time of the test movie counts from there.
-    uint32_t FirstPictureMs(const MovieSpec& spec) {
-        auto probe = platform::CreateFfmpegVideoDecoder();
-        uint32_t time = 0, length = 0;
-        EXPECT_TRUE(probe->Open(std::make_unique<MemorySource>(MakeMovie(spec)), "probe.mkv") &&
-                    probe->DecodeFrame(time, length));
-        EXPECT_LE(time, 10u);
-        return time;
-    }
     std::vector<int16_t> ReadAllSound() {
         std::vector<int16_t> sound;
         int16_t block[4096];
@@ -97,7 +64,7 @@ protected:
 
 TEST_F(FfmpegDecoderTest, PicturesMatchTheirSourcesAtTheirTimes) {
     MovieSpec spec;
-    const uint32_t base = FirstPictureMs(spec);
+    const uint32_t base = FirstPictureMs(MakeMovie(spec));
     ASSERT_TRUE(Open(spec));
     const platform::VideoInfo& info = m_Decoder->GetInfo();
     EXPECT_EQ(info.width, 160);
@@ -126,7 +93,7 @@ TEST_F(FfmpegDecoderTest, PicturesMatchTheirSourcesAtTheirTimes) {
 
 TEST_F(FfmpegDecoderTest, SoundMatchesTheTrack) {
     MovieSpec spec;
-    const size_t base = FirstPictureMs(spec) * 441 / 10;
+    const size_t base = FirstPictureMs(MakeMovie(spec)) * 441 / 10;
     ASSERT_TRUE(Open(spec));
     const platform::WaveFormat& format = m_Decoder->GetInfo().audioFormat;
     ASSERT_TRUE(m_Decoder->GetInfo().hasAudio);
@@ -173,7 +140,7 @@ TEST_F(FfmpegDecoderTest, ConvertsToEveryDepthAndSize) {
 TEST_F(FfmpegDecoderTest, SeekContinuesBothStreamsAtTheTime) {
     MovieSpec spec;
     spec.frames = 60;
-    const uint32_t base = FirstPictureMs(spec);
+    const uint32_t base = FirstPictureMs(MakeMovie(spec));
     ASSERT_TRUE(Open(spec));
     const std::vector<int16_t> track = TestTrack(spec);
     for (uint32_t target : {1010u, 500u, 40u}) {

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
+
+#include "platform/video/ffmpeg_video_decoder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -137,6 +141,29 @@ bool WriteStreams(const MovieSpec& spec, AVFormatContext* output, Encoder& video
 
 }  // namespace
 
+int64_t MemorySource::Read(void* buffer, size_t size) {
+    const size_t count = std::min(size, m_Bytes.size() - std::min(m_Position, m_Bytes.size()));
+    if (count) std::memcpy(buffer, m_Bytes.data() + m_Position, count);
+    m_Position += count;
+    return int64_t(count);
+}
+
+int64_t MemorySource::Seek(int64_t offset, int origin) {
+    const int64_t base = origin == 0 ? 0 : origin == 1 ? int64_t(m_Position) : Size();
+    if (base + offset < 0) return -1;
+    m_Position = size_t(base + offset);
+    return int64_t(m_Position);
+}
+
+uint32_t FirstPictureMs(const std::vector<uint8_t>& movie) {
+    auto decoder = platform::CreateFfmpegVideoDecoder();
+    uint32_t time = 0, length = 0;
+    EXPECT_TRUE(decoder->Open(std::make_unique<MemorySource>(movie), "probe.mkv") &&
+                decoder->DecodeFrame(time, length));
+    EXPECT_LE(time, 10u);
+    return time;
+}
+
 std::vector<uint32_t> TestPicture(const MovieSpec& spec, int index) {
     std::vector<uint32_t> picture(size_t(spec.width) * size_t(spec.height));
     for (int y = 0; y < spec.height; ++y) {
@@ -157,9 +184,12 @@ std::vector<int16_t> TestTrack(const MovieSpec& spec) {
     double phaseLeft = 0.0, phaseRight = 0.0;
     const size_t segment = size_t(spec.sampleRate / 10);
     for (size_t i = 0; i < frames; ++i) {
+        // Sweeps, not steady tones: a stretch matches the track at one shift only.
+        const double sweep = double(i % segment) / double(segment);
         const int k = int(i / segment);
-        const double left = 220.0 * std::pow(2.0, double(k * 5 % 24) / 12.0);
-        const double right = 330.0 * std::pow(2.0, double(k * 7 % 24) / 12.0);
+        const double left = (250.0 + 50.0 * (k % 5)) * (1.0 + 2.0 * sweep);
+        const double right =
+            400.0 + 300.0 * std::sin(2.0 * kPi * double(i) / (0.37 * spec.sampleRate));
         phaseLeft += 2.0 * kPi * left / spec.sampleRate;
         phaseRight += 2.0 * kPi * right / spec.sampleRate;
         track[i * 2] = int16_t(std::lround(8000.0 * std::sin(phaseLeft)));

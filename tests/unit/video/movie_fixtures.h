@@ -1,13 +1,28 @@
 // Test movies made by the tests themselves with FFmpeg's encoders: pictures that change
-// clearly from one frame to the next and a sound track whose pitch changes every tenth of a
-// second, so that a picture or a stretch of sound in the wrong place shows at once.
+// clearly from one frame to the next and a sound track of pitch sweeps, so that a picture or
+// a stretch of sound in the wrong place shows at once.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/video_decoder.h"
+
 namespace movie_test {
+
+// A movie held in memory.
+class MemorySource : public platform::VideoSource {
+public:
+    explicit MemorySource(std::vector<uint8_t> bytes) : m_Bytes(std::move(bytes)) {}
+    int64_t Read(void* buffer, size_t size) override;
+    int64_t Seek(int64_t offset, int origin) override;
+    int64_t Size() override { return int64_t(m_Bytes.size()); }
+
+private:
+    std::vector<uint8_t> m_Bytes;
+    size_t m_Position = 0;
+};
 
 struct MovieSpec {
     int width = 160;
@@ -32,6 +47,10 @@ std::vector<int16_t> TestTrack(const MovieSpec& spec);
 bool WriteMovie(const MovieSpec& spec, const std::string& path);
 // The same, returned as bytes.
 std::vector<uint8_t> MakeMovie(const MovieSpec& spec);
+
+// The time of the movie's first picture. The container may place it a little after 0 (the
+// sound codec's priming moves both streams alike); the test movie's times count from there.
+uint32_t FirstPictureMs(const std::vector<uint8_t>& movie);
 
 // Peak signal-to-noise ratio in dB over the red, green and blue bytes of two pictures of
 // the same size (99 for identical pictures).
