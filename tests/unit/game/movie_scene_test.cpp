@@ -1,0 +1,197 @@
+#include "game/menus/movie_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/thread_registry.h"
+#include "game/game.h"
+#include "game/game_app.h"
+#include "game/game_observer.h"
+#include "platform/audio_mixer.h"
+#include "platform/headless/headless_audio_output.h"
+#include "platform/log.h"
+#include "platform/video/ffmpeg_video_decoder.h"
+#include "unit/app/host_fixture.h"
+#include "unit/file/scoped_work_dir.h"
+#include "unit/video/movie_fixtures.h"
+
+namespace {
+
+using namespace movie_test;
+using Kind = platform::InputEvent::Kind;
+
+// Starts the game on the movie scene and follows it frame by frame: the scene that is
+// current, and the frame the window shows together with the movie's last picture.
+class MovieRun : public IGameObserver {
+public:
+    struct Shot {
+        int frame = 0;
+        uint32_t crc = 0;
+        uint32_t picture = 0;  // pictures the movie had shown
+        std::vector<uint8_t> rgb;
+    };
+
+    MovieRun(platform::HeadlessHost& host, int limit, int shotEvery)
+        : m_Host(host), m_Limit(limit), m_ShotEvery(shotEvery) {}
+
+    void OnGameStarted(CGame& game) override {
+        game.GetSceneManager().ChangeScene(CGame::kMovieSceneId);
+    }
+    void OnFrameEnded(CGame& game) override {
+        ++m_Frames;
+        sceneIds.push_back(game.GetSceneManager().GetSceneId());
+        auto* scene = dynamic_cast<CMovieScene*>(game.GetSceneManager().GetScene());
+        if (scene && m_Frames % m_ShotEvery == 0) {
+            Shot shot{m_Frames, m_Host.GetFrameCrc(), scene->GetMovie().GetFrameCount(),
+                      m_Host.GetFrameRgb()};
+            shots.push_back(std::move(shot));
+        }
+        if (m_Frames == m_Limit) game.ForceClose();
+    }
+
+    std::vector<int> sceneIds;
+    std::vector<Shot> shots;
+
+private:
+    platform::HeadlessHost& m_Host;
+    int m_Limit;
+    int m_ShotEvery;
+    int m_Frames = 0;
+};
+
+class MovieSceneTest : public HostFixture {
+protected:
+    void SetUp() override {
+        platform::SetAudioDevice(&m_Mixer);
+        m_Output =
+            std::make_unique<platform::HeadlessAudioOutput>(*m_Host.GetVirtualClock(), m_Mixer);
+        m_Output->SetTap([this](const int16_t* samples, uint32_t frames) {
+            m_Heard.insert(m_Heard.end(), samples, samples + size_t(frames) * 2);
+        });
+        platform::InstallFfmpegVideoDecoder();
+    }
+    void TearDown() override {
+        platform::SetVideoDecoderFactory({});
+        m_Output.reset();
+        platform::SetAudioDevice(nullptr);
+    }
+    void Run(MovieRun& run) {
+        ReleaseClock();  // each run's window thread drives time
+        m_Heard.clear();
+        CGameApp app(&run);
+        app.SetQuitAllOnExit(false);
+        ASSERT_TRUE(app.Run());
+        CThreadRegistry::GetInstance().WaitAll();
+    }
+    // Half a second of sound from its first audible sample on.
+    static std::vector<int16_t> Audible(const std::vector<int16_t>& heard) {
+        const size_t first =
+            size_t(std::find_if(heard.begin(), heard.end(), [](int16_t s) { return s != 0; }) -
+                   heard.begin());
+        const size_t end = std::min(heard.size(), first / 2 * 2 + 22050 * 2);
+        return std::vector<int16_t>(heard.begin() + long(first / 2 * 2), heard.begin() + long(end));
+    }
+    // Frames of a run in which the movie scene was current.
+    static int MovieFrames(const MovieRun& run) {
+        return int(std::count(run.sceneIds.begin(), run.sceneIds.end(), CGame::kMovieSceneId));
+    }
+
+    platform::AudioMixer m_Mixer{44100};
+    std::unique_ptr<platform::HeadlessAudioOutput> m_Output;
+    std::vector<int16_t> m_Heard;
+    ScopedWorkDir m_Dir;
+};
+
+// The demo game's kind of movie: 800 x 600 at 30 pictures a second with Vorbis sound.
+TEST_F(MovieSceneTest, PlaysTheMovieOverTheWindowThenReturnsTheSameWayEveryTime) {
+    MovieSpec spec;
+    spec.width = 800;
+    spec.height = 600;
+    spec.frames = 15;
+    const std::vector<uint8_t> movie = MakeMovie(spec);
+    m_Dir.Write("mv.dat", movie);
+    MovieRun first(m_Host, 60, 6);
+    Run(first);
+    const std::vector<int16_t> heard = m_Heard;
+    // Half a second of movie: the scene plays it to its end and returns.
+    EXPECT_NEAR(MovieFrames(first), 31, 3);
+    EXPECT_EQ(first.sceneIds.back(), -1);
+    ASSERT_GE(first.shots.size(), 4u);
+    for (const MovieRun::Shot& shot : first.shots) {
+        ASSERT_GT(shot.picture, 0u) << shot.frame;
+        std::vector<uint32_t> shown(shot.rgb.size() / 3);
+        for (size_t i = 0; i < shown.size(); ++i)
+            shown[i] = uint32_t(shot.rgb[i * 3]) << 16 | uint32_t(shot.rgb[i * 3 + 1]) << 8 |
+                       shot.rgb[i * 3 + 2];
+        EXPECT_GE(Psnr(shown, TestPicture(spec, int(shot.picture) - 1)), 30.0) << shot.frame;
+    }
+    // The sound was heard from the first frame of the scene, in place.
+    const std::vector<int16_t> track = TestTrack(spec);
+    const size_t base = FirstPictureMs(movie) * 441 / 10;
+    double correlation = 0.0;
+    const int lag = BestLag(heard, base + 4410, track, 4410, 8820, 1500, &correlation);
+    EXPECT_LE(std::abs(lag), 800);  // within the first frame
+    EXPECT_GE(correlation, 0.95);
+
+    MovieRun second(m_Host, 60, 6);
+    Run(second);
+    ASSERT_EQ(second.shots.size(), first.shots.size());
+    for (size_t i = 0; i < first.shots.size(); ++i)
+        EXPECT_EQ(second.shots[i].crc, first.shots[i].crc) << first.shots[i].frame;
+    // The same sound too; the second run starts at another time on the clock, which may
+    // place its first sample one output sample apart.
+    EXPECT_EQ(Audible(m_Heard), Audible(heard));
+}
+
+TEST_F(MovieSceneTest, ClickSkipsTheMovieAndItsSound) {
+    MovieSpec spec;
+    spec.frames = 60;
+    m_Dir.Write("mv.dat", MakeMovie(spec));
+    m_Host.Inject(20, Button(0, true));
+    m_Host.Inject(21, Button(0, false));
+    MovieRun run(m_Host, 60, 10);
+    Run(run);
+    EXPECT_NEAR(MovieFrames(run), 20, 2);
+    EXPECT_EQ(run.sceneIds.back(), -1);
+    // Nothing is heard once the scene has gone.
+    const size_t after = size_t(MovieFrames(run) + 2) * 735;
+    ASSERT_LT(after * 2, m_Heard.size());
+    for (size_t i = after * 2; i < m_Heard.size(); ++i) ASSERT_EQ(m_Heard[i], 0) << i;
+}
+
+TEST_F(MovieSceneTest, MissingOrDamagedMovieEndsTheSceneWithADiagnostic) {
+    MovieSpec spec;
+    const std::vector<uint8_t> movie = MakeMovie(spec);
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool present;
+    } cases[] = {
+        {"missing", {}, false},
+        {"header only", std::vector<uint8_t>(movie.begin(), movie.begin() + 64), true},
+        {"text", Bytes("this is not a movie"), true},
+    };
+    for (const auto& c : cases) {
+        if (c.present) m_Dir.Write("mv.dat", c.bytes);
+        std::vector<std::string> errors;
+        platform::SetLogSink([&](platform::LogLevel level, std::string_view text) {
+            if (level == platform::LogLevel::Error) errors.emplace_back(text);
+        });
+        MovieRun run(m_Host, 10, 100);
+        Run(run);
+        platform::SetLogSink({});
+        EXPECT_EQ(MovieFrames(run), 0) << c.name;
+        EXPECT_EQ(run.sceneIds.back(), -1) << c.name;
+        ASSERT_FALSE(errors.empty()) << c.name;
+        EXPECT_NE(errors.back().find("mv.dat cannot be played; the movie is skipped"),
+                  std::string::npos)
+            << errors.back();
+        std::filesystem::remove(m_Dir.Path() + "/mv.dat");
+    }
+}
+
+}  // namespace
