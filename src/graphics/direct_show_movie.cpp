@@ -229,10 +229,12 @@ void CDirectShowMovie::OnDraw(CSurface* target, int32_t left, int32_t top, int32
     }
     if (!m_Paused) _Advance();
     CSurface& sample = m_Sample->GetSurface();
+    // Right after a depth change the target may still have the old depth until the
+    // presenter has rebuilt it.
     if (DepthClass(target->GetBpp()) != DepthClass(sample.GetBpp())) {
         if (!m_DepthWarned) {
-            KLOG_WARN("the target has %d bpp, the movie %d bpp: not drawn", target->GetBpp(),
-                      sample.GetBpp());
+            KLOG_DEBUG("the target has %d bpp, the movie %d bpp: not drawn", target->GetBpp(),
+                       sample.GetBpp());
         }
         m_DepthWarned = true;
         return;

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 extern "C" {
+#include <libavutil/dict.h>
 #include <libavutil/mem.h>
 }
 
@@ -10,6 +11,8 @@ namespace platform::ffmpeg {
 namespace {
 
 constexpr int kIoBufferSize = 64 * 1024;
+// A protocol list naming no protocol that exists.
+constexpr const char* kNoProtocol = "none";
 
 // Demuxers that would open other files or URLs named inside the movie get nothing.
 int RefuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) {
@@ -56,9 +59,14 @@ bool Input::Open(std::unique_ptr<VideoSource> source, std::string& why) {
         return false;
     }
     m_Format->pb = m_Io;
+    // Nothing else may be opened: demuxers that open through the context get a refusal, and
+    // those that make contexts of their own inherit a protocol list that allows nothing.
     m_Format->io_open = RefuseNestedOpen;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", kNoProtocol, 0);
     // On failure avformat_open_input frees the context (not our I/O context).
-    int rc = avformat_open_input(&m_Format, nullptr, nullptr, nullptr);
+    int rc = avformat_open_input(&m_Format, nullptr, nullptr, &options);
+    av_dict_free(&options);
     if (rc >= 0) rc = avformat_find_stream_info(m_Format, nullptr);
     if (rc < 0) {
         why = ErrorText("not a readable movie", rc);

@@ -131,7 +131,9 @@ TEST_F(MovieSceneTest, PlaysTheMovieOverTheWindowThenReturnsTheSameWayEveryTime)
     }
     // The sound was heard from the first frame of the scene, in place.
     const std::vector<int16_t> track = TestTrack(spec);
-    const size_t base = FirstPictureMs(movie) * 441 / 10;
+    const uint32_t firstMs = FirstPictureMs(movie);
+    ASSERT_LE(firstMs, 10u);
+    const size_t base = firstMs * 441 / 10;
     double correlation = 0.0;
     const int lag = BestLag(heard, base + 4410, track, 4410, 8820, 1500, &correlation);
     EXPECT_LE(std::abs(lag), 800);  // within the first frame

@@ -46,6 +46,7 @@ protected:
         std::filesystem::current_path(m_Root.Path() + "/data");
         m_Movie = MakeMovie(m_Spec);
         m_Base = FirstPictureMs(m_Movie);
+        ASSERT_LE(m_Base, 10u);
         m_Track = TestTrack(m_Spec);
     }
     void TearDown() override {

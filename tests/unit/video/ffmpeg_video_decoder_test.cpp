@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,7 @@ protected:
 TEST_F(FfmpegDecoderTest, PicturesMatchTheirSourcesAtTheirTimes) {
     MovieSpec spec;
     const uint32_t base = FirstPictureMs(MakeMovie(spec));
+    ASSERT_LE(base, 10u);
     ASSERT_TRUE(Open(spec));
     const platform::VideoInfo& info = m_Decoder->GetInfo();
     EXPECT_EQ(info.width, 160);
@@ -93,7 +95,9 @@ TEST_F(FfmpegDecoderTest, PicturesMatchTheirSourcesAtTheirTimes) {
 
 TEST_F(FfmpegDecoderTest, SoundMatchesTheTrack) {
     MovieSpec spec;
-    const size_t base = FirstPictureMs(MakeMovie(spec)) * 441 / 10;
+    const uint32_t firstMs = FirstPictureMs(MakeMovie(spec));
+    ASSERT_LE(firstMs, 10u);
+    const size_t base = firstMs * 441 / 10;
     ASSERT_TRUE(Open(spec));
     const platform::WaveFormat& format = m_Decoder->GetInfo().audioFormat;
     ASSERT_TRUE(m_Decoder->GetInfo().hasAudio);
@@ -141,6 +145,7 @@ TEST_F(FfmpegDecoderTest, SeekContinuesBothStreamsAtTheTime) {
     MovieSpec spec;
     spec.frames = 60;
     const uint32_t base = FirstPictureMs(MakeMovie(spec));
+    ASSERT_LE(base, 10u);
     ASSERT_TRUE(Open(spec));
     const std::vector<int16_t> track = TestTrack(spec);
     for (uint32_t target : {1010u, 500u, 40u}) {
@@ -189,15 +194,20 @@ TEST_F(FfmpegDecoderTest, DamagedMoviesAreRefusedOrEndEarly) {
     std::vector<uint8_t> truncated(good.begin(), good.begin() + long(good.size() / 2));
     std::vector<uint8_t> scrambled = good;
     for (size_t i = scrambled.size() / 3; i < scrambled.size(); i += 97) scrambled[i] ^= 0x5A;
+    // A list naming a real movie beside it: a movie is only the bytes it was given.
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(::testing::TempDir());
+    ASSERT_TRUE(WriteMovie(spec, "korvane_elsewhere.mkv"));
+    const std::string text = "ffconcat version 1.0\nfile korvane_elsewhere.mkv\n";
+    const std::vector<uint8_t> playlist(text.begin(), text.end());
     const struct {
         const char* name;
         std::vector<uint8_t> bytes;
         bool opens;
     } cases[] = {
-        {"empty", {}, false},
-        {"garbage", garbage, false},
-        {"truncated", truncated, true},
-        {"scrambled", scrambled, true},
+        {"empty", {}, false},           {"garbage", garbage, false},
+        {"truncated", truncated, true}, {"scrambled", scrambled, true},
+        {"playlist", playlist, false},
     };
     for (const auto& c : cases) {
         errors.clear();
@@ -218,6 +228,8 @@ TEST_F(FfmpegDecoderTest, DamagedMoviesAreRefusedOrEndEarly) {
         EXPECT_LE(errors.size(), 1u) << c.name;
     }
     platform::SetLogSink({});
+    std::filesystem::remove("korvane_elsewhere.mkv");
+    std::filesystem::current_path(previous);
 }
 
 TEST_F(FfmpegDecoderTest, PicturesBeyondTheSizeLimitAreRefused) {

@@ -1,6 +1,5 @@
 #include "movie_fixtures.h"
 
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -158,9 +157,9 @@ int64_t MemorySource::Seek(int64_t offset, int origin) {
 uint32_t FirstPictureMs(const std::vector<uint8_t>& movie) {
     auto decoder = platform::CreateFfmpegVideoDecoder();
     uint32_t time = 0, length = 0;
-    EXPECT_TRUE(decoder->Open(std::make_unique<MemorySource>(movie), "probe.mkv") &&
-                decoder->DecodeFrame(time, length));
-    EXPECT_LE(time, 10u);
+    if (!decoder->Open(std::make_unique<MemorySource>(movie), "probe.mkv") ||
+        !decoder->DecodeFrame(time, length))
+        return kNoPicture;
     return time;
 }
 
@@ -231,7 +230,7 @@ bool WriteMovie(const MovieSpec& spec, const std::string& path) {
     ok = ok && av_write_trailer(output) >= 0;
     if (output->pb) avio_closep(&output->pb);
     avformat_free_context(output);
-    EXPECT_TRUE(ok) << "the test movie could not be encoded";
+    if (!ok) std::fprintf(stderr, "the test movie could not be encoded\n");
     return ok;
 }
 

@@ -43,13 +43,15 @@ std::vector<uint32_t> TestPicture(const MovieSpec& spec, int index);
 // The whole sound track, stereo 16-bit interleaved at spec.sampleRate.
 std::vector<int16_t> TestTrack(const MovieSpec& spec);
 
-// Encodes the movie into a file; false (with a test failure) when FFmpeg refuses.
+// Encodes the movie into a file; false (with a line on stderr) when FFmpeg refuses.
 bool WriteMovie(const MovieSpec& spec, const std::string& path);
 // The same, returned as bytes.
 std::vector<uint8_t> MakeMovie(const MovieSpec& spec);
 
-// The time of the movie's first picture. The container may place it a little after 0 (the
-// sound codec's priming moves both streams alike); the test movie's times count from there.
+// The time of the movie's first picture (kNoPicture when there is none). The container may
+// place it a little after 0 (the sound codec's priming moves both streams alike); the test
+// movie's times count from there.
+constexpr uint32_t kNoPicture = 0xFFFFFFFFu;
 uint32_t FirstPictureMs(const std::vector<uint8_t>& movie);
 
 // Peak signal-to-noise ratio in dB over the red, green and blue bytes of two pictures of
