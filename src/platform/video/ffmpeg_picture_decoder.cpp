@@ -60,12 +60,6 @@ bool PictureDecoder::Open(const Input& input, std::string& why) {
         return false;
     }
     if (!OpenCodec(input, stream, why)) return false;
-    m_Frame.reset(av_frame_alloc());
-    if (!m_Frame) {
-        why = "out of memory";
-        Close();
-        return false;
-    }
     m_FrameRate = IsValidRate(stream->avg_frame_rate) ? stream->avg_frame_rate
                   : IsValidRate(stream->r_frame_rate) ? stream->r_frame_rate
                                                       : AVRational{30, 1};
@@ -78,7 +72,6 @@ bool PictureDecoder::Open(const Input& input, std::string& why) {
 
 void PictureDecoder::Close() {
     CloseCodec();
-    m_Frame.reset();
     m_HasFrame = false;
     sws_freeContext(m_Scaler);
     m_Scaler = nullptr;
@@ -100,9 +93,8 @@ void PictureDecoder::Flush(uint32_t skipUntilMs) {
 int PictureDecoder::Decode(Input& input, uint32_t& timeMs, uint32_t& durationMs, std::string& why) {
     if (!m_Frame) return 0;
     for (;;) {
-        av_frame_unref(m_Frame.get());
         m_HasFrame = false;
-        const int rc = Receive(input, m_Frame.get(), why);
+        const int rc = Receive(input, why);
         if (rc <= 0) return rc;
         const AVFrame& frame = *m_Frame;
         if (!IsAllowedSize(frame.width, frame.height) || frame.format < 0) {

@@ -35,7 +35,6 @@ public:
 private:
     void _Configure(AVCodecContext& codec) override;
 
-    FramePtr m_Frame;
     bool m_HasFrame = false;
     SwsContext* m_Scaler = nullptr;
     AVRational m_FrameRate{0, 1};

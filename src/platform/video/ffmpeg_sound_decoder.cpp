@@ -32,12 +32,6 @@ bool SoundDecoder::Open(const Input& input, WaveFormat& format, std::string& why
         return false;
     }
     if (!OpenCodec(input, stream, why)) return false;
-    m_Frame.reset(av_frame_alloc());
-    if (!m_Frame) {
-        why = "out of memory";
-        Close();
-        return false;
-    }
     m_OutRate = OutputRate(stream->codecpar->sample_rate);
     format = WaveFormat{};
     format.formatTag = kWaveFormatPcm;
@@ -52,7 +46,6 @@ bool SoundDecoder::Open(const Input& input, WaveFormat& format, std::string& why
 
 void SoundDecoder::Close() {
     CloseCodec();
-    m_Frame.reset();
     swr_free(&m_Resampler);
     av_channel_layout_uninit(&m_InLayout);
     m_InFormat = -1;
@@ -164,8 +157,7 @@ int64_t SoundDecoder::Read(Input& input, uint8_t* out, uint32_t bytes, std::stri
             continue;
         }
         if (m_Ended) break;
-        av_frame_unref(m_Frame.get());
-        const int rc = Receive(input, m_Frame.get(), why);
+        const int rc = Receive(input, why);
         if (rc < 0) return -1;
         if (rc == 0) {
             m_Ended = true;

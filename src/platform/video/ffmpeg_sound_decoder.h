@@ -47,7 +47,6 @@ private:
     int m_InFormat = -1;
     int m_InRate = 0;
     uint32_t m_OutRate = 0;
-    FramePtr m_Frame;
     std::vector<int16_t> m_Pending;  // interleaved
     size_t m_PendingFrames = 0;
     size_t m_PendingPos = 0;

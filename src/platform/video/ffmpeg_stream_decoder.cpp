@@ -13,7 +13,8 @@ bool StreamDecoder::OpenCodec(const Input& input, AVStream* stream, std::string&
     }
     m_Codec.reset(avcodec_alloc_context3(codec));
     m_Packet.reset(av_packet_alloc());
-    if (!m_Codec || !m_Packet) {
+    m_Frame.reset(av_frame_alloc());
+    if (!m_Codec || !m_Packet || !m_Frame) {
         why = "out of memory";
         CloseCodec();
         return false;
@@ -41,6 +42,7 @@ bool StreamDecoder::OpenCodec(const Input& input, AVStream* stream, std::string&
 void StreamDecoder::CloseCodec() {
     m_Codec.reset();
     m_Packet.reset();
+    m_Frame.reset();
     m_Stream = nullptr;
     m_Draining = false;
 }
@@ -54,11 +56,12 @@ int64_t StreamDecoder::ToMs(int64_t timestamp) const {
     return av_rescale_q(timestamp - m_Start, m_Stream->time_base, AVRational{1, 1000});
 }
 
-int StreamDecoder::Receive(Input& input, AVFrame* frame, std::string& why) {
+int StreamDecoder::Receive(Input& input, std::string& why) {
     if (!m_Codec) return 0;
+    av_frame_unref(m_Frame.get());
     int badPackets = 0;
     for (;;) {
-        int rc = avcodec_receive_frame(m_Codec.get(), frame);
+        int rc = avcodec_receive_frame(m_Codec.get(), m_Frame.get());
         if (rc == 0) return 1;
         if (rc == AVERROR_EOF) return 0;
         if (rc != AVERROR(EAGAIN)) {

@@ -26,8 +26,8 @@ public:
     // Forgets everything buffered (after a seek).
     void FlushCodec();
 
-    // The next frame into `frame`: 1 one was given, 0 the stream has ended, -1 failure.
-    int Receive(Input& input, AVFrame* frame, std::string& why);
+    // The next frame into m_Frame: 1 one was given, 0 the stream has ended, -1 failure.
+    int Receive(Input& input, std::string& why);
 
 protected:
     // Milliseconds from the movie's start of a time stamp of this stream.
@@ -37,6 +37,7 @@ protected:
     virtual void _Configure(AVCodecContext& codec) {}
 
     CodecPtr m_Codec;
+    FramePtr m_Frame;  // the frame the stream decodes into
     AVStream* m_Stream = nullptr;
     int64_t m_Start = 0;  // the movie's start in the stream's time base
     PacketPtr m_Packet;

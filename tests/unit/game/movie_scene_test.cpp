@@ -11,10 +11,7 @@
 #include "game/game.h"
 #include "game/game_app.h"
 #include "game/game_observer.h"
-#include "platform/audio_mixer.h"
-#include "platform/headless/headless_audio_output.h"
 #include "platform/log.h"
-#include "platform/video/ffmpeg_video_decoder.h"
 #include "unit/app/host_fixture.h"
 #include "unit/file/scoped_work_dir.h"
 #include "unit/video/movie_fixtures.h"
@@ -66,22 +63,12 @@ private:
 class MovieSceneTest : public HostFixture {
 protected:
     void SetUp() override {
-        platform::SetAudioDevice(&m_Mixer);
-        m_Output =
-            std::make_unique<platform::HeadlessAudioOutput>(*m_Host.GetVirtualClock(), m_Mixer);
-        m_Output->SetTap([this](const int16_t* samples, uint32_t frames) {
-            m_Heard.insert(m_Heard.end(), samples, samples + size_t(frames) * 2);
-        });
-        platform::InstallFfmpegVideoDecoder();
+        m_Playback = std::make_unique<MoviePlayback>(*m_Host.GetVirtualClock());
     }
-    void TearDown() override {
-        platform::SetVideoDecoderFactory({});
-        m_Output.reset();
-        platform::SetAudioDevice(nullptr);
-    }
+    void TearDown() override { m_Playback.reset(); }
     void Run(MovieRun& run) {
         ReleaseClock();  // each run's window thread drives time
-        m_Heard.clear();
+        m_Playback->heard.clear();
         CGameApp app(&run);
         app.SetQuitAllOnExit(false);
         ASSERT_TRUE(app.Run());
@@ -100,9 +87,7 @@ protected:
         return int(std::count(run.sceneIds.begin(), run.sceneIds.end(), CGame::kMovieSceneId));
     }
 
-    platform::AudioMixer m_Mixer{44100};
-    std::unique_ptr<platform::HeadlessAudioOutput> m_Output;
-    std::vector<int16_t> m_Heard;
+    std::unique_ptr<MoviePlayback> m_Playback;
     ScopedWorkDir m_Dir;
 };
 
@@ -116,7 +101,7 @@ TEST_F(MovieSceneTest, PlaysTheMovieOverTheWindowThenReturnsTheSameWayEveryTime)
     m_Dir.Write("mv.dat", movie);
     MovieRun first(m_Host, 60, 6);
     Run(first);
-    const std::vector<int16_t> heard = m_Heard;
+    const std::vector<int16_t> heard = m_Playback->heard;
     // Half a second of movie: the scene plays it to its end and returns.
     EXPECT_NEAR(MovieFrames(first), 31, 3);
     EXPECT_EQ(first.sceneIds.back(), -1);
@@ -146,7 +131,7 @@ TEST_F(MovieSceneTest, PlaysTheMovieOverTheWindowThenReturnsTheSameWayEveryTime)
         EXPECT_EQ(second.shots[i].crc, first.shots[i].crc) << first.shots[i].frame;
     // The same sound too; the second run starts at another time on the clock, which may
     // place its first sample one output sample apart.
-    EXPECT_EQ(Audible(m_Heard), Audible(heard));
+    EXPECT_EQ(Audible(m_Playback->heard), Audible(heard));
 }
 
 TEST_F(MovieSceneTest, ClickSkipsTheMovieAndItsSound) {
@@ -161,8 +146,9 @@ TEST_F(MovieSceneTest, ClickSkipsTheMovieAndItsSound) {
     EXPECT_EQ(run.sceneIds.back(), -1);
     // Nothing is heard once the scene has gone.
     const size_t after = size_t(MovieFrames(run) + 2) * 735;
-    ASSERT_LT(after * 2, m_Heard.size());
-    for (size_t i = after * 2; i < m_Heard.size(); ++i) ASSERT_EQ(m_Heard[i], 0) << i;
+    const std::vector<int16_t>& heard = m_Playback->heard;
+    ASSERT_LT(after * 2, heard.size());
+    for (size_t i = after * 2; i < heard.size(); ++i) ASSERT_EQ(heard[i], 0) << i;
 }
 
 TEST_F(MovieSceneTest, MissingOrDamagedMovieEndsTheSceneWithADiagnostic) {

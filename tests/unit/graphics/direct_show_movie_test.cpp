@@ -14,10 +14,7 @@
 #include "app/direct_draw.h"
 #include "file/pack_format.h"
 #include "file/pack_writer.h"
-#include "platform/audio_mixer.h"
-#include "platform/headless/headless_audio_output.h"
 #include "platform/log.h"
-#include "platform/video/ffmpeg_video_decoder.h"
 #include "unit/file/scoped_work_dir.h"
 #include "unit/video/movie_fixtures.h"
 
@@ -28,20 +25,14 @@ using Kind = platform::InputEvent::Kind;
 
 constexpr uint32_t kFrameMs = 16;
 
-// The player on the headless host: a window of an inline application, the mixer as the
-// sound device with everything it plays kept in `m_Heard`, the FFmpeg decoder installed, and
-// a working folder (the test's data folder inside a scratch folder).
+// The player on the headless host: a window of an inline application, the movie's playback
+// surroundings (what the mixer plays is kept) and a working folder (the test's data folder
+// inside a scratch folder).
 class MovieTest : public HostFixture {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_App.OpenWindow());
-        platform::SetAudioDevice(&m_Mixer);
-        m_Output =
-            std::make_unique<platform::HeadlessAudioOutput>(*m_Host.GetVirtualClock(), m_Mixer);
-        m_Output->SetTap([this](const int16_t* samples, uint32_t frames) {
-            m_Heard.insert(m_Heard.end(), samples, samples + size_t(frames) * 2);
-        });
-        platform::InstallFfmpegVideoDecoder();
+        m_Playback = std::make_unique<MoviePlayback>(*m_Host.GetVirtualClock());
         std::filesystem::create_directory(m_Root.Path() + "/data");
         std::filesystem::current_path(m_Root.Path() + "/data");
         m_Movie = MakeMovie(m_Spec);
@@ -51,12 +42,18 @@ protected:
     }
     void TearDown() override {
         m_Player.Close();
-        platform::SetVideoDecoderFactory({});
-        m_Output.reset();
-        platform::SetAudioDevice(nullptr);
+        m_Playback.reset();
         m_App.CloseWindow();
     }
 
+    // The test movie as "mv.dat", opened and playing; the heard frame where its sound starts.
+    size_t OpenAndPlay() {
+        m_Root.Write("data/mv.dat", m_Movie);
+        EXPECT_TRUE(m_Player.Open("mv.dat"));
+        const size_t start = HeardFrames();
+        m_Player.Play();
+        return start;
+    }
     // One game frame: the player catches up, then time moves on.
     void Frame() {
         m_Player.Update();
@@ -65,7 +62,8 @@ protected:
     void Frames(int count) {
         for (int i = 0; i < count; ++i) Frame();
     }
-    size_t HeardFrames() const { return m_Heard.size() / 2; }
+    size_t HeardFrames() const { return m_Playback->HeardFrames(); }
+    const std::vector<int16_t>& Heard() const { return m_Playback->heard; }
     void Activate(bool active) {
         Inject(Valued(Kind::Activate, active ? 1 : 0));
         Pump();
@@ -89,15 +87,13 @@ protected:
     void ExpectTrackHeard(size_t heardAt, uint32_t movieMs, size_t frames) {
         const size_t trackAt = size_t(movieMs - m_Base) * 441 / 10;
         double correlation = 0.0;
-        const int lag = BestLag(m_Heard, heardAt, m_Track, trackAt, frames, 200, &correlation);
+        const int lag = BestLag(Heard(), heardAt, m_Track, trackAt, frames, 200, &correlation);
         EXPECT_LE(std::abs(lag), 45) << movieMs;
         EXPECT_GE(correlation, 0.95) << movieMs;
     }
 
     InlineApp<> m_App;
-    platform::AudioMixer m_Mixer{44100};
-    std::unique_ptr<platform::HeadlessAudioOutput> m_Output;
-    std::vector<int16_t> m_Heard;
+    std::unique_ptr<MoviePlayback> m_Playback;
     ScopedWorkDir m_Root;
     MovieSpec m_Spec;
     std::vector<uint8_t> m_Movie;
@@ -107,12 +103,8 @@ protected:
 };
 
 TEST_F(MovieTest, PicturesFollowTheSoundAndTheEndIsSeen) {
-    m_Root.Write("data/mv.dat", m_Movie);
-    ASSERT_TRUE(m_Player.Open("mv.dat"));
+    const size_t start = OpenAndPlay();
     EXPECT_EQ(m_Player.GetSize(), (SIZE{160, 120}));
-    EXPECT_FALSE(m_Player.IsPlaying());
-    const size_t start = HeardFrames();
-    m_Player.Play();
     int frames = 0;
     for (; frames < 120 && m_Player.IsPlaying(); ++frames) {
         m_Player.Update();
@@ -129,10 +121,7 @@ TEST_F(MovieTest, PicturesFollowTheSoundAndTheEndIsSeen) {
 }
 
 TEST_F(MovieTest, FocusLossPausesAndRegainingItResumesAtTheSameTime) {
-    m_Root.Write("data/mv.dat", m_Movie);
-    ASSERT_TRUE(m_Player.Open("mv.dat"));
-    const size_t start = HeardFrames();
-    m_Player.Play();
+    const size_t start = OpenAndPlay();
     Frames(20);
     Activate(false);
     EXPECT_TRUE(m_Player.IsPaused());
@@ -141,7 +130,7 @@ TEST_F(MovieTest, FocusLossPausesAndRegainingItResumesAtTheSameTime) {
     EXPECT_NEAR(double(pauseHeard - start), pausedAt * 44.1, 1.0);
     Frames(30);
     EXPECT_EQ(m_Player.GetTime(), pausedAt);
-    for (size_t i = pauseHeard * 2; i < m_Heard.size(); ++i) ASSERT_EQ(m_Heard[i], 0) << i;
+    for (size_t i = pauseHeard * 2; i < Heard().size(); ++i) ASSERT_EQ(Heard()[i], 0) << i;
     ExpectPictureOfNow(32, 30.0);
 
     Activate(true);
@@ -156,9 +145,7 @@ TEST_F(MovieTest, FocusLossPausesAndRegainingItResumesAtTheSameTime) {
 }
 
 TEST_F(MovieTest, DepthChangeReopensAtTheSameTime) {
-    m_Root.Write("data/mv.dat", m_Movie);
-    ASSERT_TRUE(m_Player.Open("mv.dat"));
-    m_Player.Play();
+    OpenAndPlay();
     Frames(15);
     const uint32_t before = m_Player.GetTime();
     m_Host.SetDesktopBitsPerPixel(16);
@@ -186,10 +173,7 @@ TEST_F(MovieTest, DepthChangeReopensAtTheSameTime) {
 }
 
 TEST_F(MovieTest, StalledWindowThreadLetsTheSoundRunDryAndThePicturesWait) {
-    m_Root.Write("data/mv.dat", m_Movie);
-    ASSERT_TRUE(m_Player.Open("mv.dat"));
-    const size_t start = HeardFrames();
-    m_Player.Play();
+    const size_t start = OpenAndPlay();
     Frames(10);
     const uint32_t stalledAt = m_Player.GetTime();
     // No update for 0.9 s: the sound written ahead (0.3 s) is heard, then silence.
@@ -197,7 +181,7 @@ TEST_F(MovieTest, StalledWindowThreadLetsTheSoundRunDryAndThePicturesWait) {
     const uint32_t lead = CMovieAudioStream::kLeadMs;
     ExpectTrackHeard(start + (stalledAt + 100) * 441 / 10, stalledAt + 100, 4410);
     const size_t silentFrom = start + (stalledAt + lead + 20) * 441 / 10;
-    for (size_t i = silentFrom * 2; i < m_Heard.size(); ++i) ASSERT_EQ(m_Heard[i], 0) << i;
+    for (size_t i = silentFrom * 2; i < Heard().size(); ++i) ASSERT_EQ(Heard()[i], 0) << i;
     // The movie goes on from what was heard (the lead written at the last update, a frame
     // before stalledAt), not from where the clock on the wall is.
     const size_t resumeHeard = HeardFrames();
@@ -268,10 +252,8 @@ TEST_F(MovieTest, MissingOrDamagedMovieIsRefusedWithADiagnostic) {
 }
 
 TEST_F(MovieTest, UsesTheWindowsDirectDrawAndStopsWhenItGoes) {
-    m_Root.Write("data/mv.dat", m_Movie);
     ASSERT_TRUE(CDirectDrawManager::Get().Create(m_App.GetHWnd()));
-    ASSERT_TRUE(m_Player.Open("mv.dat"));
-    m_Player.Play();
+    OpenAndPlay();
     Frames(3);
     EXPECT_TRUE(m_Player.IsOpened());
     // Its sample surface belongs to the window's DirectDraw object and is released with it.

@@ -154,6 +154,21 @@ int64_t MemorySource::Seek(int64_t offset, int origin) {
     return int64_t(m_Position);
 }
 
+MoviePlayback::MoviePlayback(platform::VirtualClock& clock) {
+    platform::SetAudioDevice(&mixer);
+    m_Output = std::make_unique<platform::HeadlessAudioOutput>(clock, mixer);
+    m_Output->SetTap([this](const int16_t* samples, uint32_t frames) {
+        heard.insert(heard.end(), samples, samples + size_t(frames) * 2);
+    });
+    platform::InstallFfmpegVideoDecoder();
+}
+
+MoviePlayback::~MoviePlayback() {
+    platform::SetVideoDecoderFactory({});
+    m_Output.reset();
+    platform::SetAudioDevice(nullptr);
+}
+
 uint32_t FirstPictureMs(const std::vector<uint8_t>& movie) {
     auto decoder = platform::CreateFfmpegVideoDecoder();
     uint32_t time = 0, length = 0;

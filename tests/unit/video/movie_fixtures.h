@@ -4,10 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/audio_mixer.h"
+#include "platform/headless/headless_audio_output.h"
 #include "platform/video_decoder.h"
+#include "platform/virtual_clock.h"
 
 namespace movie_test {
 
@@ -36,6 +40,25 @@ struct MovieSpec {
     std::string container = "matroska";
     std::string videoCodec = "mpeg4";
     std::string audioCodec = "libvorbis";
+};
+
+// A movie's surroundings on a virtual clock: the mixer as the process's sound device with
+// everything it renders kept in `heard` (stereo 16-bit at 44100 Hz), and FFmpeg installed as
+// the video decoder. Both are removed again with the object.
+class MoviePlayback {
+public:
+    explicit MoviePlayback(platform::VirtualClock& clock);
+    ~MoviePlayback();
+    MoviePlayback(const MoviePlayback&) = delete;
+    MoviePlayback& operator=(const MoviePlayback&) = delete;
+
+    size_t HeardFrames() const { return heard.size() / 2; }
+
+    platform::AudioMixer mixer{44100};
+    std::vector<int16_t> heard;
+
+private:
+    std::unique_ptr<platform::HeadlessAudioOutput> m_Output;
 };
 
 // Picture `index` as 0x00RRGGBB words, rows top-down.
