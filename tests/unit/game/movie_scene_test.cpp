@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -181,5 +182,38 @@ TEST_F(MovieSceneTest, MissingOrDamagedMovieEndsTheSceneWithADiagnostic) {
         std::filesystem::remove(m_Dir.Path() + "/mv.dat");
     }
 }
+
+#ifdef KORVANE_DEMO_DIR
+// The demo game's own movie, from its loose and its packed data: it plays, sounds, and shows
+// the same frames from both.
+TEST_F(MovieSceneTest, DemoMoviePlaysFromBothForms) {
+    const std::filesystem::path demo = KORVANE_DEMO_DIR;
+    if (!std::filesystem::exists(demo / "data" / "mv.dat"))
+        GTEST_SKIP() << "no demo data at " << demo;
+    platform::SetSaveFolder(m_Dir.Path());  // nothing is written into the demo's folders
+    std::vector<std::vector<uint32_t>> crcs;
+    for (const char* form : {"data", "data-packed"}) {
+        std::filesystem::current_path(demo / form);
+        std::vector<std::string> errors;
+        platform::SetLogSink([&](platform::LogLevel level, std::string_view text) {
+            if (level == platform::LogLevel::Error) errors.emplace_back(text);
+        });
+        MovieRun run(m_Host, 90, 15);
+        Run(run);
+        platform::SetLogSink({});
+        std::filesystem::current_path(m_Dir.Path());
+        EXPECT_TRUE(errors.empty()) << form << ": " << errors.front();
+        EXPECT_EQ(MovieFrames(run), 90) << form;
+        ASSERT_FALSE(run.shots.empty()) << form;
+        EXPECT_NEAR(run.shots.back().picture, 45u, 2u) << form;
+        const std::vector<int16_t>& heard = m_Playback->heard;
+        EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [](int16_t s) { return s != 0; }))
+            << form;
+        crcs.emplace_back();
+        for (const MovieRun::Shot& shot : run.shots) crcs.back().push_back(shot.crc);
+    }
+    EXPECT_EQ(crcs[0], crcs[1]);
+}
+#endif
 
 }  // namespace
