@@ -6,6 +6,7 @@
 #include "game/game.h"
 #include "game/menus/config_scene.h"
 #include "game/menus/extra_scene.h"
+#include "game/menus/movie_scene.h"
 #include "game/menus/opening_scene.h"
 #include "game/menus/save_load_scene.h"
 #include "game/menus/sound_room_scene.h"
@@ -25,6 +26,7 @@ IScene* CGameSceneFactory::CreateScene(int id) {
     if (id == CGame::kBootSceneId) return new CBootScene(m_Game, m_Scenes);
     if (CBridgeScene::IsBridgeId(id)) return new CBridgeScene(m_Game, m_Scenes, id);
     if (id == CGame::kPlaySceneId && m_PlayScene) return m_PlayScene;
+    if (id == CGame::kMovieSceneId) return new CMovieScene(m_Game, m_Scenes);
     switch (id) {
         case kSceneFirstSplash:
             return new CFirstSplashScene(m_Game);
@@ -50,7 +52,6 @@ IScene* CGameSceneFactory::CreateScene(int id) {
             return new CConfigScene(m_Game, id == kSceneConfigFromTitle);
     }
     // Screens not built yet show black until their scene takes this place:
-    //   4 movie;
     //   19 the play scene, while the game has none.
     return new CBlackScene(m_Game);
 }

@@ -38,8 +38,8 @@ constexpr const char* kHeadingPicture = "obj\\g_000_000.bmp";
 constexpr POINT kHeadingPlace{278, 23};
 constexpr const char* kTimeLabelPicture = "obj\\g_004_011.bmp";
 constexpr POINT kTimeLabelPlace{20, 548};
-// The playing entry's title picture, on the panel left of the time.
-constexpr POINT kTrackTitlePlace{24, 504};
+// The playing entry's title picture: centred under the screen's title, above the list.
+constexpr POINT kTrackTitlePlace{220, 62};
 constexpr const char* kDigitFormat = "obj\\g_004_%03d.bmp";
 constexpr const char* kSeparatorPicture = "obj\\g_004_010.bmp";
 constexpr int32_t kDigitX[4] = {201, 209, 233, 242};  // minutes tens, ones; seconds tens, ones
