@@ -23,6 +23,7 @@ IScene* CGameSceneFactory::CreateScene(int id) {
         KLOG_WARN("unknown scene id %d", id);
         return nullptr;
     }
+    KLOG_INFO("scene %d", id);
     if (id == CGame::kBootSceneId) return new CBootScene(m_Game, m_Scenes);
     if (CBridgeScene::IsBridgeId(id)) return new CBridgeScene(m_Game, m_Scenes, id);
     if (id == CGame::kPlaySceneId && m_PlayScene) return m_PlayScene;

@@ -3,6 +3,8 @@
 #   menus_title   splash screens, opening and title; the gallery, the settings (volume,
 #                 full screen on and off, text speed, skip mode) and quitting through the
 #                 quit question; the settings are read back after a restart
+#   menus_title_real  the same settings given in a window under X with xdotool: the same
+#                 settings stored and the same last screen
 # Screens are compared by the CRC of their pixels with menus_goldens.txt.
 set -euo pipefail
 
@@ -54,6 +56,28 @@ case "$case_name" in
     # A new start shows the text settings as they were left.
     run menus_restart.txt 410 restart.log
     check_goldens menus_title
+    ;;
+
+  menus_title_real)
+    command -v xvfb-run > /dev/null && command -v xdotool > /dev/null || exit 77
+    # The X and D-Bus client libraries SDL loads keep a few allocations to the end.
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy \
+    xvfb-run -a bash -c '
+        "$1" --data "$2" --save-dir "$3" --frames 1500 --scale 1 --screenshot "$4" \
+            --log-level info 2> "$5" &
+        game=$!
+        "$6" "$5"
+        input=$?
+        wait $game || exit 1
+        exit $input' _ "$korvane" "$demo" "$work/save" "$work/shots/real.png" "$work/real.log" \
+        "$here/menus_real_input.sh" || fail "the window run failed: $(tail -5 real.log)"
+    [ "$(setting 6)" = 90 ] || fail "music volume $(setting 6)"
+    [ "$(setting 0)" = 0 ] || fail "display mode $(setting 0)"
+    [ "$(setting 3)" = 0 ] || fail "text speed $(setting 3)"
+    [ "$(setting 5)" = 1 ] || fail "skip mode $(setting 5)"
+    # The last screen is the text panel the headless run showed.
+    golden=$(grep "^menus_title text " "$here/menus_goldens.txt" | cut -d' ' -f3)
+    [ "$(crc shots/real.png)" = "$golden" ] || fail "the window's last screen differs from the headless one"
     ;;
 
   *)
