@@ -191,9 +191,9 @@ void CStageSound::Restore() {
     };
     std::array<SSaved, kChannelCount> saved;
     for (int c = 0; c < kChannelCount; ++c) {
-        saved[size_t(c)] = SSaved{_IsLooping(c), m_Store.Int(PerChannel(kVolumeBase, c)),
-                                  m_Store.Int(PerChannel(kPanBase, c)),
-                                  m_Store.Str(PerChannel(kFileBase, c))};
+        saved[size_t(c)] =
+            SSaved{_IsLooping(c), m_Store.Int(PerChannel(kVolumeBase, c)),
+                   m_Store.Int(PerChannel(kPanBase, c)), m_Store.Str(PerChannel(kFileBase, c))};
     }
     UnloadAll();
     for (int c = 0; c < kChannelCount; ++c) {

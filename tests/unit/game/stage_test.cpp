@@ -176,9 +176,9 @@ TEST(SpeakerGroup, ComesFromTheVoiceFileName) {
         const char* name;
         int group;
     };
-    const Case cases[] = {{"atu_001.ogg", 0},       {"kon", 1},           {"ser01.ogg", 2},
-                          {"voice\\rui_1.ogg", 3},  {"voice\\xyz.ogg", -1}, {"voice\\ko", -1},
-                          {"Atu_001.ogg", -1},      {"", -1}};
+    const Case cases[] = {
+        {"atu_001.ogg", 0},     {"kon", 1},        {"ser01.ogg", 2},    {"voice\\rui_1.ogg", 3},
+        {"voice\\xyz.ogg", -1}, {"voice\\ko", -1}, {"Atu_001.ogg", -1}, {"", -1}};
     for (const Case& c : cases) EXPECT_EQ(SpeakerGroupOf(c.name), c.group) << c.name;
 }
 
