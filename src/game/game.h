@@ -20,7 +20,9 @@
 #include "graphics/transition_surface.h"
 #include "scene/scene_manager.h"
 
+class CPlayScene;
 class IGameObserver;
+class IScriptToolLink;
 
 class CGame : public CAppClient {
 public:
@@ -37,8 +39,9 @@ public:
         kConfigVoiceVolume = 8,
     };
 
-    // scriptTool: the script-tool link is active, so play starts at once.
-    explicit CGame(IGameObserver* observer = nullptr, bool scriptTool = false);
+    // scriptTool: the script-tool link (may be null); while it is active, play starts at
+    // once on the tool's script.
+    explicit CGame(IGameObserver* observer = nullptr, IScriptToolLink* scriptTool = nullptr);
     // Saves the stores, then ends every scene.
     ~CGame() override;
 
@@ -81,6 +84,8 @@ public:
     CVariableStore& GetConfigStore() { return m_Stores.Config(); }
     CChoiceHistory& GetChoiceHistory() { return m_Stores.Choices(); }
     const CUnlockLists& GetUnlockLists() const { return m_UnlockLists; }
+    // The play scene (id 19), which lives as long as the game.
+    CPlayScene* GetPlayScene() { return m_PlayScene.get(); }
 
 private:
     // Save/load screens (7 to 10) take typed text: Enter and Space are not decide/cancel.
@@ -111,7 +116,8 @@ private:
     CSurfaceTransition m_ScreenTransition;
     std::unique_ptr<CStatisticsView> m_StatisticsView;
     std::unique_ptr<CFrameStatistics> m_Statistics;
-    // The play scene (id 19) and the title background go here once those screens exist.
+    // The title background goes here once the title screens exist.
     CGameStores m_Stores;
     CUnlockLists m_UnlockLists;
+    std::unique_ptr<CPlayScene> m_PlayScene;
 };

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+class CVariableStore;
+
 class IAdvStageLayers {
 public:
     static constexpr int kLayerCount = 4;
@@ -80,3 +82,9 @@ public:
 // Speaker group of a voice file: 0..3 for names beginning with "atu", "kon", "ser", "rui"
 // (also after a leading "voice\"), -1 for any other name.
 int SpeakerGroupOf(const std::string& voiceFile);
+
+// Plays a message's voice once on the voice channel, the voice master set for its speaker
+// (configuration 8, scaled by 9..12 for speaker groups 0..3). False, with nothing playing,
+// when the file cannot be opened.
+bool AdvPlayVoice(IAdvStageSound& sound, const CVariableStore& config, const std::string& voice,
+                  int32_t volume, int32_t pan);

@@ -20,12 +20,12 @@ using Context = IAdvPlayContext;
 using Command = CAdvCommand;
 
 // Current-play numbers and texts the flow commands read or write.
-constexpr int kPickedOption = 60;  // L
-constexpr int kCallDepth = 142;    // L
-constexpr int kOptionCount = 144;  // L
-constexpr int kSubScene = 145;     // L
-constexpr int kReplayMode = 147;   // L
-constexpr int kChoiceId = 157;     // L
+constexpr int kPickedOption = 60;    // L
+constexpr int kCallDepth = 142;      // L
+constexpr int kOptionCount = 144;    // L
+constexpr int kSubScene = 145;       // L
+constexpr int kReplayMode = 147;     // L
+constexpr int kChoiceId = 157;       // L
 constexpr int kReplayPending = 192;  // L, then its two keys at 193 and 194
 constexpr int kReplayKey1 = 193;
 constexpr int kReplayKey2 = 194;
@@ -156,7 +156,8 @@ int ReplayEnd(Context& c, const Command&) {
         play.Int(kReplayMode) = 0;
         c.LeaveReplay();
     }
-    if (play.Int(kReplayPending) != 0) c.MarkReplayPassed(play.Int(kReplayKey2), play.Int(kReplayKey1));
+    if (play.Int(kReplayPending) != 0)
+        c.MarkReplayPassed(play.Int(kReplayKey2), play.Int(kReplayKey1));
     play.Int(kReplayPending) = 0;
     play.Int(kReplayKey1) = 0;
     play.Int(kReplayKey2) = 0;
@@ -184,10 +185,9 @@ int ImageSequence(Context& c, const Command&) {
 }
 
 const SAdvCommandEntry kFlowCommands[] = {
-    {0, Comment},      {1, Comment},        {30, PlayScene},       {31, GotoFlow},
-    {32, CallFlow},    {33, Choice},        {34, If},              {35, SetVariable},
-    {36, ReplayPoint}, {37, ReplayEnd},     {38, ReplayJumpFlow},  {39, DayCounter},
-    {40, ImageSequence},
+    {0, Comment},         {1, Comment},     {30, PlayScene},     {31, GotoFlow},    {32, CallFlow},
+    {33, Choice},         {34, If},         {35, SetVariable},   {36, ReplayPoint}, {37, ReplayEnd},
+    {38, ReplayJumpFlow}, {39, DayCounter}, {40, ImageSequence},
 };
 
 }  // namespace

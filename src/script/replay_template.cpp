@@ -31,8 +31,7 @@ bool CReplayTemplate::Matches(const CAdvCommand& command) const {
     return std::equal(m_Str, m_Str + texts, command.str);
 }
 
-void LoadReplayPoints(const std::string& scriptPath, CReplayTemplate& begin,
-                      CReplayTemplate& end) {
+void LoadReplayPoints(const std::string& scriptPath, CReplayTemplate& begin, CReplayTemplate& end) {
     begin.Disarm();
     end.Disarm();
     // Most scene scripts have no replay points: a missing file is not worth a word.

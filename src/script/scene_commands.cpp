@@ -20,9 +20,7 @@ using Command = CAdvCommand;
 constexpr int kWindowShown = 159;  // L
 constexpr int kShake = 109;        // L: type | kShakeActive, 0 = none
 constexpr int32_t kShakeActive = 0x10000;
-constexpr int kTransitionsOn = 1;    // C
-constexpr int kVoiceVolume = 8;      // C
-constexpr int kSpeakerVolume = 9;    // C, + speaker group 0..3
+constexpr int kTransitionsOn = 1;  // C
 constexpr int32_t kEndSceneFadeMs = 300;
 constexpr int kFlashKind = -1;
 constexpr int kFlashFrames = 3;
@@ -102,18 +100,9 @@ int Message(Context& c, const Command& cmd) {
     c.ShowMessage(cmd.str[0], cmd.str[1]);
     c.GetPlayStore().Int(kWindowShown) = 1;
     std::string voice = cmd.str[2];
-    if (!voice.empty()) {
-        IAdvStageSound& sound = c.GetSound();
-        const int group = SpeakerGroupOf(voice);
-        const int32_t master = Config(c, kVoiceVolume);
-        sound.SetVoiceMaster(group < 0 ? master : master * Config(c, kSpeakerVolume + group) / 100);
-        if (sound.Load(IAdvStageSound::kVoiceChannel, voice)) {
-            sound.SetVolume(IAdvStageSound::kVoiceChannel, cmd.num[0]);
-            sound.SetPan(IAdvStageSound::kVoiceChannel, cmd.num[1]);
-            sound.Play(IAdvStageSound::kVoiceChannel, 1);
-        } else {
-            voice.clear();
-        }
+    if (!voice.empty() &&
+        !AdvPlayVoice(c.GetSound(), c.GetConfigStore(), voice, cmd.num[0], cmd.num[1])) {
+        voice.clear();
     }
     c.AddBacklog(cmd.str[0], cmd.str[1], voice, cmd.num[0], cmd.num[1]);
     return kAdvStepYield;
@@ -270,17 +259,14 @@ int ReplayJumpScene(Context& c, const Command& cmd) {
 }
 
 const SAdvCommandEntry kSceneCommands[] = {
-    {0, Comment},           {1, Comment},          {2, Message},
-    {3, ShowWindow},        {4, HideWindow},       {5, Background},
-    {6, Background},        {7, ClearBackground},  {8, Character},
-    {9, ClearCharacter},    {10, ClearCharacters}, {11, ClearAll},
-    {12, Transition},       {13, Comment},         {14, PlayMusic},
-    {15, StopMusic},        {16, StopAllMusic},    {17, MusicVolume},
-    {18, MusicPan},         {19, PlaySound},       {20, StopSound},
-    {21, StopAllSounds},    {22, SoundVolume},     {23, SoundPan},
-    {24, StopAllChannels},  {25, Wait},            {26, Flash},
-    {27, Shake},            {28, StopShake},       {29, EndScene},
-    {38, ReplayJumpScene},
+    {0, Comment},          {1, Comment},        {2, Message},          {3, ShowWindow},
+    {4, HideWindow},       {5, Background},     {6, Background},       {7, ClearBackground},
+    {8, Character},        {9, ClearCharacter}, {10, ClearCharacters}, {11, ClearAll},
+    {12, Transition},      {13, Comment},       {14, PlayMusic},       {15, StopMusic},
+    {16, StopAllMusic},    {17, MusicVolume},   {18, MusicPan},        {19, PlaySound},
+    {20, StopSound},       {21, StopAllSounds}, {22, SoundVolume},     {23, SoundPan},
+    {24, StopAllChannels}, {25, Wait},          {26, Flash},           {27, Shake},
+    {28, StopShake},       {29, EndScene},      {38, ReplayJumpScene},
 };
 
 }  // namespace

@@ -25,6 +25,7 @@ public:
     // Any file (scripts written by the tests).
     void File(const std::string& name, const std::vector<uint8_t>& bytes);
     const std::string& Path() const { return m_Folder.Path(); }
+    platform::AudioMixer& Mixer() { return m_Mixer; }
 
 private:
     platform::AudioMixer m_Mixer;

@@ -52,7 +52,8 @@ void RunCases(const std::vector<Case>& cases, bool sceneSet) {
 }
 
 auto PlayInt(int index, int32_t value) {
-    return [=](FakePlayContext& c) { EXPECT_EQ(c.m_Play.Int(index), value) << "L(" << index << ")"; };
+    return
+        [=](FakePlayContext& c) { EXPECT_EQ(c.m_Play.Int(index), value) << "L(" << index << ")"; };
 }
 
 TEST(SceneCommands, EachKindActsOnTheStageWindowAndStores) {
@@ -171,8 +172,8 @@ TEST(FlowCommands, EachKindActsOnThePlaySceneAndStores) {
         {"call flow", Cmd(32, {}, {"f.txt"}), nullptr, "SetFlowAction 2 f.txt", 3, nullptr},
         {"call flow 20 deep", Cmd(32, {}, {"f.txt"}),
          [](FakePlayContext& c) { c.m_Play.Int(142) = 20; }, "", 2, nullptr},
-        {"choice", Cmd(33, {}, {"Go", "Stay"}, 12), nullptr, "SetSubScene 2; StartScreenTransition 1 20",
-         1,
+        {"choice", Cmd(33, {}, {"Go", "Stay"}, 12), nullptr,
+         "SetSubScene 2; StartScreenTransition 1 20", 1,
          [](FakePlayContext& c) {
              EXPECT_EQ(c.m_Play.Str(40), "Go");
              EXPECT_EQ(c.m_Play.Str(41), "Stay");
@@ -180,8 +181,8 @@ TEST(FlowCommands, EachKindActsOnThePlaySceneAndStores) {
              EXPECT_EQ(c.m_Play.Int(157), 12);
              EXPECT_EQ(c.m_Play.Int(145), 2);
          }},
-        {"choice without options", Cmd(33), [](FakePlayContext& c) { c.m_Play.Int(60) = 3; }, "",
-         2, PlayInt(60, 0)},
+        {"choice without options", Cmd(33), [](FakePlayContext& c) { c.m_Play.Int(60) = 3; }, "", 2,
+         PlayInt(60, 0)},
         {"replayed choice picked once before", Cmd(33, {}, {"Go", "Stay", "Run"}, 12),
          [](FakePlayContext& c) {
              c.m_Play.Int(147) = 1;
