@@ -14,6 +14,7 @@
 #include "app/window_listener.h"
 #include "game/game_sound.h"
 #include "game/game_stores.h"
+#include "game/title_background.h"
 #include "game/unlock_lists.h"
 #include "graphics/presenter.h"
 #include "graphics/statistics_view.h"
@@ -53,6 +54,11 @@ public:
     // Writes the default settings into configuration numbers 0..14.
     void SetDefaultConfig();
 
+    // Modal yes/no dialogs over a still picture of the screen. AskQuit answers yes at once
+    // while the quit confirmation is off.
+    bool AskQuit();
+    bool AskConfirm();
+
     bool IsCancelPressed();
     bool IsDecideDown();
     bool IsDecidePressed();
@@ -84,6 +90,8 @@ public:
     CVariableStore& GetConfigStore() { return m_Stores.Config(); }
     CChoiceHistory& GetChoiceHistory() { return m_Stores.Choices(); }
     const CUnlockLists& GetUnlockLists() const { return m_UnlockLists; }
+    // "obj\c_000_000.bmp" at an adjustable brightness, shown by the title and the menus.
+    CTitleBackground& GetTitleBackground() { return m_TitleBackground; }
     // The play scene (id 19), which lives as long as the game.
     CPlayScene* GetPlayScene() { return m_PlayScene.get(); }
 
@@ -116,7 +124,7 @@ private:
     CSurfaceTransition m_ScreenTransition;
     std::unique_ptr<CStatisticsView> m_StatisticsView;
     std::unique_ptr<CFrameStatistics> m_Statistics;
-    // The title background goes here once the title screens exist.
+    CTitleBackground m_TitleBackground;
     CGameStores m_Stores;
     CUnlockLists m_UnlockLists;
     std::unique_ptr<CPlayScene> m_PlayScene;

@@ -7,10 +7,10 @@
 namespace {
 
 int32_t Sin(int k) {
-    return SineStep(k);
+    return SineTableEntry(k);
 }
 int32_t Cos(int k) {
-    return CosineStep(k);
+    return SineTableEntry(k + 128);
 }
 
 int ClampAngle(int p) {

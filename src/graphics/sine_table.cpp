@@ -4,16 +4,17 @@
 
 namespace {
 
-struct SSineTable {
+struct SineTable {
     int32_t entry[512];
-    SSineTable() {
-        for (int i = 0; i < 512; ++i) entry[i] = int32_t(std::sin(i * 2.0 * M_PI / 512.0) * 65536.0);
+    SineTable() {
+        for (int i = 0; i < 512; ++i)
+            entry[i] = int32_t(std::sin(i * 2.0 * M_PI / 512.0) * 65536.0);
     }
 };
 
 }  // namespace
 
-int32_t SineStep(int k) {
-    static const SSineTable table;
+int32_t SineTableEntry(int k) {
+    static const SineTable table;
     return table.entry[k & 511];
 }

@@ -1,12 +1,8 @@
-// The engine's sine table: 512 steps to the full turn, entry i = sin(2 pi i / 512) x 65536
-// truncated toward zero, built once. Rotations, pulsing colours and screen shakes use it.
+// The 512-entry sine table shared by the rotation blend and the pulsing highlights:
+// entry i = sin(i x 2 pi / 512) x 65536, truncated toward zero, built once.
 #pragma once
 
 #include <cstdint>
 
-// Entry k mod 512 (any k, negative ones too).
-int32_t SineStep(int k);
-// The cosine: entry (k + 128) mod 512.
-inline int32_t CosineStep(int k) {
-    return SineStep(k + 128);
-}
+// Entry k mod 512 (any k, negative ones included).
+int32_t SineTableEntry(int k);

@@ -35,7 +35,7 @@ void CScreenShake::Step() {
             value = m_Counter == 0 ? kJerk : -kJerk;
             m_Counter = 1 - m_Counter;
         } else {
-            value = (SineStep(m_Counter) * kWaveAmplitude) >> 16;
+            value = (SineTableEntry(m_Counter) * kWaveAmplitude) >> 16;
             m_Counter = (m_Counter + kWaveStep) % 512;
         }
         const bool horizontal = m_Type == 0 || m_Type == 2;
