@@ -33,8 +33,8 @@ private:
         kReveal,
         kWait,  // arg: frames
         kStartSlideshow,
-        kCaption,     // arg: caption 0..14
-        kPictureIn,   // arg: picture 0..24
+        kCaption,    // arg: caption 0..14
+        kPictureIn,  // arg: picture 0..24
         kPictureOut,
         kFinale,
         kLeave,

@@ -6,10 +6,10 @@
 
 namespace {
 
-constexpr int kFlowId = 140;        // L
-constexpr int kCallDepth = 142;     // L
-constexpr int kCallStack = 80;      // L$(80 + depth): the flow a call was made from
-constexpr int kRestartScene = 20;   // the bridge back to the boot sequence
+constexpr int kFlowId = 140;       // L
+constexpr int kCallDepth = 142;    // L
+constexpr int kCallStack = 80;     // L$(80 + depth): the flow a call was made from
+constexpr int kRestartScene = 20;  // the bridge back to the boot sequence
 constexpr int kEndFadeFrames = 30;
 constexpr int kCrossfade = 1;
 

@@ -17,18 +17,18 @@
 namespace {
 
 // Current-play numbers and texts the play scene keeps.
-constexpr int kFlowFile = 0;      // L$
-constexpr int kSceneFile = 1;     // L$
-constexpr int kFlowId = 140;      // L
-constexpr int kSceneId = 141;     // L
-constexpr int kShake = 109;       // L: type | kShakeActive
+constexpr int kFlowFile = 0;   // L$
+constexpr int kSceneFile = 1;  // L$
+constexpr int kFlowId = 140;   // L
+constexpr int kSceneId = 141;  // L
+constexpr int kShake = 109;    // L: type | kShakeActive
 constexpr int32_t kShakeActive = 0x10000;
-constexpr int kSubScene = 145;    // L
-constexpr int kReplayMode = 147;  // L
-constexpr int kSkipMode = 148;    // L
-constexpr int kAutoMode = 149;    // L
-constexpr int kLoadedSave = 150;  // L
-constexpr int kWindowShown = 159;  // L
+constexpr int kSubScene = 145;        // L
+constexpr int kReplayMode = 147;      // L
+constexpr int kSkipMode = 148;        // L
+constexpr int kAutoMode = 149;        // L
+constexpr int kLoadedSave = 150;      // L
+constexpr int kWindowShown = 159;     // L
 constexpr int kSecondFlowFlag = 190;  // L
 // Configuration numbers.
 constexpr int kSkipReadOnly = 5;
@@ -36,6 +36,23 @@ constexpr int kRightButton = 14;
 constexpr int kRightSkips = 1;
 constexpr int kReplayKey1 = 18;
 constexpr int kReplayKey2 = 19;
+
+// What cancel opens, by configuration 14: the menu scene called over the play scene, whether
+// it opens during a replay and over a choice, and whether the voice stops there.
+struct SCancelMenu {
+    int32_t setting;
+    int scene;
+    bool inReplay;
+    bool fromChoice;
+    bool stopsVoiceInChoice;
+};
+constexpr SCancelMenu kCancelMenus[] = {
+    {2, 9, false, false, false},  // load screen
+    {3, 15, true, true, false},   // configuration
+    {4, 10, false, true, true},   // save screen
+    {5, 9, false, true, true},    // load screen
+};
+constexpr int kMenuFadeFrames = 20;
 
 constexpr int32_t kResetFadeMs = 500;
 constexpr int kLeaveReplayFrames = 20;
@@ -385,6 +402,20 @@ void CPlayScene::MarkMusicHeard(const std::string& file) {
 }
 void CPlayScene::MarkReplayPassed(int32_t category, int32_t key) {
     m_Game->MarkReplayPassed(category, key);
+}
+
+bool CPlayScene::OpenCancelMenu(bool fromChoice) {
+    const int32_t setting = GetConfigStore().Int(kRightButton);
+    for (const SCancelMenu& menu : kCancelMenus) {
+        if (menu.setting != setting) continue;
+        if (GetPlayStore().Int(kReplayMode) != 0 && !menu.inReplay) return true;
+        if (fromChoice && !menu.fromChoice) return true;
+        if (!fromChoice || menu.stopsVoiceInChoice) m_Sound.Stop(IAdvStageSound::kVoiceChannel);
+        m_Game->GetSceneManager().CallSceneKeep(menu.scene);
+        StartScreenTransition(kCrossfade, kMenuFadeFrames);
+        return true;
+    }
+    return false;
 }
 
 void CPlayScene::PlayClick() {

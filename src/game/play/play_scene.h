@@ -80,6 +80,12 @@ public:
     void PageBack();
     void PageForward();
     void LeaveBacklog();
+    // Pages by a wheel value (negative: back), at most five steps, each drawn and presented
+    // at once.
+    void PageWheel(int wheel);
+    // Cancel's menu as configuration 14 says (the load, save or configuration screen called
+    // over the play scene); true when cancel is spent, whether a menu opened or not.
+    bool OpenCancelMenu(bool fromChoice);
     // Plays the voice of the message on view again (the backlog's entry while paging).
     void ReplayVoice();
     // What the frame's buttons show: the backlog, the voice, the auto and skip modes.

@@ -1,5 +1,8 @@
 // The play scene's message window operations that span its parts: paging the backlog in
 // place of the message, replaying a voice, and what the frame's buttons show.
+#include <algorithm>
+#include <cstdlib>
+
 #include "game/game.h"
 #include "game/play/play_scene.h"
 #include "script/variable_store.h"
@@ -8,6 +11,7 @@ namespace {
 
 constexpr int kSkipMode = 148;  // L
 constexpr int kAutoMode = 149;  // L
+constexpr int kMaxPageSteps = 5;
 
 }  // namespace
 
@@ -40,6 +44,19 @@ void CPlayScene::PageForward() {
     RefreshButtons();
 }
 
+void CPlayScene::PageWheel(int wheel) {
+    const int steps = std::min(std::abs(wheel), kMaxPageSteps);
+    for (int i = 0; i < steps; ++i) {
+        if (wheel < 0) {
+            PageBack();
+        } else {
+            PageForward();
+        }
+        m_SubScenes.Draw();
+        m_Game->GetPresenter().Update();
+    }
+}
+
 void CPlayScene::LeaveBacklog() {
     if (!m_Backlog.IsViewing()) return;
     m_Backlog.SetViewing(false);
@@ -58,7 +75,8 @@ void CPlayScene::ReplayVoice() {
 
 void CPlayScene::RefreshButtons() {
     const bool viewing = m_Backlog.IsViewing();
-    const size_t index = viewing ? m_Backlog.GetIndex() : (m_MessageBox.HasMessage() ? 0 : SIZE_MAX);
+    const size_t index =
+        viewing ? m_Backlog.GetIndex() : (m_MessageBox.HasMessage() ? 0 : SIZE_MAX);
     // The entry on view: the backlog's while paging, the newest while a message is shown.
     const CBacklog::SEntry* onView = index == SIZE_MAX ? nullptr : m_Backlog.GetEntry(index);
     const size_t older = viewing ? index + 1 : (m_MessageBox.HasMessage() ? 1 : 0);

@@ -13,7 +13,6 @@ IScene* CreatePlaySubScene(CPlayScene& play, int id);
 class CPlaySubScene : public CScene {
 public:
     explicit CPlaySubScene(CPlayScene& play) : m_Play(play) {}
-    ~CPlaySubScene() override { m_List.RemoveAll(); }
 
     int Draw() override;
     int Redraw() override;

@@ -24,24 +24,10 @@ constexpr int kAutoSpeed = 4;
 constexpr int kRightButton = 14;
 constexpr int32_t kRightHidesWindow = 0;
 
-constexpr int kMaxPageSteps = 5;
 constexpr int kMenuFadeFrames = 20;
 constexpr int kCrossfade = 1;
 constexpr int kVoice = IAdvStageSound::kVoiceChannel;
 
-// What cancel opens, by configuration 14: the menu scene called over the play scene, and
-// whether it opens during a replay too.
-struct SCancelMenu {
-    int32_t setting;
-    int scene;
-    bool inReplay;
-};
-constexpr SCancelMenu kCancelMenus[] = {
-    {2, 9, false},   // load screen
-    {3, 15, true},   // configuration
-    {4, 10, false},  // save screen
-    {5, 9, false},   // load screen
-};
 constexpr int kConfigScene = 15;  // the frame's menu button
 
 }  // namespace
@@ -115,8 +101,7 @@ void CScriptRunner::_Step() {
         }
     }
     if (!m_WindowHidden && frame.IsShown()) {
-        if (wheel < 0) return _Page(-wheel, true);
-        if (wheel > 0 && viewing) return _Page(wheel, false);
+        if (wheel < 0 || (wheel > 0 && viewing)) return m_Play.PageWheel(wheel);
         if (viewing && (cancel || (decide && !onButton))) return m_Play.LeaveBacklog();
     }
     if (play.Int(kSkipMode) != 0 && ((decide && !onButton) || cancel) && !m_WindowHidden &&
@@ -125,7 +110,7 @@ void CScriptRunner::_Step() {
         m_Play.RefreshButtons();
         return;
     }
-    if (cancel && !m_WindowHidden && !_IsCrossfading() && _CancelMenu()) return;
+    if (cancel && !m_WindowHidden && !_IsCrossfading() && m_Play.OpenCancelMenu(false)) return;
     if (m_WindowHidden) {
         if (decide || cancel) _ShowWindow();
         return;
@@ -189,32 +174,6 @@ void CScriptRunner::_TakeMessageAway() {
     m_Play.RefreshButtons();
 }
 
-void CScriptRunner::_Page(int steps, bool back) {
-    CGame& game = m_Play.GetGame();
-    for (int i = 0; i < std::min(steps, kMaxPageSteps); ++i) {
-        if (back) {
-            m_Play.PageBack();
-        } else {
-            m_Play.PageForward();
-        }
-        Draw();
-        game.GetPresenter().Update();
-    }
-}
-
-bool CScriptRunner::_CancelMenu() {
-    const int32_t setting = m_Play.GetConfigStore().Int(kRightButton);
-    for (const SCancelMenu& menu : kCancelMenus) {
-        if (menu.setting != setting) continue;
-        if (_InReplay() && !menu.inReplay) return true;
-        _StopVoice();
-        m_Play.GetGame().GetSceneManager().CallSceneKeep(menu.scene);
-        m_Play.StartScreenTransition(kCrossfade, kMenuFadeFrames);
-        return true;
-    }
-    return false;
-}
-
 void CScriptRunner::_HideWindow() {
     m_WindowHidden = true;
     m_Play.GetView().Remove(&m_Play.GetFrame());
@@ -247,10 +206,10 @@ void CScriptRunner::_OnButton(int button) {
             play.Int(kSkipMode) = frame.IsSelected(CWindowFrame::kSkip) ? 1 : 0;
             break;
         case CWindowFrame::kPageForward:
-            _Page(1, false);
+            m_Play.PageWheel(1);
             break;
         case CWindowFrame::kPageBack:
-            _Page(1, true);
+            m_Play.PageWheel(-1);
             break;
         case CWindowFrame::kHideWindow:
             _HideWindow();

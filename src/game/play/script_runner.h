@@ -34,10 +34,6 @@ public:
 private:
     // One frame of the player's input and the script; the view is updated after it.
     void _Step();
-    // Pages the backlog a number of steps, drawing and presenting each one at once.
-    void _Page(int steps, bool back);
-    // Configuration 14's menu on cancel; true when it acted (or must stop the frame).
-    bool _CancelMenu();
     void _HideWindow();
     void _ShowWindow();
     void _OnButton(int button);

@@ -42,8 +42,8 @@ private:
 
 void PlaySceneTest::SetUp() {
     platform::SetSaveFolder(m_Data.Path() + "/save");
-    m_Audio = std::make_unique<platform::HeadlessAudioOutput>(*m_Host.GetVirtualClock(),
-                                                              m_Data.Mixer());
+    m_Audio =
+        std::make_unique<platform::HeadlessAudioOutput>(*m_Host.GetVirtualClock(), m_Data.Mixer());
 }
 
 void PlaySceneTest::TearDown() {

@@ -110,12 +110,13 @@ TEST_F(StoryTest, SkippingReadTextOnlyStopsBeforeUnreadText) {
     for (int32_t readOnly : {1, 0}) {
         std::string onScreen;
         KeyDown(m_Host.GetFrame(), VK_CONTROL);
-        Play(200, [&](CGame& game) { game.GetConfigStore().Int(5) = readOnly; },
-             [&](CGame& game, uint64_t) {
-                 if (game.GetSceneManager().GetSceneId() != 19) return;
-                 const std::string text = PlayScene(game).GetMessageBox().GetText();
-                 if (!text.empty()) onScreen = text;
-             });
+        Play(
+            200, [&](CGame& game) { game.GetConfigStore().Int(5) = readOnly; },
+            [&](CGame& game, uint64_t) {
+                if (game.GetSceneManager().GetSceneId() != 19) return;
+                const std::string text = PlayScene(game).GetMessageBox().GetText();
+                if (!text.empty()) onScreen = text;
+            });
         EXPECT_EQ(onScreen, readOnly ? "one" : "three") << readOnly;
         m_Host.Inject(m_Host.GetFrame(), Key(VK_CONTROL, false));
     }
@@ -130,16 +131,17 @@ TEST_F(StoryTest, ALoadedSaveShowsTheSameMessageAndResumesTheMusic) {
     saved.Int(150) = 1;  // what the save screen stamps into a slot
 
     bool checked = false;
-    Play(40, [&](CGame& game) { game.GetPlayStore() = saved; },
-         [&](CGame& game, uint64_t frame) {
-             if (frame != 40) return;
-             CPlayScene& play = PlayScene(game);
-             EXPECT_EQ(play.GetMessageBox().GetText(), "two");
-             EXPECT_TRUE(play.GetStageLayers().GetCompositor().GetLayer(0).IsValid());
-             EXPECT_TRUE(play.GetStageSound().IsPlaying(0));
-             EXPECT_EQ(L(game, 106), 1);
-             checked = true;
-         });
+    Play(
+        40, [&](CGame& game) { game.GetPlayStore() = saved; },
+        [&](CGame& game, uint64_t frame) {
+            if (frame != 40) return;
+            CPlayScene& play = PlayScene(game);
+            EXPECT_EQ(play.GetMessageBox().GetText(), "two");
+            EXPECT_TRUE(play.GetStageLayers().GetCompositor().GetLayer(0).IsValid());
+            EXPECT_TRUE(play.GetStageSound().IsPlaying(0));
+            EXPECT_EQ(L(game, 106), 1);
+            checked = true;
+        });
     EXPECT_TRUE(checked);
 }
 
@@ -151,17 +153,18 @@ TEST_F(StoryTest, AutoModeWaitsForTheVoiceToEnd) {
     )");
     m_Data.Sound("voice\\v.wav", 3000);
     std::vector<uint64_t> appeared;
-    Play(600,
-         [](CGame& game) {
-             TextAtOnce(game);
-             game.GetConfigStore().Int(4) = 1;  // n + 60 frames
-             game.GetPlayStore().Int(149) = 1;  // auto mode
-         },
-         [&](CGame& game, uint64_t frame) {
-             // Every message adds a backlog entry when it starts.
-             const size_t count = PlayScene(game).GetBacklog().GetCount();
-             if (count > appeared.size()) appeared.push_back(frame);
-         });
+    Play(
+        600,
+        [](CGame& game) {
+            TextAtOnce(game);
+            game.GetConfigStore().Int(4) = 1;  // n + 60 frames
+            game.GetPlayStore().Int(149) = 1;  // auto mode
+        },
+        [&](CGame& game, uint64_t frame) {
+            // Every message adds a backlog entry when it starts.
+            const size_t count = PlayScene(game).GetBacklog().GetCount();
+            if (count > appeared.size()) appeared.push_back(frame);
+        });
     ASSERT_GE(appeared.size(), 3u);
     // The voice lasts 180 frames, longer than the 65-frame delay of "hello".
     EXPECT_GE(appeared[1] - appeared[0], 180u);
