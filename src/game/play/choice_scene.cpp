@@ -25,7 +25,7 @@ constexpr int32_t kRightHidesWindow = 0;
 constexpr const char* kPanelFor3 = "obj\\h_000_002.bmp";
 constexpr const char* kPanelFor4 = "obj\\h_000_003.bmp";
 constexpr const char* kPanelOther = "obj\\h_000_001.bmp";
-constexpr POINT kPanelPos{0, 0};
+constexpr POINT kPanelPos{140, 131};
 // Option i: its text at (158, 149 + 38 i), its row at (156, 151 + 38 i).
 constexpr POINT kTextPos{158, 149};
 constexpr POINT kRowPos{156, 151};
@@ -96,6 +96,7 @@ void CChoiceScene::Init() {
         m_Rows.AddRow(kRowPos.x, kRowPos.y + kRowStep * i);
     }
     m_List.Add(&m_Rows, kRowsPriority);
+    KLOG_INFO("a choice of %d options", m_Count);
 }
 
 void CChoiceScene::_SetHidden(bool hidden) {
@@ -144,6 +145,7 @@ int CChoiceScene::Move() {
 
 void CChoiceScene::_Pick(int option) {
     m_Picked = true;
+    KLOG_INFO("option %d picked", option);
     m_Play.PlayClick();
     // The picture with the chosen row is where the crossfade starts.
     Draw();

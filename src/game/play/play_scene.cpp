@@ -219,6 +219,7 @@ void CPlayScene::ResetStage() {
 }
 
 void CPlayScene::LoadFlowAt(const std::string& path, uint32_t id, bool record) {
+    KLOG_INFO("flow %s from command %u", platform::SjisToUtf8(path).c_str(), id);
     m_FlowControl.Load(path);
     m_FlowControl.Jump(id);
     if (record) {
@@ -285,6 +286,7 @@ void CPlayScene::SetSubScene(int id) {
 }
 
 void CPlayScene::LoadSceneScript(const std::string& path, bool record) {
+    KLOG_INFO("scene script %s", platform::SjisToUtf8(path).c_str());
     m_SceneControl.Load(path);
     m_ReadRecord.Open(path);
     m_SceneControl.Jump(kAdvStartId);

@@ -74,18 +74,19 @@ TEST_F(ChoiceTest, AReplayOffersOnlyTheOptionsPickedBefore) {
         @4 PlayScene scene="scn\left.txt"
     )");
     std::vector<POINT> rows;
-    Play(60,
-         [](CGame& game) {
-             game.GetChoiceHistory().Add(3, "Go left");
-             game.GetChoiceHistory().Add(3, "Stay");
-             game.GetPlayStore().Int(147) = 1;
-             game.GetConfigStore().Int(18) = 1;
-             game.GetConfigStore().Int(19) = 2;
-         },
-         [&](CGame& game, uint64_t) {
-             if (CChoiceScene* choice = SubScene<CChoiceScene>(game))
-                 rows = choice->GetRows().GetRows();
-         });
+    Play(
+        60,
+        [](CGame& game) {
+            game.GetChoiceHistory().Add(3, "Go left");
+            game.GetChoiceHistory().Add(3, "Stay");
+            game.GetPlayStore().Int(147) = 1;
+            game.GetConfigStore().Int(18) = 1;
+            game.GetConfigStore().Int(19) = 2;
+        },
+        [&](CGame& game, uint64_t) {
+            if (CChoiceScene* choice = SubScene<CChoiceScene>(game))
+                rows = choice->GetRows().GetRows();
+        });
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0], (POINT{156, 151}));
     EXPECT_EQ(rows[1], (POINT{-5000, -5000}));
@@ -160,20 +161,20 @@ TEST_F(ReplayTest, CancelOpensTheMenuThatConfiguration14Names) {
     for (const Case& c : cases) {
         bool clicked = false;
         int scene = 0;
-        Play(80,
-             [&](CGame& game) {
-                 if (c.replay) StartReplay(game);
-                 TextAtOnce(game);
-                 game.GetConfigStore().Int(14) = c.setting;
-             },
-             [&](CGame& game, uint64_t) {
-                 if (!clicked && !Waiting(game).empty() &&
-                     !game.GetScreenTransition().IsActive()) {
-                     RightClickNext();
-                     clicked = true;
-                 }
-                 scene = game.GetSceneManager().GetSceneId();
-             });
+        Play(
+            80,
+            [&](CGame& game) {
+                if (c.replay) StartReplay(game);
+                TextAtOnce(game);
+                game.GetConfigStore().Int(14) = c.setting;
+            },
+            [&](CGame& game, uint64_t) {
+                if (!clicked && !Waiting(game).empty() && !game.GetScreenTransition().IsActive()) {
+                    RightClickNext();
+                    clicked = true;
+                }
+                scene = game.GetSceneManager().GetSceneId();
+            });
         EXPECT_TRUE(clicked) << c.setting;
         EXPECT_EQ(scene, c.scene) << c.setting << (c.replay ? " in replay" : "");
     }
