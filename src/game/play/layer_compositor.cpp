@@ -2,7 +2,6 @@
 
 #include "graphics/transition.h"
 #include "platform/log.h"
-#include "platform/text/encoding.h"
 
 namespace {
 
@@ -118,11 +117,10 @@ void CLayerCompositor::_Apply() {
 void CLayerCompositor::_Load(int layer, const std::string& file) {
     _Clear(layer);
     CSprite& sprite = m_Layers[size_t(layer)];
-    if (!sprite.Load(file)) {
-        KLOG_WARN("layer %d: cannot load the picture %s; the layer stays empty", layer,
-                  platform::SjisToUtf8(file).c_str());
-        return;
-    }
+    std::shared_ptr<CSurface> picture = m_Cache.Get(file);
+    if (!picture) return;  // the layer stays empty
+    m_Pictures[size_t(layer)] = picture;
+    sprite.Attach(picture.get());
     const SPlacement& place = kPlacement[layer];
     const int32_t x =
         place.centred ? (m_Width - sprite.GetSize().cx) / 2 + place.quarters * (m_Width / 4) : 0;
@@ -134,6 +132,7 @@ void CLayerCompositor::_Clear(int layer) {
     CSprite& sprite = m_Layers[size_t(layer)];
     m_List.Remove(&sprite);
     sprite.Release();
+    m_Pictures[size_t(layer)].reset();
     if (layer == 0) {
         m_List.Remove(&m_Fill);
         m_Filled = false;
@@ -161,6 +160,12 @@ void CLayerCompositor::Forget() {
     m_PendingOverlay = kOverlayKeep;
     for (int layer = 0; layer < kLayers; ++layer) _Clear(layer);
     _SetOverlay(false);
+}
+
+bool CLayerCompositor::Prefetch(const std::string& file) {
+    if (m_Cache.Contains(file)) return false;
+    m_Cache.Get(file);
+    return true;
 }
 
 void CLayerCompositor::DrawPicture(CSurface* target) {

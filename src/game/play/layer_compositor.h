@@ -7,8 +7,10 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "game/play/picture_cache.h"
 #include "graphics/box_object.h"
 #include "graphics/draw_list.h"
 #include "graphics/mersenne_twister.h"
@@ -48,6 +50,8 @@ public:
     bool IsBusy() const { return m_Transition.IsActive(); }
     // Drops every layer, the overlay and the queue at once.
     void Forget();
+    // Loads a picture a script is about to show; false when it was loaded already.
+    bool Prefetch(const std::string& file);
 
     // What the play scene puts in its draw list.
     IGraphicObject& GetObject() { return m_Transition; }
@@ -81,6 +85,9 @@ private:
     CBoxObject m_Fill;
     bool m_Filled = false;
     std::array<CSprite, kLayers> m_Layers;
+    // What each layer shows, kept alive while it shows it.
+    std::array<std::shared_ptr<CSurface>, kLayers> m_Pictures;
+    CPictureCache m_Cache;
     CNoiseOverlay m_Overlay;
     bool m_OverlayOn = false;
     std::array<SPending, kLayers> m_Pending;

@@ -1,5 +1,7 @@
 #include "game/play/play_scene.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "app/app_base.h"
@@ -55,6 +57,11 @@ constexpr SCancelMenu kCancelMenus[] = {
 constexpr int kMenuFadeFrames = 20;
 
 constexpr int32_t kResetFadeMs = 500;
+// How far ahead of the scene script the pictures are loaded: commands, and pictures.
+constexpr int kLookAheadCommands = 64;
+constexpr int kLookAheadPictures = 8;
+constexpr int32_t kBackgroundKinds[] = {5, 6};
+constexpr int32_t kCharacterKind = 8;
 constexpr int kLeaveReplayFrames = 20;
 constexpr int kCrossfade = 1;
 
@@ -422,6 +429,25 @@ bool CPlayScene::OpenCancelMenu(bool fromChoice) {
 
 void CPlayScene::PlayClick() {
     m_Game->GetChannel(CGameSound::kClickChannel).Play(false, 0);
+}
+
+bool CPlayScene::PrefetchPicture() {
+    CLayerCompositor& compositor = m_Layers.GetCompositor();
+    const CAdvCommand* command = m_SceneControl.GetCurrent();
+    int pictures = 0;
+    for (int step = 0; command && step < kLookAheadCommands && pictures < kLookAheadPictures;
+         ++step) {
+        const bool background = std::find(std::begin(kBackgroundKinds), std::end(kBackgroundKinds),
+                                          command->kind) != std::end(kBackgroundKinds);
+        const bool character =
+            command->kind == kCharacterKind && command->num[0] >= 0 && command->num[0] <= 2;
+        if (background || character) {
+            ++pictures;
+            if (compositor.Prefetch(command->str[0])) return true;
+        }
+        command = m_SceneControl.Find(command->next);
+    }
+    return false;
 }
 
 bool CPlayScene::FinishToolRun() {

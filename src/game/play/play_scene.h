@@ -90,6 +90,9 @@ public:
     void ReplayVoice();
     // What the frame's buttons show: the backlog, the voice, the auto and skip modes.
     void RefreshButtons();
+    // Loads the next picture the scene script is about to show, looking a little way ahead
+    // along its commands; false when every such picture is loaded already.
+    bool PrefetchPicture();
     // Ends the run when the script tool started it; false otherwise.
     bool FinishToolRun();
     // Sub-scene 2..5 helpers: the game's click sound.

@@ -128,6 +128,7 @@ void CScriptRunner::_Step() {
         wait = 0;
     } else if (wait > 0) {
         --wait;
+        m_Play.PrefetchPicture();
         return;
     }
 
@@ -141,7 +142,11 @@ void CScriptRunner::_Step() {
             autoMode && !m_Play.GetStageSound().IsPlaying(kVoice) && m_AutoCounter == 0;
         if (skipping || click || wheel > 0 || autoReady) _TakeMessageAway();
     }
-    if (box.IsActive()) return;
+    // While the text waits, the pictures ahead are loaded.
+    if (box.IsActive()) {
+        m_Play.PrefetchPicture();
+        return;
+    }
 
     if (m_ReplayEndReached) {
         m_ReplayEndReached = false;
@@ -154,6 +159,9 @@ void CScriptRunner::_Step() {
         }
     }
 
+    // A picture to come is loaded in a frame of its own, so that a change of several
+    // pictures never lands in one frame.
+    if (m_Play.PrefetchPicture()) return;
     uint32_t last = uint32_t(play.Int(kSceneId));
     if (m_Play.GetSceneControl().Execute(last)) {
         play.Int(kSceneId) = int32_t(last);

@@ -201,6 +201,24 @@ TEST_F(StoryTest, BadInputIsReportedAndThePlayGoesOn) {
     EXPECT_NE(lastScene, 19);
 }
 
+TEST_F(StoryTest, PicturesAheadAreLoadedWhileALineWaits) {
+    Script("scn\\a.txt", R"(
+        Message text="wait"
+        Background image="bg\a.bmp"
+        Transition type=1 time=100
+    )");
+    bool checked = false;
+    Play(60, TextAtOnce, [&](CGame& game, uint64_t) {
+        if (checked || WaitingText(game) != "wait") return;
+        CLayerCompositor& compositor = PlayScene(game).GetStageLayers().GetCompositor();
+        // Loaded already (nothing new to load), though not shown yet.
+        EXPECT_FALSE(compositor.Prefetch("bg\\a.bmp"));
+        EXPECT_FALSE(compositor.GetLayer(0).IsValid());
+        checked = true;
+    });
+    EXPECT_TRUE(checked);
+}
+
 TEST_F(StoryTest, TheWheelPagesTheBacklogUpToFiveStepsAFrame) {
     std::string scene;
     for (int i = 0; i < 8; ++i) scene += "Message text=\"m" + std::to_string(i) + "\"\n";
