@@ -76,7 +76,10 @@ std::vector<CAdvCommand> LongScene() {
         char voice[32];
         std::snprintf(voice, sizeof voice, "voice\\atu_%04d.ogg", 1 + line % 9);
         scene.push_back(Command(
-            2, {"灯", "夏の終わり、僕は三年ぶりにこの港町へ帰ってきた。\n潮の匂いと、遠くで鳴るカモメの声。", voice},
+            2,
+            {"灯",
+             "夏の終わり、僕は三年ぶりにこの港町へ帰ってきた。\n潮の匂いと、遠くで鳴るカモメの声。",
+             voice},
             {100, 0}));
     }
     scene.push_back(Command(29));  // EndScene
@@ -109,7 +112,8 @@ private:
 };
 
 void BM_SkipThousandLines(benchmark::State& state) {
-    const fs::path work = fs::temp_directory_path() / ("korvane_bench_skip_" + std::to_string(getpid()));
+    const fs::path work =
+        fs::temp_directory_path() / ("korvane_bench_skip_" + std::to_string(getpid()));
     std::error_code error;
     fs::copy(KORVANE_DEMO_DATA_DIR, work, fs::copy_options::recursive, error);
     if (error) return state.SkipWithError("no demo data (build the demo_data target)");

@@ -252,8 +252,8 @@ bool CTextWindow::_AdvanceFade(SCell& cell, bool hiding) {
 }
 
 void CTextWindow::Update() {
+    // The characters are plain pictures: their fades are advanced here, nothing else moves.
     if (IsAnimating()) _Step(m_State == kHiding);
-    m_Group.Update();
 }
 
 void CTextWindow::_Step(bool hiding) {

@@ -45,7 +45,7 @@ public:
     CTextWindow(const CTextWindow&) = delete;
     CTextWindow& operator=(const CTextWindow&) = delete;
 
-    // Advances the reveal, then the characters' fades.
+    // Advances the reveal and the characters' fades.
     void Update() override;
 
     // Top-left corner on the screen; the characters move with it.

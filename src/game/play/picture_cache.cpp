@@ -23,9 +23,9 @@ std::shared_ptr<CSurface> CPictureCache::Get(const std::string& file) {
         surface.reset();
     }
     if (m_Entries.size() >= kCapacity) {
-        m_Entries.erase(std::min_element(
-            m_Entries.begin(), m_Entries.end(),
-            [](const SEntry& a, const SEntry& b) { return a.used < b.used; }));
+        m_Entries.erase(
+            std::min_element(m_Entries.begin(), m_Entries.end(),
+                             [](const SEntry& a, const SEntry& b) { return a.used < b.used; }));
     }
     m_Entries.push_back(SEntry{file, surface, m_Clock});
     return surface;

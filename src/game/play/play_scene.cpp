@@ -294,6 +294,7 @@ void CPlayScene::SetSubScene(int id) {
 
 void CPlayScene::LoadSceneScript(const std::string& path, bool record) {
     KLOG_INFO("scene script %s", platform::SjisToUtf8(path).c_str());
+    m_PrefetchedAt = kAdvNoId;
     m_SceneControl.Load(path);
     m_ReadRecord.Open(path);
     m_SceneControl.Jump(kAdvStartId);
@@ -432,6 +433,8 @@ void CPlayScene::PlayClick() {
 }
 
 bool CPlayScene::PrefetchPicture() {
+    const uint32_t at = m_SceneControl.GetCurrentId();
+    if (at != kAdvNoId && at == m_PrefetchedAt) return false;
     CLayerCompositor& compositor = m_Layers.GetCompositor();
     const CAdvCommand* command = m_SceneControl.GetCurrent();
     int pictures = 0;
@@ -447,6 +450,7 @@ bool CPlayScene::PrefetchPicture() {
         }
         command = m_SceneControl.Find(command->next);
     }
+    m_PrefetchedAt = at;
     return false;
 }
 

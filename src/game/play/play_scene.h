@@ -158,6 +158,9 @@ private:
     CReplayTemplate m_ReplayBegin;
     CReplayTemplate m_ReplayEnd;
     int32_t m_WaitFrames = 0;
+    // Where the scene script stood when the pictures ahead of it were all loaded: no need
+    // to look again until it moves.
+    uint32_t m_PrefetchedAt = kAdvNoId;
     FlowAction m_FlowAction = kNoAction;
     std::string m_FlowFile;
     bool m_LeaveFlag = false;
