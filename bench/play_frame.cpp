@@ -90,6 +90,12 @@ struct PlayView {
         }();
         return store;
     }
+    // A page on screen, still appearing or whole.
+    void ShowPage(bool whole) {
+        box.SetMessage(kName, Pages()[0]);
+        box.ShowMessage();
+        if (whole) box.ShowAll();
+    }
     void Frame() {
         view.Update();
         view.DrawDirty(&backBuffer);
@@ -107,8 +113,7 @@ void BM_PlayFrameRevealing(benchmark::State& state) {
     DemoFolder folder;
     if (!folder.Ok()) return state.SkipWithError("no demo data (build the demo_data target)");
     PlayView play;
-    play.box.SetMessage(kName, Pages()[0]);
-    play.box.ShowMessage();
+    play.ShowPage(false);
     for (auto _ : state) {
         // The page appears again once complete: every measured frame reveals a character.
         if (!play.box.IsShowing()) {
@@ -125,9 +130,7 @@ void BM_PlayFrameFullRedraw(benchmark::State& state) {
     DemoFolder folder;
     if (!folder.Ok()) return state.SkipWithError("no demo data (build the demo_data target)");
     PlayView play;
-    play.box.SetMessage(kName, Pages()[0]);
-    play.box.ShowMessage();
-    play.box.ShowAll();
+    play.ShowPage(true);
     for (auto _ : state) {
         play.view.Invalidate();
         play.Frame();

@@ -6,13 +6,8 @@
 #include "script/adv_command_control.h"
 #include "script/adv_play_context.h"
 #include "script/adv_translator.h"
+#include "script/play_variables.h"
 #include "script/variable_store.h"
-
-namespace {
-
-constexpr int kReplayMode = 147;  // L
-
-}  // namespace
 
 int AdvJump(CAdvCommandControl& control, uint32_t id) {
     if (!control.Jump(id)) {
@@ -24,6 +19,6 @@ int AdvJump(CAdvCommandControl& control, uint32_t id) {
 
 int AdvReplayJump(IAdvPlayContext& context, CAdvCommandControl& control,
                   const CAdvCommand& command) {
-    if (context.GetPlayStore().Int(kReplayMode) == 0) return kAdvStepContinue;
+    if (context.GetPlayStore().Int(play_var::kReplayMode) == 0) return kAdvStepContinue;
     return AdvJump(control, command.branch[0]);
 }

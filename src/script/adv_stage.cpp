@@ -2,14 +2,13 @@
 
 #include <cstring>
 
+#include "script/play_variables.h"
 #include "script/variable_store.h"
 
 namespace {
 
 constexpr const char* kSpeakers[] = {"atu", "kon", "ser", "rui"};
 constexpr const char* kVoiceFolder = "voice\\";
-constexpr int kVoiceVolume = 8;    // configuration
-constexpr int kSpeakerVolume = 9;  // configuration, + speaker group
 
 int SpeakerAt(const std::string& name, size_t at) {
     for (int group = 0; group < 4; ++group) {
@@ -33,8 +32,9 @@ int SpeakerGroupOf(const std::string& voiceFile) {
 bool AdvPlayVoice(IAdvStageSound& sound, const CVariableStore& config, const std::string& voice,
                   int32_t volume, int32_t pan) {
     const int group = SpeakerGroupOf(voice);
-    const int32_t master = config.Int(kVoiceVolume);
-    sound.SetVoiceMaster(group < 0 ? master : master * config.Int(kSpeakerVolume + group) / 100);
+    const int32_t master = config.Int(play_var::kVoiceVolume);
+    sound.SetVoiceMaster(group < 0 ? master
+                                   : master * config.Int(play_var::kSpeakerVolume + group) / 100);
     if (!sound.Load(IAdvStageSound::kVoiceChannel, voice)) return false;
     sound.SetVolume(IAdvStageSound::kVoiceChannel, volume);
     sound.SetPan(IAdvStageSound::kVoiceChannel, pan);

@@ -12,6 +12,7 @@
 #include "script/adv_translator_set.h"
 #include "script/check_condition.h"
 #include "script/choice_history.h"
+#include "script/play_variables.h"
 #include "script/variable_store.h"
 
 namespace {
@@ -19,20 +20,8 @@ namespace {
 using Context = IAdvPlayContext;
 using Command = CAdvCommand;
 
-// Current-play numbers and texts the flow commands read or write.
-constexpr int kPickedOption = 60;    // L
-constexpr int kCallDepth = 142;      // L
-constexpr int kOptionCount = 144;    // L
-constexpr int kSubScene = 145;       // L
-constexpr int kReplayMode = 147;     // L
-constexpr int kChoiceId = 157;       // L
-constexpr int kReplayPending = 192;  // L, then its two keys at 193 and 194
-constexpr int kReplayKey1 = 193;
-constexpr int kReplayKey2 = 194;
-constexpr int kOptionTexts = 40;  // L$, 40..44
 constexpr int kMaxOptions = 5;
 constexpr int kMaxCallDepth = 20;  // the call stack's texts L$(80..99)
-constexpr int kVarBase = 50;       // VAR[n] is L(50 + n), FLG[n] is L(n)
 constexpr int kChoiceFadeFrames = 20;
 constexpr int kInterludeFadeFrames = 30;
 constexpr int kCrossfade = 1;
@@ -45,7 +34,7 @@ int PlayScene(Context& c, const Command& cmd) {
     c.GetConfigStore().Save();
     c.GetGlobalStore().Save();
     c.LoadSceneScript(cmd.str[0], true);
-    c.GetPlayStore().Int(kSubScene) = Context::kScriptRunner;
+    c.GetPlayStore().Int(play_var::kSubScene) = Context::kScriptRunner;
     c.SetSubScene(Context::kScriptRunner);
     return kAdvStepYield;
 }
@@ -56,7 +45,7 @@ int GotoFlow(Context& c, const Command& cmd) {
 }
 
 int CallFlow(Context& c, const Command& cmd) {
-    if (c.GetPlayStore().Int(kCallDepth) >= kMaxCallDepth) {
+    if (c.GetPlayStore().Int(play_var::kCallDepth) >= kMaxCallDepth) {
         KLOG_WARN("%s: flow calls nested %d deep; the call is skipped",
                   platform::SjisToUtf8(cmd.str[0]).c_str(), kMaxCallDepth);
         return kAdvStepContinue;
@@ -69,29 +58,29 @@ int Choice(Context& c, const Command& cmd) {
     CVariableStore& play = c.GetPlayStore();
     int count = 0;
     while (count < kMaxOptions && !cmd.str[count].empty()) {
-        play.Str(kOptionTexts + count) = cmd.str[count];
+        play.Str(play_var::kOptionText + count) = cmd.str[count];
         ++count;
     }
-    play.Int(kOptionCount) = count;
-    play.Int(kChoiceId) = int32_t(cmd.id);
+    play.Int(play_var::kOptionCount) = count;
+    play.Int(play_var::kChoiceId) = int32_t(cmd.id);
     if (count == 0) {
         // Nothing to pick from: the first option counts as picked.
-        if (play.Int(kReplayMode) == 0) KLOG_WARN("choice %u offers no options", cmd.id);
-        play.Int(kPickedOption) = 0;
+        if (play.Int(play_var::kReplayMode) == 0) KLOG_WARN("choice %u offers no options", cmd.id);
+        play.Int(play_var::kPickedOption) = 0;
         return kAdvStepContinue;
     }
-    if (play.Int(kReplayMode) != 0) {
+    if (play.Int(play_var::kReplayMode) != 0) {
         // A replay takes the option the player picked before, when that is clear.
         std::vector<int> picked;
         for (int i = 0; i < count; ++i) {
             if (c.GetChoiceHistory().Contains(cmd.id, cmd.str[i])) picked.push_back(i);
         }
         if (picked.size() <= 1) {
-            play.Int(kPickedOption) = picked.empty() ? 0 : picked[0];
+            play.Int(play_var::kPickedOption) = picked.empty() ? 0 : picked[0];
             return kAdvStepContinue;
         }
     }
-    play.Int(kSubScene) = Context::kChoice;
+    play.Int(play_var::kSubScene) = Context::kChoice;
     c.SetSubScene(Context::kChoice);
     c.StartScreenTransition(kCrossfade, kChoiceFadeFrames);
     return kAdvStepYield;
@@ -99,7 +88,7 @@ int Choice(Context& c, const Command& cmd) {
 
 int If(Context& c, const Command& cmd) {
     CCheckCondition condition;
-    condition.SetVarStore(&c.GetPlayStore(), kVarBase);
+    condition.SetVarStore(&c.GetPlayStore(), play_var::kVar);
     condition.SetFlagStore(&c.GetPlayStore(), 0);
     if (!condition.IsCondition(cmd.str[0])) return kAdvStepContinue;
     return AdvJump(c.GetFlowControl(), cmd.branch[0]);
@@ -112,7 +101,7 @@ int32_t* Operand(Context& c, int32_t kind, int32_t index) {
         case 0:
             return &c.GetGlobalStore().Int(index);
         case 1:
-            return &c.GetPlayStore().Int(int32_t(uint32_t(index) + kVarBase));
+            return &c.GetPlayStore().Int(int32_t(uint32_t(index) + play_var::kVar));
         case 2:
             return &c.GetPlayStore().Int(index);
         default:
@@ -144,23 +133,23 @@ int SetVariable(Context& c, const Command& cmd) {
 
 int ReplayPoint(Context& c, const Command& cmd) {
     CVariableStore& play = c.GetPlayStore();
-    play.Int(kReplayPending) = 1;
-    play.Int(kReplayKey1) = cmd.num[0];
-    play.Int(kReplayKey2) = cmd.num[1];
+    play.Int(play_var::kReplayPending) = 1;
+    play.Int(play_var::kReplayKey1) = cmd.num[0];
+    play.Int(play_var::kReplayKey2) = cmd.num[1];
     return kAdvStepContinue;
 }
 
 int ReplayEnd(Context& c, const Command&) {
     CVariableStore& play = c.GetPlayStore();
-    if (play.Int(kReplayMode) != 0) {
-        play.Int(kReplayMode) = 0;
+    if (play.Int(play_var::kReplayMode) != 0) {
+        play.Int(play_var::kReplayMode) = 0;
         c.LeaveReplay();
     }
-    if (play.Int(kReplayPending) != 0)
-        c.MarkReplayPassed(play.Int(kReplayKey2), play.Int(kReplayKey1));
-    play.Int(kReplayPending) = 0;
-    play.Int(kReplayKey1) = 0;
-    play.Int(kReplayKey2) = 0;
+    if (play.Int(play_var::kReplayPending) != 0)
+        c.MarkReplayPassed(play.Int(play_var::kReplayKey2), play.Int(play_var::kReplayKey1));
+    play.Int(play_var::kReplayPending) = 0;
+    play.Int(play_var::kReplayKey1) = 0;
+    play.Int(play_var::kReplayKey2) = 0;
     return kAdvStepContinue;
 }
 
@@ -170,7 +159,7 @@ int ReplayJumpFlow(Context& c, const Command& cmd) {
 
 // The interludes hand back to the flow runner when they end; the flow waits for them.
 int Interlude(Context& c, Context::SubScene id) {
-    c.GetPlayStore().Int(kSubScene) = id;
+    c.GetPlayStore().Int(play_var::kSubScene) = id;
     c.SetSubScene(id);
     c.StartScreenTransition(kCrossfade, kInterludeFadeFrames);
     return kAdvStepYield;

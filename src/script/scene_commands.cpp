@@ -9,6 +9,7 @@
 #include "script/adv_play_context.h"
 #include "script/adv_stage.h"
 #include "script/adv_translator_set.h"
+#include "script/play_variables.h"
 #include "script/variable_store.h"
 
 namespace {
@@ -16,11 +17,6 @@ namespace {
 using Context = IAdvPlayContext;
 using Command = CAdvCommand;
 
-// Current-play and configuration numbers the scene commands read or write.
-constexpr int kWindowShown = 159;  // L
-constexpr int kShake = 109;        // L: type | kShakeActive, 0 = none
-constexpr int32_t kShakeActive = 0x10000;
-constexpr int kTransitionsOn = 1;  // C
 constexpr int32_t kEndSceneFadeMs = 300;
 constexpr int kFlashKind = -1;
 constexpr int kFlashFrames = 3;
@@ -98,7 +94,7 @@ int Comment(Context&, const Command&) {
 
 int Message(Context& c, const Command& cmd) {
     c.ShowMessage(cmd.str[0], cmd.str[1]);
-    c.GetPlayStore().Int(kWindowShown) = 1;
+    c.GetPlayStore().Int(play_var::kWindowShown) = 1;
     std::string voice = cmd.str[2];
     if (!voice.empty() &&
         !AdvPlayVoice(c.GetSound(), c.GetConfigStore(), voice, cmd.num[0], cmd.num[1])) {
@@ -110,13 +106,13 @@ int Message(Context& c, const Command& cmd) {
 
 int ShowWindow(Context& c, const Command&) {
     c.ShowWindow();
-    c.GetPlayStore().Int(kWindowShown) = 1;
+    c.GetPlayStore().Int(play_var::kWindowShown) = 1;
     return kAdvStepContinue;
 }
 
 int HideWindow(Context& c, const Command&) {
     c.HideWindow();
-    c.GetPlayStore().Int(kWindowShown) = 0;
+    c.GetPlayStore().Int(play_var::kWindowShown) = 0;
     return kAdvStepContinue;
 }
 
@@ -154,7 +150,7 @@ int ClearAll(Context& c, const Command&) {
 }
 
 int Transition(Context& c, const Command& cmd) {
-    if (Config(c, kTransitionsOn) == 0 || c.IsSkipping()) {
+    if (Config(c, play_var::kTransitionsOn) == 0 || c.IsSkipping()) {
         c.GetLayers().Transition(0, 0);
         return kAdvStepYield;
     }
@@ -169,53 +165,37 @@ int PlayMusic(Context& c, const Command& cmd) {
     return kAdvStepContinue;
 }
 
-int StopMusic(Context& c, const Command& cmd) {
-    StopChannel(c, MusicChannel(cmd), cmd.num[1]);
-    return kAdvStepContinue;
-}
-
-int StopAllMusic(Context& c, const Command& cmd) {
-    StopChannels(c, IAdvStageSound::kMusicBase, IAdvStageSound::kGroupSize, cmd.num[1]);
-    return kAdvStepContinue;
-}
-
-int MusicVolume(Context& c, const Command& cmd) {
-    ChangeVolume(c, MusicChannel(cmd), cmd);
-    return kAdvStepContinue;
-}
-
-int MusicPan(Context& c, const Command& cmd) {
-    ChangePan(c, MusicChannel(cmd), cmd);
-    return kAdvStepContinue;
-}
-
 int PlaySound(Context& c, const Command& cmd) {
     StartChannel(c, SoundChannel(cmd), cmd, cmd.num[4]);
     return kAdvStepContinue;
 }
 
-int StopSound(Context& c, const Command& cmd) {
-    StopChannel(c, SoundChannel(cmd), cmd.num[1]);
+// The commands on one channel of the music group (15, 17, 18) and of the sound-effect group
+// (20, 22, 23) differ only in how num[0] names the channel.
+using ChannelOf = int (*)(const Command&);
+
+template <ChannelOf channel>
+int StopOne(Context& c, const Command& cmd) {
+    StopChannel(c, channel(cmd), cmd.num[1]);
     return kAdvStepContinue;
 }
 
-int StopAllSounds(Context& c, const Command& cmd) {
-    StopChannels(c, IAdvStageSound::kSoundBase, IAdvStageSound::kGroupSize, cmd.num[1]);
+template <ChannelOf channel>
+int Volume(Context& c, const Command& cmd) {
+    ChangeVolume(c, channel(cmd), cmd);
     return kAdvStepContinue;
 }
 
-int SoundVolume(Context& c, const Command& cmd) {
-    ChangeVolume(c, SoundChannel(cmd), cmd);
+template <ChannelOf channel>
+int Pan(Context& c, const Command& cmd) {
+    ChangePan(c, channel(cmd), cmd);
     return kAdvStepContinue;
 }
 
-int SoundPan(Context& c, const Command& cmd) {
-    ChangePan(c, SoundChannel(cmd), cmd);
-    return kAdvStepContinue;
-}
-
-int StopAllChannels(Context& c, const Command& cmd) {
-    StopChannels(c, 0, IAdvStageSound::kChannelCount, cmd.num[1]);
+// StopAllMusic (16), StopAllSounds (21), StopAllChannels (24): channels first..first + count.
+template <int first, int count>
+int StopAll(Context& c, const Command& cmd) {
+    StopChannels(c, first, count, cmd.num[1]);
     return kAdvStepContinue;
 }
 
@@ -231,22 +211,22 @@ int Flash(Context& c, const Command&) {
 }
 
 int Shake(Context& c, const Command& cmd) {
-    if (Config(c, kTransitionsOn) != 0) {
-        c.GetPlayStore().Int(kShake) = cmd.num[0] | kShakeActive;
+    if (Config(c, play_var::kTransitionsOn) != 0) {
+        c.GetPlayStore().Int(play_var::kShake) = cmd.num[0] | play_var::kShakeActive;
         c.StartShake(cmd.num[0]);
     }
     return kAdvStepYield;
 }
 
 int StopShake(Context& c, const Command&) {
-    c.GetPlayStore().Int(kShake) = 0;
+    c.GetPlayStore().Int(play_var::kShake) = 0;
     c.StopShake();
     return kAdvStepYield;
 }
 
 int EndScene(Context& c, const Command&) {
     // The shake ends with its mirror, so that the screen and a save made now agree.
-    c.GetPlayStore().Int(kShake) = 0;
+    c.GetPlayStore().Int(play_var::kShake) = 0;
     c.StopShake();
     c.ClearMessage();
     c.GetLayers().ClearAll();
@@ -259,14 +239,37 @@ int ReplayJumpScene(Context& c, const Command& cmd) {
 }
 
 const SAdvCommandEntry kSceneCommands[] = {
-    {0, Comment},          {1, Comment},        {2, Message},          {3, ShowWindow},
-    {4, HideWindow},       {5, Background},     {6, Background},       {7, ClearBackground},
-    {8, Character},        {9, ClearCharacter}, {10, ClearCharacters}, {11, ClearAll},
-    {12, Transition},      {13, Comment},       {14, PlayMusic},       {15, StopMusic},
-    {16, StopAllMusic},    {17, MusicVolume},   {18, MusicPan},        {19, PlaySound},
-    {20, StopSound},       {21, StopAllSounds}, {22, SoundVolume},     {23, SoundPan},
-    {24, StopAllChannels}, {25, Wait},          {26, Flash},           {27, Shake},
-    {28, StopShake},       {29, EndScene},      {38, ReplayJumpScene},
+    {0, Comment},
+    {1, Comment},
+    {2, Message},
+    {3, ShowWindow},
+    {4, HideWindow},
+    {5, Background},
+    {6, Background},
+    {7, ClearBackground},
+    {8, Character},
+    {9, ClearCharacter},
+    {10, ClearCharacters},
+    {11, ClearAll},
+    {12, Transition},
+    {13, Comment},  // Pause
+    {14, PlayMusic},
+    {15, StopOne<MusicChannel>},
+    {16, StopAll<IAdvStageSound::kMusicBase, IAdvStageSound::kGroupSize>},
+    {17, Volume<MusicChannel>},
+    {18, Pan<MusicChannel>},
+    {19, PlaySound},
+    {20, StopOne<SoundChannel>},
+    {21, StopAll<IAdvStageSound::kSoundBase, IAdvStageSound::kGroupSize>},
+    {22, Volume<SoundChannel>},
+    {23, Pan<SoundChannel>},
+    {24, StopAll<0, IAdvStageSound::kChannelCount>},
+    {25, Wait},
+    {26, Flash},
+    {27, Shake},
+    {28, StopShake},
+    {29, EndScene},
+    {38, ReplayJumpScene},
 };
 
 }  // namespace

@@ -6,19 +6,12 @@
 #include "game/play/play_scene.h"
 #include "platform/log.h"
 #include "script/choice_history.h"
+#include "script/play_variables.h"
 #include "script/variable_store.h"
 
 namespace {
 
-// Current-play numbers and texts.
-constexpr int kPicked = 60;
-constexpr int kCount = 144;
-constexpr int kReplayMode = 147;
-constexpr int kChoiceId = 157;
-constexpr int kWindowShown = 159;
-constexpr int kOptionTexts = 40;
-// Configuration.
-constexpr int kRightButton = 14;
+// Configuration 14: cancel hides the window.
 constexpr int32_t kRightHidesWindow = 0;
 
 // The panel behind the options: one picture for three options, one for four, one otherwise.
@@ -36,10 +29,10 @@ constexpr COLORREF kTextColor = 0xFFFFFF;
 constexpr int kPickFadeFrames = 30;
 constexpr int kCrossfade = 1;
 
-// Stand-in highlights: a row's size, the highlight colours of the menus.
+// Stand-in highlights: a row's size, two greys.
 constexpr SIZE kRowSize{488, 36};
-constexpr COLORVALUE kHoverColor = 0x5580D1;
-constexpr COLORVALUE kChosenColor = 0xD15569;
+constexpr COLORVALUE kHoverColor = 0x606060;
+constexpr COLORVALUE kChosenColor = 0x909090;
 
 enum Priority { kViewPriority = 0, kPanelPriority = 10, kRowsPriority = 20, kTextPriority = 30 };
 
@@ -63,13 +56,13 @@ CChoiceScene::CChoiceScene(CPlayScene& play)
 void CChoiceScene::Init() {
     CVariableStore& play = m_Play.GetPlayStore();
     m_Play.GetStageLayers().Transition(0, 0);
-    m_Count = std::clamp(play.Int(kCount), 0, kMaxOptions);
+    m_Count = std::clamp(play.Int(play_var::kOptionCount), 0, kMaxOptions);
     m_List.Add(&m_Play.GetView(), kViewPriority);
     m_Play.GetView().Invalidate();
     if (m_Count == 0) {
         // Nothing to offer (a save from a broken script): the first option counts as picked.
         KLOG_WARN("a choice without options; the flow goes on");
-        play.Int(kPicked) = 0;
+        play.Int(play_var::kPickedOption) = 0;
         m_Picked = true;
         m_Play.SetSubScene(IAdvPlayContext::kFlowRunner);
         return;
@@ -77,14 +70,14 @@ void CChoiceScene::Init() {
     m_Panel.Load(m_Count == 3 ? kPanelFor3 : m_Count == 4 ? kPanelFor4 : kPanelOther);
     m_Panel.SetPos(kPanelPos.x, kPanelPos.y);
     m_List.Add(&m_Panel, kPanelPriority);
-    play.Int(kWindowShown) = 1;
+    play.Int(play_var::kWindowShown) = 1;
     m_Play.GetFrame().Show();
 
     m_Rows.Init();
-    const bool replay = play.Int(kReplayMode) != 0;
-    const uint32_t choiceId = uint32_t(play.Int(kChoiceId));
+    const bool replay = play.Int(play_var::kReplayMode) != 0;
+    const uint32_t choiceId = uint32_t(play.Int(play_var::kChoiceId));
     for (int i = 0; i < m_Count; ++i) {
-        const std::string& text = play.Str(kOptionTexts + i);
+        const std::string& text = play.Str(play_var::kOptionText + i);
         CTextLabel& label = m_Options[size_t(i)];
         if (replay && !m_Play.GetChoiceHistory().Contains(choiceId, text)) {
             // Never picked before: out of reach during a replay.
@@ -130,7 +123,7 @@ int CChoiceScene::Move() {
     } else if (m_Hidden) {
         if (decide || cancel) _SetHidden(false);
     } else if (cancel && !crossfading) {
-        if (m_Play.GetConfigStore().Int(kRightButton) == kRightHidesWindow) {
+        if (m_Play.GetConfigStore().Int(play_var::kRightButton) == kRightHidesWindow) {
             _SetHidden(true);
         } else {
             m_Play.OpenCancelMenu(true);
@@ -151,7 +144,8 @@ void CChoiceScene::_Pick(int option) {
     Draw();
     m_Play.StartScreenTransition(kCrossfade, kPickFadeFrames);
     CVariableStore& play = m_Play.GetPlayStore();
-    play.Int(kPicked) = option;
+    play.Int(play_var::kPickedOption) = option;
     m_Play.SetSubScene(IAdvPlayContext::kFlowRunner);
-    m_Play.GetChoiceHistory().Add(uint32_t(play.Int(kChoiceId)), play.Str(kOptionTexts + option));
+    m_Play.GetChoiceHistory().Add(uint32_t(play.Int(play_var::kChoiceId)),
+                                  play.Str(play_var::kOptionText + option));
 }

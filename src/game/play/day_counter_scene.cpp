@@ -5,12 +5,11 @@
 
 #include "game/game.h"
 #include "game/play/play_scene.h"
+#include "script/play_variables.h"
 #include "script/variable_store.h"
 
 namespace {
 
-constexpr int kDay = 61;         // L
-constexpr int kBackground = 62;  // L
 constexpr const char* kBackgrounds[] = {"bg\\bg05a.bmp", "bg\\bg09a.bmp"};
 constexpr const char* kDigitFormat = "obj\\j_000_%03d.bmp";  // 0..9, then the suffix (10)
 constexpr int kSuffix = 10;
@@ -32,14 +31,14 @@ enum State { kWaiting, kFadingIn, kHold, kHolding, kBlackOut, kFadingOut, kDone 
 void CDayCounterScene::Init() {
     CVariableStore& play = m_Play.GetPlayStore();
     const SIZE screen = m_Play.GetGame().GetPresenter().GetBackBuffer().GetSize();
-    m_Background.Load(kBackgrounds[play.Int(kBackground) == 0 ? 0 : 1]);
+    m_Background.Load(kBackgrounds[play.Int(play_var::kDayBackground) == 0 ? 0 : 1]);
     m_Background.SetPos(0, 0);
     m_List.Add(&m_Background, 0);
     if (m_Overlay.Create(screen.cx, screen.cy)) m_Overlay.GetOwnSurface().Fill(0);
     m_Overlay.SetAlpha(0);
 
-    play.Int(kDay) += 1;
-    m_ShownDay = std::clamp(play.Int(kDay), 0, kLargestDay);
+    play.Int(play_var::kDay) += 1;
+    m_ShownDay = std::clamp(play.Int(play_var::kDay), 0, kLargestDay);
     const int pictures[] = {m_ShownDay / 10, m_ShownDay % 10, kSuffix};
     for (size_t i = 0; i < m_Number.size(); ++i) {
         char name[32];

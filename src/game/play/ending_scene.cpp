@@ -8,14 +8,10 @@
 #include "game/game.h"
 #include "game/play/play_scene.h"
 #include "graphics/rule_image.h"
+#include "script/play_variables.h"
 #include "script/variable_store.h"
 
 namespace {
-
-// Configuration numbers.
-constexpr int kEndingSeen = 17;
-constexpr int kSlideshowStarted = 42;
-constexpr int kMusicVolume = 6;
 
 constexpr COLORREF kBackColor = 0x323232;
 constexpr const char* kOpeningFormat = "obj\\k_004_%03d.bmp";  // 000..002
@@ -86,7 +82,7 @@ void LoadNumbered(CSprite& sprite, const char* format, int number) {
 }  // namespace
 
 CEndingScene::~CEndingScene() {
-    m_Play.GetConfigStore().Int(kEndingSeen) = 1;
+    m_Play.GetConfigStore().Int(play_var::kEndingSeen) = 1;
     m_Play.GetGame().GetChannel(kMusicChannel).FadeOut(kMusicLeaveFadeMs);
 }
 
@@ -138,7 +134,8 @@ void CEndingScene::Init() {
 
 int CEndingScene::Move() {
     CGame& game = m_Play.GetGame();
-    if (!m_Done && m_Play.GetConfigStore().Int(kEndingSeen) != 0 && game.IsCancelPressed()) {
+    if (!m_Done && m_Play.GetConfigStore().Int(play_var::kEndingSeen) != 0 &&
+        game.IsCancelPressed()) {
         _Leave(kCancelFrames);
     } else if (m_Wait > 0) {
         --m_Wait;
@@ -176,10 +173,10 @@ bool CEndingScene::_Run(const SStep& step) {
             m_List.Add(&m_Frame, kFramePriority);
             for (CSprite& caption : m_Captions) m_List.Add(&caption, kCaptionPriority);
             m_List.Add(&m_Picture, kPicturePriority);
-            m_Play.GetConfigStore().Int(kSlideshowStarted) = 1;
+            m_Play.GetConfigStore().Int(play_var::kSlideshowStarted) = 1;
             CSoundChannel& music = m_Play.GetGame().GetChannel(kMusicChannel);
             music.Open(kMusicFile);
-            music.SetVolume(m_Play.GetConfigStore().Int(kMusicVolume) * 10);
+            music.SetVolume(m_Play.GetConfigStore().Int(play_var::kMusicVolume) * 10);
             music.Play(true, 0);
             return true;
         }

@@ -2,13 +2,11 @@
 
 #include "game/game.h"
 #include "game/play/play_scene.h"
+#include "script/play_variables.h"
 #include "script/variable_store.h"
 
 namespace {
 
-constexpr int kFlowId = 140;       // L
-constexpr int kCallDepth = 142;    // L
-constexpr int kCallStack = 80;     // L$(80 + depth): the flow a call was made from
 constexpr int kRestartScene = 20;  // the bridge back to the boot sequence
 constexpr int kEndFadeFrames = 30;
 constexpr int kCrossfade = 1;
@@ -40,8 +38,9 @@ int CFlowRunner::Move() {
                 m_Play.LoadFlow(file, true);
                 break;
             case IAdvPlayContext::kCallFlow:
-                play.Str(kCallStack + play.Int(kCallDepth)) = flow.GetFileName();
-                play.Int(kCallDepth) += 1;
+                play.Str(play_var::kCallStack + play.Int(play_var::kCallDepth)) =
+                    flow.GetFileName();
+                play.Int(play_var::kCallDepth) += 1;
                 m_Play.LoadFlow(file, true);
                 break;
             case IAdvPlayContext::kNoAction:
@@ -50,18 +49,18 @@ int CFlowRunner::Move() {
     } else {
         _EndOfFlow();
     }
-    play.Int(kFlowId) = int32_t(flow.GetCurrentId());
+    play.Int(play_var::kFlowId) = int32_t(flow.GetCurrentId());
     m_Play.GetView().Update();
     return 0;
 }
 
 void CFlowRunner::_EndOfFlow() {
     CVariableStore& play = m_Play.GetPlayStore();
-    const int32_t depth = play.Int(kCallDepth);
+    const int32_t depth = play.Int(play_var::kCallDepth);
     if (depth > 0) {
         // Back in the calling flow, which starts again from its start marker.
-        const std::string caller = play.Str(kCallStack + depth - 1);
-        play.Int(kCallDepth) = depth - 1;
+        const std::string caller = play.Str(play_var::kCallStack + depth - 1);
+        play.Int(play_var::kCallDepth) = depth - 1;
         m_Play.LoadFlow(caller, true);
         return;
     }

@@ -14,30 +14,13 @@
 #include "platform/log.h"
 #include "platform/text/encoding.h"
 #include "platform/virtual_keys.h"
+#include "script/play_variables.h"
 #include "script/script_tool_link.h"
 
 namespace {
 
-// Current-play numbers and texts the play scene keeps.
-constexpr int kFlowFile = 0;   // L$
-constexpr int kSceneFile = 1;  // L$
-constexpr int kFlowId = 140;   // L
-constexpr int kSceneId = 141;  // L
-constexpr int kShake = 109;    // L: type | kShakeActive
-constexpr int32_t kShakeActive = 0x10000;
-constexpr int kSubScene = 145;        // L
-constexpr int kReplayMode = 147;      // L
-constexpr int kSkipMode = 148;        // L
-constexpr int kAutoMode = 149;        // L
-constexpr int kLoadedSave = 150;      // L
-constexpr int kWindowShown = 159;     // L
-constexpr int kSecondFlowFlag = 190;  // L
-// Configuration numbers.
-constexpr int kSkipReadOnly = 5;
-constexpr int kRightButton = 14;
-constexpr int kRightSkips = 1;
-constexpr int kReplayKey1 = 18;
-constexpr int kReplayKey2 = 19;
+// Configuration 14: the right button held skips.
+constexpr int32_t kRightSkips = 1;
 
 // What cancel opens, by configuration 14: the menu scene called over the play scene, whether
 // it opens during a replay and over a choice, and whether the voice stops there.
@@ -172,15 +155,16 @@ void CPlayScene::Init() {
         return;
     }
     m_Backlog.Reset();
-    if (play.Int(kReplayMode) != 0) {
+    if (play.Int(play_var::kReplayMode) != 0) {
         ResetStage();
         SetSubScene(kFlowRunner);
-        FindReplayStart(GetConfigStore().Int(kReplayKey1), GetConfigStore().Int(kReplayKey2));
-    } else if (play.Int(kLoadedSave) != 0) {
+        FindReplayStart(GetConfigStore().Int(play_var::kChosenReplayKey1),
+                        GetConfigStore().Int(play_var::kChosenReplayKey2));
+    } else if (play.Int(play_var::kLoadedSave) != 0) {
         RestoreFromSave();
     } else {
         ResetStage();
-        LoadFlow(play.Int(kSecondFlowFlag) != 0 ? kSecondFlow : kFirstFlow, true);
+        LoadFlow(play.Int(play_var::kSecondFlow) != 0 ? kSecondFlow : kFirstFlow, true);
         SetSubScene(kFlowRunner);
     }
 }
@@ -218,7 +202,7 @@ void CPlayScene::ResetStage() {
     m_Layers.Reset();
     m_Sound.FadeOutAll(kResetFadeMs);
     m_Frame.Hide();
-    GetPlayStore().Int(kWindowShown) = 0;
+    GetPlayStore().Int(play_var::kWindowShown) = 0;
     m_MessageBox.ClearMessage();
     LeaveBacklog();
     m_Backlog.Reset();
@@ -230,8 +214,8 @@ void CPlayScene::LoadFlowAt(const std::string& path, uint32_t id, bool record) {
     m_FlowControl.Load(path);
     m_FlowControl.Jump(id);
     if (record) {
-        GetPlayStore().Str(kFlowFile) = path;
-        GetPlayStore().Int(kFlowId) = int32_t(id);
+        GetPlayStore().Str(play_var::kFlowFile) = path;
+        GetPlayStore().Int(play_var::kFlowId) = int32_t(id);
     }
     if (_IsToolActive()) {
         m_Link->ReportFlowFile(path);
@@ -241,8 +225,8 @@ void CPlayScene::LoadFlowAt(const std::string& path, uint32_t id, bool record) {
 
 void CPlayScene::RestoreFlow() {
     const CVariableStore& play = GetPlayStore();
-    LoadFlow(play.Str(kFlowFile), false);
-    m_FlowControl.Jump(uint32_t(play.Int(kFlowId)));
+    LoadFlow(play.Str(play_var::kFlowFile), false);
+    m_FlowControl.Jump(uint32_t(play.Int(play_var::kFlowId)));
 }
 
 bool CPlayScene::FindReplayStart(int32_t key1, int32_t key2) {
@@ -270,16 +254,17 @@ void CPlayScene::RestoreFromSave() {
     m_MessageBox.ClearMessage();
     m_Layers.Restore();
     m_Sound.Restore();
-    if (play.Int(kShake) & kShakeActive) m_Runner->GetShake().Start(play.Int(kShake) & 0xFFFF);
-    if (play.Int(kWindowShown) != 0) {
+    if (play.Int(play_var::kShake) & play_var::kShakeActive)
+        m_Runner->GetShake().Start(play.Int(play_var::kShake) & 0xFFFF);
+    if (play.Int(play_var::kWindowShown) != 0) {
         m_Frame.Show();
     } else {
         m_Frame.Hide();
     }
     RestoreFlow();
-    LoadSceneScript(play.Str(kSceneFile), false);
-    m_SceneControl.Jump(uint32_t(play.Int(kSceneId)));
-    int subScene = play.Int(kSubScene);
+    LoadSceneScript(play.Str(play_var::kSceneFile), false);
+    m_SceneControl.Jump(uint32_t(play.Int(play_var::kSceneId)));
+    int subScene = play.Int(play_var::kSubScene);
     if (subScene < kScriptRunner || subScene > kEnding) {
         KLOG_WARN("the save names sub-scene %d; the flow goes on instead", subScene);
         subScene = kFlowRunner;
@@ -288,7 +273,7 @@ void CPlayScene::RestoreFromSave() {
 }
 
 void CPlayScene::SetSubScene(int id) {
-    GetPlayStore().Int(kSubScene) = id;
+    GetPlayStore().Int(play_var::kSubScene) = id;
     m_SubScenes.ChangeScene(id);
 }
 
@@ -304,10 +289,11 @@ void CPlayScene::LoadSceneScript(const std::string& path, bool record) {
         m_Link->ReportSceneCommand(int32_t(kAdvStartId));
     }
     if (record) {
-        GetPlayStore().Str(kSceneFile) = path;
-        GetPlayStore().Int(kSceneId) = int32_t(kAdvStartId);
+        GetPlayStore().Str(play_var::kSceneFile) = path;
+        GetPlayStore().Int(play_var::kSceneId) = int32_t(kAdvStartId);
     }
-    if (GetPlayStore().Int(kReplayMode) != 0 && m_ReplayBegin.IsArmed()) _JumpToReplayBegin();
+    if (GetPlayStore().Int(play_var::kReplayMode) != 0 && m_ReplayBegin.IsArmed())
+        _JumpToReplayBegin();
 }
 
 void CPlayScene::_JumpToReplayBegin() {
@@ -349,7 +335,7 @@ void CPlayScene::SetReplayEndReached() {
 
 void CPlayScene::ShowMessage(const std::string& name, const std::string& text) {
     ShowWindow();
-    m_MessageBox.SetTextSpeed(GetConfigStore().Int(3));
+    m_MessageBox.SetTextSpeed(GetConfigStore().Int(play_var::kTextSpeed));
     m_MessageBox.SetMessage(name, text);
     m_MessageBox.ShowMessage();
     m_Runner->ResetAutoDelay();
@@ -375,13 +361,15 @@ int CPlayScene::GetFps() {
 
 bool CPlayScene::IsSkipping() {
     const CVariableStore& config = GetConfigStore();
-    if (config.Int(kSkipReadOnly) == 1 && !m_ReadRecord.Contains(m_SceneControl.GetCurrentId()))
+    if (config.Int(play_var::kSkipReadOnly) == 1 &&
+        !m_ReadRecord.Contains(m_SceneControl.GetCurrentId()))
         return false;
     if (m_Game->GetScreenTransition().IsActive()) return false;
     const CKeyboardInput& keyboard = m_Game->GetKeyboard();
     if (keyboard.IsDown(VK_CONTROL) || keyboard.IsPressed(VK_CONTROL)) return true;
-    if (config.Int(kRightButton) == kRightSkips && m_Game->GetMouse().IsRightDown()) return true;
-    return GetPlayStore().Int(kSkipMode) != 0;
+    if (config.Int(play_var::kRightButton) == kRightSkips && m_Game->GetMouse().IsRightDown())
+        return true;
+    return GetPlayStore().Int(play_var::kSkipMode) != 0;
 }
 
 void CPlayScene::StartScreenTransition(int kind, int frames) {
@@ -415,10 +403,10 @@ void CPlayScene::MarkReplayPassed(int32_t category, int32_t key) {
 }
 
 bool CPlayScene::OpenCancelMenu(bool fromChoice) {
-    const int32_t setting = GetConfigStore().Int(kRightButton);
+    const int32_t setting = GetConfigStore().Int(play_var::kRightButton);
     for (const SCancelMenu& menu : kCancelMenus) {
         if (menu.setting != setting) continue;
-        if (GetPlayStore().Int(kReplayMode) != 0 && !menu.inReplay) return true;
+        if (GetPlayStore().Int(play_var::kReplayMode) != 0 && !menu.inReplay) return true;
         if (fromChoice && !menu.fromChoice) return true;
         if (!fromChoice || menu.stopsVoiceInChoice) m_Sound.Stop(IAdvStageSound::kVoiceChannel);
         m_Game->GetSceneManager().CallSceneKeep(menu.scene);

@@ -5,12 +5,11 @@
 
 #include "game/game.h"
 #include "game/play/play_scene.h"
+#include "script/play_variables.h"
 #include "script/variable_store.h"
 
 namespace {
 
-constexpr int kSkipMode = 148;  // L
-constexpr int kAutoMode = 149;  // L
 constexpr int kMaxPageSteps = 5;
 
 }  // namespace
@@ -82,5 +81,5 @@ void CPlayScene::RefreshButtons() {
     const size_t older = viewing ? index + 1 : (m_MessageBox.HasMessage() ? 1 : 0);
     const CVariableStore& play = GetPlayStore();
     m_Frame.SetButtonStates(older < m_Backlog.GetCount(), viewing, onView && !onView->voice.empty(),
-                            play.Int(kAutoMode) != 0, play.Int(kSkipMode) != 0);
+                            play.Int(play_var::kAutoMode) != 0, play.Int(play_var::kSkipMode) != 0);
 }

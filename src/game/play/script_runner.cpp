@@ -5,23 +5,13 @@
 
 #include "game/game.h"
 #include "game/play/play_scene.h"
+#include "script/play_variables.h"
 #include "script/script_tool_link.h"
 #include "script/variable_store.h"
 
 namespace {
 
-// Current-play numbers.
-constexpr int kSceneId = 141;
-constexpr int kReplayMode = 147;
-constexpr int kSkipMode = 148;
-constexpr int kAutoMode = 149;
-constexpr int kReplayPending = 192;
-constexpr int kReplayKey1 = 193;
-constexpr int kReplayKey2 = 194;
-// Configuration numbers.
-constexpr int kTextSpeed = 3;
-constexpr int kAutoSpeed = 4;
-constexpr int kRightButton = 14;
+// Configuration 14: cancel hides the window.
 constexpr int32_t kRightHidesWindow = 0;
 
 constexpr int kMenuFadeFrames = 20;
@@ -47,10 +37,10 @@ int CScriptRunner::Redraw() {
 void CScriptRunner::ResetAutoDelay() {
     const CVariableStore& config = m_Play.GetConfigStore();
     CMessageBox& box = m_Play.GetMessageBox();
-    box.SetTextSpeed(config.Int(kTextSpeed));
+    box.SetTextSpeed(config.Int(play_var::kTextSpeed));
     const int32_t length = int32_t(box.GetText().size());
     const bool shown = box.IsActive();
-    switch (config.Int(kAutoSpeed)) {
+    switch (config.Int(play_var::kAutoSpeed)) {
         case 0:
             m_AutoCounter = shown ? 2 * length + 240 : 120;
             break;
@@ -64,7 +54,7 @@ void CScriptRunner::ResetAutoDelay() {
 }
 
 bool CScriptRunner::_InReplay() {
-    return m_Play.GetPlayStore().Int(kReplayMode) != 0;
+    return m_Play.GetPlayStore().Int(play_var::kReplayMode) != 0;
 }
 
 bool CScriptRunner::_IsCrossfading() {
@@ -104,9 +94,9 @@ void CScriptRunner::_Step() {
         if (wheel < 0 || (wheel > 0 && viewing)) return m_Play.PageWheel(wheel);
         if (viewing && (cancel || (decide && !onButton))) return m_Play.LeaveBacklog();
     }
-    if (play.Int(kSkipMode) != 0 && ((decide && !onButton) || cancel) && !m_WindowHidden &&
-        !viewing) {
-        play.Int(kSkipMode) = 0;
+    if (play.Int(play_var::kSkipMode) != 0 && ((decide && !onButton) || cancel) &&
+        !m_WindowHidden && !viewing) {
+        play.Int(play_var::kSkipMode) = 0;
         m_Play.RefreshButtons();
         return;
     }
@@ -115,7 +105,7 @@ void CScriptRunner::_Step() {
         if (decide || cancel) _ShowWindow();
         return;
     }
-    if (cancel && m_Play.GetConfigStore().Int(kRightButton) == kRightHidesWindow &&
+    if (cancel && m_Play.GetConfigStore().Int(play_var::kRightButton) == kRightHidesWindow &&
         !_IsCrossfading()) {
         return _HideWindow();
     }
@@ -136,7 +126,7 @@ void CScriptRunner::_Step() {
     if (box.IsShowing()) {
         if (skipping || click || wheel > 0) box.ShowAll();
     } else if (box.IsActive()) {
-        const bool autoMode = play.Int(kAutoMode) != 0;
+        const bool autoMode = play.Int(play_var::kAutoMode) != 0;
         if (!skipping && autoMode) m_AutoCounter = std::max(0, m_AutoCounter - 1);
         const bool autoReady =
             autoMode && !m_Play.GetStageSound().IsPlaying(kVoice) && m_AutoCounter == 0;
@@ -151,20 +141,21 @@ void CScriptRunner::_Step() {
     if (m_ReplayEndReached) {
         m_ReplayEndReached = false;
         if (_InReplay()) return m_Play.SetSubScene(IAdvPlayContext::kFlowRunner);
-        if (play.Int(kReplayPending) != 0) {
-            m_Play.MarkReplayPassed(play.Int(kReplayKey2), play.Int(kReplayKey1));
-            play.Int(kReplayPending) = 0;
-            play.Int(kReplayKey1) = 0;
-            play.Int(kReplayKey2) = 0;
+        if (play.Int(play_var::kReplayPending) != 0) {
+            m_Play.MarkReplayPassed(play.Int(play_var::kReplayKey2),
+                                    play.Int(play_var::kReplayKey1));
+            play.Int(play_var::kReplayPending) = 0;
+            play.Int(play_var::kReplayKey1) = 0;
+            play.Int(play_var::kReplayKey2) = 0;
         }
     }
 
     // A picture to come is loaded in a frame of its own, so that a change of several
     // pictures never lands in one frame.
     if (m_Play.PrefetchPicture()) return;
-    uint32_t last = uint32_t(play.Int(kSceneId));
+    uint32_t last = uint32_t(play.Int(play_var::kSceneId));
     if (m_Play.GetSceneControl().Execute(last)) {
-        play.Int(kSceneId) = int32_t(last);
+        play.Int(play_var::kSceneId) = int32_t(last);
         return;
     }
     // The scene script has ended.
@@ -208,10 +199,10 @@ void CScriptRunner::_OnButton(int button) {
             m_Play.ReplayVoice();
             break;
         case CWindowFrame::kAuto:
-            play.Int(kAutoMode) = frame.IsSelected(CWindowFrame::kAuto) ? 1 : 0;
+            play.Int(play_var::kAutoMode) = frame.IsSelected(CWindowFrame::kAuto) ? 1 : 0;
             break;
         case CWindowFrame::kSkip:
-            play.Int(kSkipMode) = frame.IsSelected(CWindowFrame::kSkip) ? 1 : 0;
+            play.Int(play_var::kSkipMode) = frame.IsSelected(CWindowFrame::kSkip) ? 1 : 0;
             break;
         case CWindowFrame::kPageForward:
             m_Play.PageWheel(1);

@@ -1,6 +1,7 @@
 #include "game/play/stage_layers.h"
 
 #include "platform/log.h"
+#include "script/play_variables.h"
 #include "script/variable_store.h"
 
 CStageLayers::CStageLayers(CVariableStore& store, int32_t width, int32_t height)
@@ -14,21 +15,21 @@ bool CStageLayers::_IsLayer(int layer) {
 
 void CStageLayers::SetLayerImage(int layer, const std::string& file) {
     if (!_IsLayer(layer)) return;
-    m_Store.Int(kShownBase + layer) = 1;
-    m_Store.Str(kFileBase + layer) = file;
+    m_Store.Int(play_var::kLayerShown + layer) = 1;
+    m_Store.Str(play_var::kLayerFile + layer) = file;
     m_Compositor.QueueLoad(layer, file);
 }
 
 void CStageLayers::ClearLayer(int layer) {
     if (!_IsLayer(layer)) return;
-    m_Store.Int(kShownBase + layer) = 0;
-    m_Store.Str(kFileBase + layer).clear();
+    m_Store.Int(play_var::kLayerShown + layer) = 0;
+    m_Store.Str(play_var::kLayerFile + layer).clear();
     m_Compositor.QueueClear(layer);
 }
 
 void CStageLayers::FillBackground(int32_t value) {
-    m_Store.Int(kShownBase + kBackground) = 0;
-    m_Store.Int(kFillValue) = value;
+    m_Store.Int(play_var::kLayerShown + kBackground) = 0;
+    m_Store.Int(play_var::kFillValue) = value;
     m_Compositor.QueueFill(COLORREF(value));
 }
 
@@ -42,12 +43,12 @@ void CStageLayers::ClearAll() {
 }
 
 void CStageLayers::OverlayOn() {
-    m_Store.Int(kOverlayFlag) = 1;
+    m_Store.Int(play_var::kOverlayOn) = 1;
     m_Compositor.QueueOverlay(true);
 }
 
 void CStageLayers::OverlayOff() {
-    m_Store.Int(kOverlayFlag) = 0;
+    m_Store.Int(play_var::kOverlayOn) = 0;
     m_Compositor.QueueOverlay(false);
 }
 
@@ -58,11 +59,11 @@ void CStageLayers::Transition(int kind, int frames) {
 void CStageLayers::Reset() {
     m_Compositor.Forget();
     for (int layer = 0; layer < kLayerCount; ++layer) {
-        m_Store.Int(kShownBase + layer) = 0;
-        m_Store.Str(kFileBase + layer).clear();
+        m_Store.Int(play_var::kLayerShown + layer) = 0;
+        m_Store.Str(play_var::kLayerFile + layer).clear();
     }
-    m_Store.Int(kFillValue) = 0;
-    m_Store.Int(kOverlayFlag) = 0;
+    m_Store.Int(play_var::kFillValue) = 0;
+    m_Store.Int(play_var::kOverlayOn) = 0;
 }
 
 void CStageLayers::Restore() {
@@ -70,11 +71,11 @@ void CStageLayers::Restore() {
     bool shown[kLayerCount];
     std::string files[kLayerCount];
     for (int layer = 0; layer < kLayerCount; ++layer) {
-        shown[layer] = m_Store.Int(kShownBase + layer) != 0;
-        files[layer] = m_Store.Str(kFileBase + layer);
+        shown[layer] = m_Store.Int(play_var::kLayerShown + layer) != 0;
+        files[layer] = m_Store.Str(play_var::kLayerFile + layer);
     }
-    const int32_t fill = m_Store.Int(kFillValue);
-    const bool overlay = m_Store.Int(kOverlayFlag) != 0;
+    const int32_t fill = m_Store.Int(play_var::kFillValue);
+    const bool overlay = m_Store.Int(play_var::kOverlayOn) != 0;
     for (int layer = 0; layer < kLayerCount; ++layer) {
         if (shown[layer]) {
             SetLayerImage(layer, files[layer]);

@@ -10,11 +10,6 @@ class CVariableStore;
 
 class CStageLayers : public IAdvStageLayers {
 public:
-    static constexpr int kShownBase = 100;
-    static constexpr int kFileBase = 2;
-    static constexpr int kFillValue = 104;
-    static constexpr int kOverlayFlag = 105;
-
     CStageLayers(CVariableStore& store, int32_t width, int32_t height);
 
     void SetLayerImage(int layer, const std::string& file) override;

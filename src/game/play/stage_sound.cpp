@@ -2,6 +2,7 @@
 
 #include "platform/log.h"
 #include "platform/text/encoding.h"
+#include "script/play_variables.h"
 #include "script/variable_store.h"
 
 namespace {
@@ -54,21 +55,21 @@ int32_t CStageSound::_DeviceVolume(int channel) const {
 }
 
 void CStageSound::_SetLooping(int channel, bool looping) {
-    int32_t& bits = m_Store.Int(kLoopBase + GroupOf(channel));
+    int32_t& bits = m_Store.Int(play_var::kLoopBits + GroupOf(channel));
     const int32_t bit = int32_t(1) << IndexInGroup(channel);
     bits = looping ? (bits | bit) : (bits & ~bit);
 }
 
 bool CStageSound::_IsLooping(int channel) const {
     const CVariableStore& store = m_Store;
-    return (store.Int(kLoopBase + GroupOf(channel)) >> IndexInGroup(channel)) & 1;
+    return (store.Int(play_var::kLoopBits + GroupOf(channel)) >> IndexInGroup(channel)) & 1;
 }
 
 bool CStageSound::Load(int channel, const std::string& file) {
     SChannel* found = _Find(channel, "Load");
     if (!found) return false;
     if (found->loaded) Unload(channel);
-    m_Store.Str(PerChannel(kFileBase, channel)) = file;
+    m_Store.Str(PerChannel(play_var::kChannelFile, channel)) = file;
     if (found->sound->Open(file)) return true;
     KLOG_WARN("channel %d: cannot open the sound %s", channel, platform::SjisToUtf8(file).c_str());
     return false;
@@ -95,7 +96,7 @@ void CStageSound::SetVolume(int channel, int32_t volume) {
     SChannel* found = _Find(channel, "SetVolume");
     if (!found) return;
     found->volume = volume;
-    m_Store.Int(PerChannel(kVolumeBase, channel)) = volume;
+    m_Store.Int(PerChannel(play_var::kChannelVolume, channel)) = volume;
     if (found->loaded) found->sound->SetVolume(_DeviceVolume(channel));
 }
 
@@ -103,7 +104,7 @@ void CStageSound::SetPan(int channel, int32_t pan) {
     SChannel* found = _Find(channel, "SetPan");
     if (!found) return;
     found->pan = pan;
-    m_Store.Int(PerChannel(kPanBase, channel)) = pan;
+    m_Store.Int(PerChannel(play_var::kChannelPan, channel)) = pan;
     found->sound->SetPan(pan * 10);
 }
 
@@ -161,7 +162,7 @@ void CStageSound::FadeVolume(int channel, int32_t volume, int32_t ms) {
     SChannel* found = _Find(channel, "FadeVolume");
     if (!found) return;
     found->volume = volume;
-    m_Store.Int(PerChannel(kVolumeBase, channel)) = volume;
+    m_Store.Int(PerChannel(play_var::kChannelVolume, channel)) = volume;
     found->sound->FadeVolume(_DeviceVolume(channel), uint32_t(std::max(ms, 0)));
 }
 
@@ -169,7 +170,7 @@ void CStageSound::FadePan(int channel, int32_t pan, int32_t ms) {
     SChannel* found = _Find(channel, "FadePan");
     if (!found) return;
     found->pan = pan;
-    m_Store.Int(PerChannel(kPanBase, channel)) = pan;
+    m_Store.Int(PerChannel(play_var::kChannelPan, channel)) = pan;
     found->sound->FadePan(pan * 10, uint32_t(std::max(ms, 0)));
 }
 
@@ -192,8 +193,9 @@ void CStageSound::Restore() {
     std::array<SSaved, kChannelCount> saved;
     for (int c = 0; c < kChannelCount; ++c) {
         saved[size_t(c)] =
-            SSaved{_IsLooping(c), m_Store.Int(PerChannel(kVolumeBase, c)),
-                   m_Store.Int(PerChannel(kPanBase, c)), m_Store.Str(PerChannel(kFileBase, c))};
+            SSaved{_IsLooping(c), m_Store.Int(PerChannel(play_var::kChannelVolume, c)),
+                   m_Store.Int(PerChannel(play_var::kChannelPan, c)),
+                   m_Store.Str(PerChannel(play_var::kChannelFile, c))};
     }
     UnloadAll();
     for (int c = 0; c < kChannelCount; ++c) {

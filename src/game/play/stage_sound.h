@@ -17,10 +17,6 @@ class CVariableStore;
 
 class CStageSound : public IAdvStageSound {
 public:
-    static constexpr int kLoopBase = 106;
-    static constexpr int kVolumeBase = 110;
-    static constexpr int kPanBase = 160;
-    static constexpr int kFileBase = 10;
     static constexpr int32_t kRestoreFadeMs = 500;
 
     CStageSound(CVariableStore& store, WindowHandle window, CTimerService* timers);

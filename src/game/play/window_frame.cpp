@@ -95,10 +95,10 @@ void CWindowFrame::Hide() {
     m_Shown = false;
     m_Frame.SetAlpha(0);
     for (CSprite& caption : m_Captions) caption.SetAlpha(0);
-    for (auto& button : m_Buttons) {
-        if (!kButtons[&button - m_Buttons.data()].toggle && button->IsPressedState()) {
-            button->SetStateNow(CButton::kNormal);
-        }
+    // A push button held down is let go; the modes keep their toggles.
+    for (int i = 0; i < kButtonCount; ++i) {
+        CButton& button = *m_Buttons[size_t(i)];
+        if (!kButtons[i].toggle && button.IsPressedState()) button.SetStateNow(CButton::kNormal);
     }
     m_ButtonGroup.HideAll();
     m_ButtonGroup.DisableAll();
