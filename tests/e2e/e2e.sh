@@ -184,7 +184,7 @@ CHECK
       play full save_headless headless.wav
       ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
       SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/real.raw" xvfb-run -a bash -c '
-          "$1" --data "$2" --save-dir "$3" --start-scene 16 --frames 1200 --scale 1 \
+          "$1" --data "$2" --save-dir "$3" --start-scene 16 --frames 1800 --scale 1 \
               --screenshot "$4" --log-level info 2> "$5" &
           game=$!
           "$6" "$5"
