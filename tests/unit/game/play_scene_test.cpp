@@ -219,6 +219,28 @@ TEST_F(StoryTest, PicturesAheadAreLoadedWhileALineWaits) {
     EXPECT_TRUE(checked);
 }
 
+TEST_F(StoryTest, TheFrameSkipButtonTurnsSkipModeOn) {
+    // The frame's buttons: strips of five 40 x 40 looks; the skip button stands at (655, 529).
+    for (int i = 0; i < 7; ++i) {
+        m_Data.Picture("obj\\h_001_00" + std::to_string(i) + ".bmp", 40, 200, 0x808080);
+    }
+    std::vector<std::string> seen;
+    bool clicked = false;
+    int32_t skipMode = 0;
+    Play(200, {}, [&](CGame& game, uint64_t) {
+        const std::string text = PlayScene(game).GetMessageBox().GetText();
+        if (!text.empty() && (seen.empty() || seen.back() != text)) seen.push_back(text);
+        if (!clicked && text == "one" && !game.GetScreenTransition().IsActive()) {
+            Click(m_Host.GetFrame() + 1, 665, 539);
+            clicked = true;
+        }
+        skipMode = std::max(skipMode, L(game, 148));
+    });
+    EXPECT_EQ(skipMode, 1);
+    // No click but the button's: skip mode took the story on by itself.
+    EXPECT_EQ(seen, (std::vector<std::string>{"one", "two", "three"}));
+}
+
 TEST_F(StoryTest, TheWheelPagesTheBacklogUpToFiveStepsAFrame) {
     std::string scene;
     for (int i = 0; i < 8; ++i) scene += "Message text=\"m" + std::to_string(i) + "\"\n";
