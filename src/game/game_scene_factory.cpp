@@ -52,8 +52,7 @@ IScene* CGameSceneFactory::CreateScene(int id) {
         case kSceneConfigInPlay:
             return new CConfigScene(m_Game, id == kSceneConfigFromTitle);
     }
-    // Screens not built yet show black until their scene takes this place:
-    //   19 the play scene, while the game has none.
+    // Only the play scene can be missing (a factory made without one): black stands in.
     return new CBlackScene(m_Game);
 }
 

@@ -129,6 +129,8 @@ TEST_F(ExtrasTest, ReplayStartsThePlaySceneWithTheChosenKeys) {
     std::vector<int> ids = RunScenes(
         kSceneReplay, kPageIn + 60,
         [&](CGame& game, uint64_t) {
+            // What the bridge hands to the play scene.
+            if (game.GetSceneManager().GetSceneId() != kSceneCallPlayKeep) return;
             replayMode = game.GetPlayStore().Int(147);
             leftover = game.GetPlayStore().Int(5);
             category = game.GetConfigStore().Int(18);
@@ -138,8 +140,7 @@ TEST_F(ExtrasTest, ReplayStartsThePlaySceneWithTheChosenKeys) {
             Unlock(game);
             game.GetPlayStore().Int(5) = 3;
         });
-    EXPECT_NE(FirstFrameOf(ids, kSceneCallPlayKeep), 0u);
-    EXPECT_EQ(ids.back(), kScenePlay);
+    EXPECT_NE(FirstFrameOf(ids, kScenePlay), 0u);
     EXPECT_EQ(replayMode, 1);
     EXPECT_EQ(leftover, 0);
     EXPECT_EQ(category, 0);

@@ -128,10 +128,13 @@ TEST_F(SaveLoadTest, LoadingReachesOnlyUsedSlotsAndEntersPlay) {
     ClickAt(40, Row(1).x, Row(1).y);
     int32_t loaded = -1;
     std::vector<int> ids = RunScenes(kSceneLoadFromTitle, 100, [&](CGame& game, uint64_t) {
-        loaded = game.GetPlayStore().Int(7);
+        // The slot is in the current play while the screen fades out to the play scene.
+        CSaveLoadScene* screen = Screen(game);
+        if (screen && screen->GetState() == CSaveLoadScene::kLeave)
+            loaded = game.GetPlayStore().Int(7);
     });
     EXPECT_EQ(ids[35], kSceneLoadFromTitle);
-    EXPECT_EQ(ids.back(), kScenePlay);
+    EXPECT_NE(FirstFrameOf(ids, kScenePlay), 0u);
     EXPECT_EQ(loaded, 42);
 }
 
