@@ -28,7 +28,8 @@ enum PlayNumber : int32_t {
     kReplayMode = 147,
     kSkipMode = 148,
     kAutoMode = 149,
-    kLoadedSave = 150,
+    kLoadedSave = 150,  // 1 in a store saved into a slot
+    kSaveTime = 151,    // 151..156: year, month, day, hour, minute, second of the save
     kChoiceId = 157,
     kWindowShown = 159,
     kChannelPan = 160,  // + channel 0..29
@@ -46,12 +47,14 @@ enum PlayText : int32_t {
     kLayerFile = 2,     // + layer 0..3
     kChannelFile = 10,  // + channel 0..29
     kOptionText = 40,   // + option 0..4
+    kComment = 50,      // the slot's comment, typed on the save screen
     kCallStack = 80,    // + call depth 0..19: the flow the call was made from
 };
 
 // C(n)
 enum ConfigNumber : int32_t {
     kTransitionsOn = 1,
+    kQuitConfirmation = 2,
     kTextSpeed = 3,
     kAutoSpeed = 4,
     kSkipReadOnly = 5,
@@ -59,6 +62,7 @@ enum ConfigNumber : int32_t {
     kVoiceVolume = 8,
     kSpeakerVolume = 9,  // + speaker group 0..3
     kRightButton = 14,
+    kLastSlot = 16,  // the slot saved into last
     kEndingSeen = 17,
     kChosenReplayKey1 = 18,
     kChosenReplayKey2 = 19,

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# The menus on the demo game. Usage: menus.sh CASE KORVANE DEMO_DATA KORVANE_SAVE
+# The menus on the demo game. Usage: menus.sh CASE KORVANE DEMO_DATA KORVANE_SAVE AUDIO_CHECK
 #   menus_title   splash screens, opening and title; the gallery, the settings (volume,
 #                 full screen on and off, text speed, skip mode) and quitting through the
 #                 quit question; the settings are read back after a restart
 #   menus_title_real  the same settings given in a window under X with xdotool: the same
 #                 settings stored and the same last screen
+#   menus_save_load  into the story, save in slot 3 with a comment typed in Japanese, back
+#                 to the title; a new start loads slot 3: the same stage, line and music
+#   menus_save_load_real  the same path in a window under X with xdotool; the loaded screen
+#                 is the one the headless game shows for the slot the window saved
 # Screens are compared by the CRC of their pixels with menus_goldens.txt.
 set -euo pipefail
 
@@ -12,6 +16,7 @@ case_name="$1"
 korvane="$2"
 demo="$3"
 save_tool="$4"
+audio_check="${5:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -22,13 +27,18 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 [ -d "$demo" ] || exit 77
 command -v ffmpeg > /dev/null || exit 77
 
-# Runs the game headless on the demo data: INPUT FRAMES LOG (the input's screenshots go to
-# shots/, named by the SHOTS placeholder).
-run() {
-  sed "s|SHOTS/|$work/shots/|" "$here/$1" > "$work/$1"
-  "$korvane" --data "$demo" --save-dir "$work/save" --headless --frames "$2" \
-      --input "$work/$1" --log-level info 2> "$3" || fail "$1: exit code $? ($(tail -5 "$3"))"
+# Runs the game headless: DATA SAVES INPUT FRAMES LOG [OPTIONS...]. The input's
+# screenshots go to shots/ (the SHOTS placeholder).
+run_in() {
+  local data="$1" saves="$2" input="$3" frames="$4" log="$5"
+  shift 5
+  sed "s|SHOTS/|$work/shots/|" "$here/$input" > "$work/$input"
+  "$korvane" --data "$data" --save-dir "$work/$saves" --headless --frames "$frames" \
+      --input "$work/$input" --log-level info "$@" 2> "$log" \
+      || fail "$input: exit code $? ($(tail -5 "$log"))"
 }
+# The same on the demo data with the saves in save/.
+run() { run_in "$demo" save "$@"; }
 crc() { ffmpeg -nostdin -loglevel error -i "$1" -f rawvideo -pix_fmt rgb24 - | cksum | cut -d' ' -f1; }
 # Each screenshot the case took against its golden.
 check_goldens() {
@@ -41,6 +51,22 @@ check_goldens() {
 # Configuration number N of the stored settings.
 setting() {
   "$save_tool" dump save/cfg.sav | python3 -c "import json, sys; print(json.load(sys.stdin)['numbers'][$1])"
+}
+# The parts of a play screen that a load restores: the stage, and the message's text.
+play_crc() {
+  for area in 800:428:0:0 560:100:40:440; do
+    ffmpeg -nostdin -loglevel error -i "$1" -vf "crop=$area" -f rawvideo -pix_fmt rgb24 - | cksum
+  done | cut -d' ' -f1 | tr '\n' ' '
+}
+# Slot 3 holds a used save with the comment typed.
+check_slot3() {
+  "$save_tool" dump "$1/save03.sav" | python3 -c "
+import json, sys
+d = json.load(sys.stdin)
+assert d['numbers'][150] == 1, 'slot 3 is not used'
+assert d['texts'][50] == '灯台の前で', d['texts'][50]
+" || fail "slot 3 does not hold the save with its comment"
+  [ -f "$1/image03.bmp" ] || fail "slot 3 has no thumbnail"
 }
 
 case "$case_name" in
@@ -78,6 +104,53 @@ case "$case_name" in
     # The last screen is the text panel the headless run showed.
     golden=$(grep "^menus_title text " "$here/menus_goldens.txt" | cut -d' ' -f3)
     [ "$(crc shots/real.png)" = "$golden" ] || fail "the window's last screen differs from the headless one"
+    ;;
+
+  menus_save_load)
+    [ -n "$audio_check" ] || fail "no audio_check tool given"
+    run menus_save.txt 700 save.log --start-scene 6
+    check_slot3 save
+    # Two new starts load slot 3: one on the demo data, one without the music playing at the
+    # save; what differs between their sound is that music.
+    cp -r save save_full
+    cp -r save save_quiet
+    music=$("$save_tool" dump save/save03.sav | python3 -c "import json, sys; print(json.load(sys.stdin)['texts'][10])")
+    [ -n "$music" ] || fail "no music was playing at the save"
+    music=${music//\\//}
+    cp -r "$demo" quiet
+    rm "quiet/$music"
+    run_in "$demo" save_full menus_load.txt 400 full.log --start-scene 6 --audio-out "$work/full.wav"
+    cp shots/after.png after_full.png
+    run_in "$work/quiet" save_quiet menus_load.txt 400 quiet.log --start-scene 6 \
+        --audio-out "$work/quiet.wav"
+    [ "$(play_crc shots/before.png)" = "$(play_crc after_full.png)" ] \
+        || fail "the loaded screen differs from the saved one"
+    ffmpeg -nostdin -loglevel error -i "$demo/$music" -ar 44100 -ac 2 music.wav \
+        || fail "cannot decode $music"
+    "$audio_check" contains full.wav quiet.wav music.wav 0 0.85 \
+        || fail "the music of the save does not play after the load"
+    cp after_full.png shots/after.png
+    check_goldens menus_save_load
+    ;;
+
+  menus_save_load_real)
+    command -v xvfb-run > /dev/null && command -v xdotool > /dev/null || exit 77
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy \
+    xvfb-run -a bash -c '
+        "$1" --data "$2" --save-dir "$3" --start-scene 6 --frames 1500 --scale 1 \
+            --screenshot "$4" --log-level info 2> "$5" &
+        game=$!
+        "$6" "$5"
+        input=$?
+        wait $game || exit 1
+        exit $input' _ "$korvane" "$demo" "$work/save" "$work/real.png" "$work/real.log" \
+        "$here/menus_real_save_load.sh" || fail "the window run failed: $(tail -5 real.log)"
+    check_slot3 save
+    # The headless game loads the slot the window saved and shows what the window showed.
+    cp -r save save_headless
+    run_in "$demo" save_headless menus_load.txt 210 load.log --start-scene 6
+    [ "$(play_crc real.png)" = "$(play_crc shots/after.png)" ] \
+        || fail "the window's loaded screen differs from the headless one"
     ;;
 
   *)

@@ -4,10 +4,11 @@
 
 #include "game/game.h"
 #include "game/menus/menu_pictures.h"
-#include "game/menus/store_numbers.h"
+#include "game/play/play_scene.h"
 #include "game/scene_ids.h"
 #include "platform/log.h"
 #include "scene/scene_manager.h"
+#include "script/play_variables.h"
 
 namespace {
 
@@ -118,23 +119,16 @@ POINT StepButtonPlace(int button) {
     return POINT{225 * (pair % 2) + (button % 2 ? 371 : 261), 44 * (pair / 2) + 191};
 }
 
-enum ConfigNumber {
-    kDisplayMode = 0,
-    kTransitions = 1,
-    kQuitConfirmation = 2,
-    kTextSpeed = 3,
-    kAutoSpeed = 4,
-    kSkipReadOnly = 5,
-    kRightButton = 14,
-};
+using namespace play_var;
+constexpr int kDisplayMode = CGame::kConfigDisplayMode;
 
 constexpr SChoice kChoices[] = {
-    {1, 0, kRightButton, 0},  {1, 1, kRightButton, 1},      {1, 2, kRightButton, 2},
-    {1, 3, kRightButton, 3},  {1, 5, kRightButton, 4},      {1, 6, kRightButton, 5},
-    {3, 0, kTextSpeed, 0},    {3, 1, kTextSpeed, 1},        {3, 2, kTextSpeed, 2},
-    {3, 3, kAutoSpeed, 0},    {3, 4, kAutoSpeed, 1},        {3, 5, kAutoSpeed, 2},
-    {3, 6, kSkipReadOnly, 0}, {3, 7, kSkipReadOnly, 1},     {4, 5, kTransitions, 1},
-    {4, 6, kTransitions, 0},  {4, 7, kQuitConfirmation, 1}, {4, 8, kQuitConfirmation, 0},
+    {1, 0, kRightButton, 0},   {1, 1, kRightButton, 1},      {1, 2, kRightButton, 2},
+    {1, 3, kRightButton, 3},   {1, 5, kRightButton, 4},      {1, 6, kRightButton, 5},
+    {3, 0, kTextSpeed, 0},     {3, 1, kTextSpeed, 1},        {3, 2, kTextSpeed, 2},
+    {3, 3, kAutoSpeed, 0},     {3, 4, kAutoSpeed, 1},        {3, 5, kAutoSpeed, 2},
+    {3, 6, kSkipReadOnly, 0},  {3, 7, kSkipReadOnly, 1},     {4, 5, kTransitionsOn, 1},
+    {4, 6, kTransitionsOn, 0}, {4, 7, kQuitConfirmation, 1}, {4, 8, kQuitConfirmation, 0},
 };
 
 // The display panel's buttons: full screen, windowed, then the three depths.
@@ -156,6 +150,7 @@ constexpr int kLeaveSteps = 24;
 constexpr int kLeaveFadeFrames = 20;
 constexpr int kCalledFadeFrames = 20;
 constexpr int kTitleFadeFrames = 40;
+constexpr int32_t kTitleSoundFadeMs = 400;
 
 // Button ids: the screen buttons, the return button, then the panels' buttons.
 constexpr int kScreenId = 0;
@@ -192,7 +187,7 @@ void CConfigScene::Init() {
         m_Group.Add(m_ScreenButtons[size_t(i)].get(), false);
         m_Group.Disable(m_ScreenButtons[size_t(i)].get());
     }
-    if (!m_FromTitle && m_Game->GetPlayStore().Int(store_numbers::kPlayReplayMode) != 0) {
+    if (!m_FromTitle && m_Game->GetPlayStore().Int(play_var::kReplayMode) != 0) {
         m_ReturnButton =
             NewMenuButton(MenuButtonKind::kSpringBack, m_Game, this, kReturnId, kReturnPicture,
                           kReturnPlace.x, kReturnPlace.y, 256, kClickSound);
@@ -283,7 +278,7 @@ void CConfigScene::_ShowPanel(int index) {
     if (index == kLeavePanel) {
         // Back to the title makes no sense from the title; a running replay ends only
         // through its return button.
-        const bool replay = m_Game->GetPlayStore().Int(store_numbers::kPlayReplayMode) != 0;
+        const bool replay = m_Game->GetPlayStore().Int(play_var::kReplayMode) != 0;
         _SetButtonState(kLeavePanel, kTitleButton,
                         m_FromTitle || replay ? CButton::kDisabled : CButton::kNormal);
         _SetButtonState(kLeavePanel, kQuitButton, replay ? CButton::kDisabled : CButton::kNormal);
@@ -399,8 +394,13 @@ void CConfigScene::OnButtonReleased(int id) {
         return;
     }
     if (id == kReturnId) {
-        m_Game->GetPlayStore().Int(store_numbers::kPlayReplayMode) = 0;
+        // The replay ends: the play scene, underneath, returns to the screen that started it.
+        m_Game->GetPlayStore().Int(play_var::kReplayMode) = 0;
         _Crossfade(kLeaveFadeFrames);
+        if (CPlayScene* play = m_Game->GetPlayScene()) {
+            play->SetLeaveFlag();
+            play->ResetStage();
+        }
         _Scenes().ReturnScene();
         return;
     }
@@ -422,6 +422,8 @@ void CConfigScene::_PanelReleased(int panel, int button) {
         _Crossfade(kCalledFadeFrames);
     } else if (panel == kLeavePanel && button == kTitleButton) {
         if (!m_Game->AskConfirm()) return;
+        if (CPlayScene* play = m_Game->GetPlayScene())
+            play->GetStageSound().FadeOutAll(kTitleSoundFadeMs);
         scenes.ClearStack();
         scenes.ChangeScene(kSceneTitle);
         _Crossfade(kTitleFadeFrames);

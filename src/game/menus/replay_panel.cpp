@@ -3,11 +3,11 @@
 #include "file/path.h"
 #include "file/text_field_reader.h"
 #include "game/game.h"
-#include "game/menus/store_numbers.h"
 #include "game/scene_ids.h"
 #include "game/unlock_lists.h"
 #include "platform/log.h"
 #include "scene/scene_manager.h"
+#include "script/play_variables.h"
 
 namespace {
 
@@ -55,10 +55,10 @@ void CReplayPanel::_OnChosen(int item) {
     m_Game->GetScreenTransition().Start(kCrossfadeKind, kStartFrames);
     CVariableStore& play = m_Game->GetPlayStore();
     play.Reset();
-    play.Int(store_numbers::kPlayReplayMode) = 1;
+    play.Int(play_var::kReplayMode) = 1;
     m_Game->GetSceneManager().CallSceneKeep(kSceneCallPlayKeep);
     CVariableStore& config = m_Game->GetConfigStore();
-    config.Int(store_numbers::kConfigReplayCategory) = GetCategory();
-    config.Int(store_numbers::kConfigReplayKey) = m_Entries[size_t(item)].key;
+    config.Int(play_var::kChosenReplayKey1) = GetCategory();
+    config.Int(play_var::kChosenReplayKey2) = m_Entries[size_t(item)].key;
     GetGrid().ClearChoice();
 }

@@ -5,16 +5,15 @@
 #include "game/game.h"
 #include "game/game_stores.h"
 #include "game/menus/slot_writer.h"
-#include "game/menus/store_numbers.h"
+#include "game/play/play_scene.h"
 #include "game/scene_ids.h"
 #include "platform/log.h"
 #include "platform/text/encoding.h"
 #include "platform/virtual_keys.h"
 #include "scene/scene_manager.h"
+#include "script/play_variables.h"
 
 namespace {
-
-using namespace store_numbers;
 
 struct SButton {
     const char* picture;
@@ -46,6 +45,8 @@ constexpr int32_t kRowY = 79;
 constexpr int32_t kRowStep = 126;
 
 constexpr int kBackgroundBrightness = 128;
+constexpr int kStageAlpha = 128;
+constexpr int32_t kLoadSoundFadeMs = 200;
 constexpr int kModeFadeFrames = 15;
 constexpr int kLeaveFadeFrames = 20;
 constexpr int kLoadFadeFrames = 30;
@@ -95,7 +96,7 @@ void CSaveLoadScene::Init() {
     m_FailureText.GetFontStyle().SetTextColor(MakeColorRef(255, 112, 112));
     m_List.Add(&m_Failure, 90);
     m_List.SetHidden(&m_Failure, true);
-    _ShowPage(m_Game->GetConfigStore().Int(kConfigLastSlot) / kRows);
+    _ShowPage(m_Game->GetConfigStore().Int(play_var::kLastSlot) / kRows);
     _SetMode(m_Load);
 }
 
@@ -104,8 +105,19 @@ void CSaveLoadScene::_MakeBackground() {
         _ShowTitleBackground(kBackgroundBrightness);
         return;
     }
+    // Over the play: the stage's picture at half strength on black.
     const SIZE size = m_Game->GetPresenter().GetBackBuffer().GetSize();
-    if (m_Backdrop.Create(size.cx, size.cy)) m_Backdrop.GetOwnSurface().Fill(0);
+    if (m_Backdrop.Create(size.cx, size.cy)) {
+        CSurface& backdrop = m_Backdrop.GetOwnSurface();
+        backdrop.Fill(0);
+        CSurface stage;
+        CPlayScene* play = m_Game->GetPlayScene();
+        if (play && stage.Create(size.cx, size.cy)) {
+            play->GetStageLayers().GetCompositor().DrawPicture(&stage);
+            const RECT all{0, 0, size.cx, size.cy};
+            backdrop.Blt(&stage, 0, 0, all, all, kStageAlpha);
+        }
+    }
     m_List.Add(&m_Backdrop, 0);
 }
 
@@ -166,12 +178,12 @@ void CSaveLoadScene::_ShowPage(int page) {
 }
 
 void CSaveLoadScene::_DrawPage() {
-    const int32_t last = m_Game->GetConfigStore().Int(kConfigLastSlot);
+    const int32_t last = m_Game->GetConfigStore().Int(play_var::kLastSlot);
     m_RowList.ClearRows();
     for (int r = 0; r < kRows; ++r) {
         const int k = m_Page * kRows + r;
         const CVariableStore& slot = m_Slots[size_t(k)];
-        const bool used = slot.Int(kPlaySaved) != 0;
+        const bool used = slot.Int(play_var::kLoadedSave) != 0;
         m_Rows[size_t(r)].Show(slot, k, last == k, m_Pictures);
         m_CommentButtons[size_t(r)]->SetStateNow(used ? CButton::kNormal : CButton::kDisabled);
         if (m_Load && !used)
@@ -222,9 +234,9 @@ void CSaveLoadScene::_Enter(State state) {
             break;
         case kConfirm: {
             m_CommentRow = m_RowList.GetChosenRow();
-            m_SlotWasUsed = m_Slots[size_t(_ChosenSlot())].Int(kPlaySaved) != 0;
+            m_SlotWasUsed = m_Slots[size_t(_ChosenSlot())].Int(play_var::kLoadedSave) != 0;
             m_AnswerHandled = false;
-            if (!m_SlotWasUsed || m_Game->GetConfigStore().Int(kConfigQuitConfirmation) == 0) {
+            if (!m_SlotWasUsed || m_Game->GetConfigStore().Int(play_var::kQuitConfirmation) == 0) {
                 _Enter(kSave);
             } else if (m_Dialog.Open(CYesNoDialog::kOverwrite)) {
                 m_Dialog.Show();
@@ -256,6 +268,8 @@ void CSaveLoadScene::_Enter(State state) {
             _EnableGroup(false);
             m_Game->GetSceneManager().Draw();
             m_Game->GetScreenTransition().Start(kCrossfadeKind, kLoadFadeFrames);
+            if (CPlayScene* play = m_Game->GetPlayScene())
+                play->GetStageSound().FadeOutAll(kLoadSoundFadeMs);
             const int k = m_Page * kRows + m_RowList.GetChosenRow();
             m_Game->GetPlayStore() = m_Slots[size_t(k)];
             m_State = kLeave;
@@ -367,7 +381,7 @@ void CSaveLoadScene::_EndComment() {
     m_CommentButtons[size_t(m_CommentRow)]->SetStateNow(CButton::kNormal);
     field.Deactivate();
     CVariableStore& slot = m_Slots[size_t(_ChosenSlot())];
-    slot.Str(kPlayComment) = field.GetText();
+    slot.Str(play_var::kComment) = field.GetText();
     if (!slot.Save()) _ShowFailure(m_CommentRow);
     _EnableGroup(true);
     const POINT cursor = _Cursor();

@@ -3,13 +3,11 @@
 #include "file/path.h"
 #include "file/safe_file.h"
 #include "game/menus/slot_writer.h"
-#include "game/menus/store_numbers.h"
 #include "platform/log.h"
+#include "script/play_variables.h"
 #include "script/variable_store.h"
 
 namespace {
-
-using namespace store_numbers;
 
 // Layout: y is the row's top, 80 + 126 r.
 constexpr int32_t kRowTop = 80;
@@ -104,24 +102,25 @@ void CSaveRow::Show(const CVariableStore& slot, int k, bool lastSaved, SSlotPict
     SetHiddenAll(true);
     SetHidden(&m_Comment, false);
     _ShowNumber(m_Number.data(), 2, k + 1, kNumberX, m_Y, pictures);
-    const bool used = slot.Int(kPlaySaved) != 0;
+    const bool used = slot.Int(play_var::kLoadedSave) != 0;
     if (used) {
         const int32_t y = m_Y + kDateDy;
-        _ShowNumber(&m_Date[0], 4, slot.Int(kPlaySaveTime), &kDateX[0], y, pictures);
+        _ShowNumber(&m_Date[0], 4, slot.Int(play_var::kSaveTime), &kDateX[0], y, pictures);
         for (int part = 1; part <= 4; ++part) {
-            _ShowNumber(&m_Date[size_t(2 + 2 * part)], 2, slot.Int(kPlaySaveTime + part),
+            _ShowNumber(&m_Date[size_t(2 + 2 * part)], 2, slot.Int(play_var::kSaveTime + part),
                         &kDateX[2 + 2 * part], y, pictures);
         }
-        _ShowNumber(m_Counter.data(), 2, slot.Int(kPlayCounter), kCounterX, m_Y + kCounterDy,
+        _ShowNumber(m_Counter.data(), 2, slot.Int(play_var::kDay), kCounterX, m_Y + kCounterDy,
                     pictures);
-        _ShowSurface(m_Mark, slot.Int(kPlayMarkSelector) == 0 ? pictures.markA : pictures.markB,
+        _ShowSurface(m_Mark,
+                     slot.Int(play_var::kDayBackground) == 0 ? pictures.markA : pictures.markB,
                      kMark.x, m_Y + kMark.y);
         _ShowSurface(m_Frame, pictures.frame, kFrame.x, m_Y + kFrame.y);
         _LoadThumbnail(k);
         m_Thumbnail.SetPos(kThumbnail.x, m_Y + kThumbnail.y);
         SetHidden(&m_Thumbnail, false);
         if (lastSaved) _ShowSurface(m_Marker, pictures.marker, kMarker.x, m_Y + kMarker.y);
-        m_Comment.SetText(slot.Str(kPlayComment));
+        m_Comment.SetText(slot.Str(play_var::kComment));
     } else {
         _ShowSurface(m_Empty, pictures.empty, kEmpty.x, m_Y + kEmpty.y);
         for (int i = 0; i < 4; ++i) {

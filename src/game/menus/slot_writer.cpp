@@ -7,14 +7,12 @@
 #include "file/safe_file.h"
 #include "game/game.h"
 #include "game/menus/picture_tools.h"
-#include "game/menus/store_numbers.h"
 #include "graphics/bmp_writer.h"
 #include "platform/clock.h"
 #include "platform/log.h"
+#include "script/play_variables.h"
 
 namespace {
-
-using namespace store_numbers;
 
 std::string Numbered(const char* format, int slot) {
     char name[32];
@@ -51,8 +49,8 @@ std::string CSlotWriter::ThumbnailFile(int slot) {
 
 bool CSlotWriter::ComposeThumbnail(const CVariableStore& play, CSurface& out) {
     bool started = false;
-    if (play.Int(kPlayLayerShown) != 0)
-        started = out.Load(SmallPictureName(play.Str(kPlayLayerPicture)));
+    if (play.Int(play_var::kLayerShown) != 0)
+        started = out.Load(SmallPictureName(play.Str(play_var::kLayerFile)));
     if (!started) {
         if (!out.Create(kThumbnailWidth, kThumbnailHeight)) return false;
         out.Fill(0);
@@ -60,9 +58,9 @@ bool CSlotWriter::ComposeThumbnail(const CVariableStore& play, CSurface& out) {
     const SIZE size = out.GetSize();
     const RECT all{0, 0, size.cx, size.cy};
     for (int i = 0; i < 3; ++i) {
-        if (play.Int(kPlayLayerShown + 1 + i) == 0) continue;
+        if (play.Int(play_var::kLayerShown + 1 + i) == 0) continue;
         CSurface character;
-        if (!character.Load(SmallPictureName(play.Str(kPlayLayerPicture + 1 + i)))) continue;
+        if (!character.Load(SmallPictureName(play.Str(play_var::kLayerFile + 1 + i)))) continue;
         const SIZE c = character.GetSize();
         const int32_t centre = (size.cx - c.cx) / 2;
         const int32_t x = i == 0 ? centre : i == 1 ? centre - size.cx / 4 : centre + size.cx / 4;
@@ -75,16 +73,16 @@ bool CSlotWriter::Save(CGame& game, CVariableStore& slot, int k) {
     const platform::LocalTime now = platform::GetClock().GetLocalTime();
     const CVariableStore before = slot;
     CVariableStore& config = game.GetConfigStore();
-    const int32_t lastSlot = config.Int(kConfigLastSlot);
+    const int32_t lastSlot = config.Int(play_var::kLastSlot);
 
     // The slot in memory: a copy of the current play with its own comment.
-    const std::string comment = slot.Str(kPlayComment);
+    const std::string comment = slot.Str(play_var::kComment);
     slot = game.GetPlayStore();
-    slot.Str(kPlayComment) = comment;
-    slot.Int(kPlaySaved) = 1;
+    slot.Str(play_var::kComment) = comment;
+    slot.Int(play_var::kLoadedSave) = 1;
     const int stamp[6] = {now.year, now.month, now.day, now.hour, now.minute, now.second};
-    for (int i = 0; i < 6; ++i) slot.Int(kPlaySaveTime + i) = stamp[i];
-    config.Int(kConfigLastSlot) = k;
+    for (int i = 0; i < 6; ++i) slot.Int(play_var::kSaveTime + i) = stamp[i];
+    config.Int(play_var::kLastSlot) = k;
 
     CSurface thumbnail;
     std::vector<uint8_t> bytes;
@@ -103,7 +101,7 @@ bool CSlotWriter::Save(CGame& game, CVariableStore& slot, int k) {
     if (!written) {
         KLOG_ERROR("saving into slot %d failed; the slot stays as it was", k + 1);
         slot = before;
-        config.Int(kConfigLastSlot) = lastSlot;
+        config.Int(play_var::kLastSlot) = lastSlot;
         return false;
     }
     game.GetConfigStore().Save();

@@ -4,11 +4,11 @@
 
 #include "file/text_field_reader.h"
 #include "game/game.h"
-#include "game/menus/store_numbers.h"
 #include "game/unlock_lists.h"
 #include "platform/log.h"
 #include "platform/text/encoding.h"
 #include "scene/scene_manager.h"
+#include "script/play_variables.h"
 
 namespace {
 
@@ -122,7 +122,7 @@ void CSoundViewScene::_MakeBackground() {
 }
 
 void CSoundViewScene::_MakeControls() {
-    const int volume = m_Game->GetConfigStore().Int(store_numbers::kConfigMusicVolume);
+    const int volume = m_Game->GetConfigStore().Int(play_var::kMusicVolume);
     for (int i = 0; i < kControlCount; ++i) {
         const SControl& spec = kControls[i];
         const MenuButtonKind kind = i == kPause  ? MenuButtonKind::kToggle
@@ -222,7 +222,7 @@ void CSoundViewScene::_Play() {
         _Stop();
         return;
     }
-    channel.SetVolume(m_Game->GetConfigStore().Int(store_numbers::kConfigMusicVolume) * 10);
+    channel.SetVolume(m_Game->GetConfigStore().Int(play_var::kMusicVolume) * 10);
     channel.Play(false, 0);
     _SetControlShown(kPlay, false);
     _SetControlShown(kPause, true);
@@ -316,7 +316,7 @@ void CSoundViewScene::_DragKnob() {
             const int32_t left = kKnobX + kKnobStep * i - cell.cx / 4;
             if (cursor.x >= left && cursor.x < left + cell.cx && cursor.y > 535 &&
                 cursor.y < 536 + cell.cy) {
-                int32_t& volume = m_Game->GetConfigStore().Int(store_numbers::kConfigMusicVolume);
+                int32_t& volume = m_Game->GetConfigStore().Int(play_var::kMusicVolume);
                 knob.SetPos(kKnobX + kKnobStep * i, kControls[kKnob].y);
                 if (volume != 10 * i) {
                     volume = 10 * i;

@@ -5,11 +5,11 @@
 
 #include "game/game.h"
 #include "game/menus/picture_tools.h"
-#include "game/menus/store_numbers.h"
 #include "game/scene_ids.h"
 #include "platform/log.h"
 #include "platform/text/encoding.h"
 #include "scene/scene_manager.h"
+#include "script/play_variables.h"
 
 namespace {
 
@@ -53,6 +53,9 @@ constexpr POINT kLogoPlace{312, 24};
 constexpr const char* kStripPicture = "obj\\c_001_001.bmp";
 constexpr POINT kStripPlace{0, 568};
 constexpr int kBrightness = 76;
+
+// Global number 0: the story has been finished once, so start offers the start page.
+constexpr int kGlobalStoryFinished = 0;
 
 constexpr int kFadeStep = 12;
 constexpr int kSlideSteps = -20;  // fast start, slow end
@@ -155,7 +158,7 @@ void CTitleScene::OnButtonReleased(int id) {
     CSceneManager& scenes = _Scenes();
     switch (id) {
         case 0:
-            if (m_Game->GetGlobalStore().Int(store_numbers::kGlobalStoryFinished) != 0)
+            if (m_Game->GetGlobalStore().Int(kGlobalStoryFinished) != 0)
                 _OpenPage(kStartPage);
             else
                 scenes.ChangeScene(kSceneChangeToPlay);
@@ -165,7 +168,7 @@ void CTitleScene::OnButtonReleased(int id) {
             break;
         case 2:
             m_Game->GetPlayStore().Reset();
-            m_Game->GetPlayStore().Int(store_numbers::kPlaySecondStory) = 1;
+            m_Game->GetPlayStore().Int(play_var::kSecondFlow) = 1;
             _Crossfade(kSecondStoryFadeFrames);
             scenes.ChangeScene(kSceneChangeToPlay);
             break;
