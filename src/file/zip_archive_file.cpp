@@ -1,6 +1,5 @@
 #include "file/zip_archive_file.h"
 
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -70,9 +69,11 @@ CArchiveIndexCache& IndexCache() {
 // Reads and checks the header of an open archive and reads its index bytes.
 bool ReadIndexBytes(CWin32File& archive, std::vector<uint8_t>& raw) {
     uint8_t header[kPackHeaderSize];
-    if (!archive.Read(header, sizeof(header)) || std::memcmp(header, kPackArchiveMagic, 10) != 0)
-        return false;
-    uint32_t indexSize = ReadPackLE32(header + 10);
+    if (!archive.Read(header, sizeof(header))) return false;
+    platform::ByteCursor headerIn(header, sizeof(header));
+    PackKind kind;
+    uint32_t indexSize = 0;
+    if (!ReadPackHeader(headerIn, kind, indexSize) || kind != PackKind::Archive) return false;
     uint32_t fileSize = archive.GetSize();
     if (fileSize == 0xFFFFFFFFu || indexSize > fileSize - kPackHeaderSize) return false;
     raw.resize(indexSize);
