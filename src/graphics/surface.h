@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "graphics/blend_mode.h"
 #include "platform/geometry.h"
 #include "platform/messages.h"
 
@@ -141,6 +142,7 @@ public:
              int opacity = 256);
     bool StretchBlt(ISurface* source, const RECT& dstRect, const RECT& srcRect, const RECT& clip,
                     int opacity = 256);
+    // mode: a BlendMode (a name or its number).
     bool BlendBlt(int mode, ISurface* source, const RECT& dstRect, const RECT& srcRect,
                   const RECT& clip, int opacity, int param);
     // The rectangle BlendBlt with the same arguments may change (empty when nothing).
