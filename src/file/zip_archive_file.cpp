@@ -8,6 +8,7 @@
 #include "file/pack_format.h"
 #include "file/path.h"
 #include "platform/log.h"
+#include "platform/text/encoding.h"
 
 namespace {
 
@@ -80,13 +81,12 @@ bool ReadIndexBytes(CWin32File& archive, std::vector<uint8_t>& raw) {
     return archive.Read(raw.data(), indexSize);
 }
 
-std::shared_ptr<const SArchiveIndex> ParseIndex(std::vector<uint8_t> raw, const std::string& path) {
+// The parsed index; `why` says what is damaged (empty when nothing is).
+std::shared_ptr<const SArchiveIndex> ParseIndex(std::vector<uint8_t> raw, std::string& why) {
     auto index = std::make_shared<SArchiveIndex>();
     index->raw = std::move(raw);
-    std::string why;
-    if (!ParsePackIndex(index->raw.data(), index->raw.size(), index->entries, &why))
-        platform::LogSjis(platform::LogLevel::Warning,
-                          "CZipArchiveFile::_Load() damaged index (" + why + "): ", path);
+    why.clear();
+    ParsePackIndex(index->raw.data(), index->raw.size(), index->entries, &why);
     for (size_t i = 0; i < index->entries.size(); ++i) {
         const SPackEntry& entry = index->entries[i];
         if (entry.usable) index->firstByName.emplace(ToLowerPath(entry.name), i);
@@ -126,7 +126,12 @@ int CZipArchiveFile::_Load(const std::string& fullPath) {
     std::shared_ptr<const SArchiveIndex> index =
         known ? IndexCache().Get(id.device, id.inode, raw) : nullptr;
     if (!index) {
-        index = ParseIndex(std::move(raw), location.archivePath);
+        std::string why;
+        index = ParseIndex(std::move(raw), why);
+        if (!why.empty()) {
+            KLOG_WARN("damaged index (%s): %s", why.c_str(),
+                      platform::SjisToUtf8(location.archivePath).c_str());
+        }
         if (known) IndexCache().Put(id.device, id.inode, index);
     }
     long found = index->Find(want, wantSlash);

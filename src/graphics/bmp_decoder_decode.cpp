@@ -38,21 +38,21 @@ bool CBmpDecoder::Decode(const uint8_t* data, size_t size) {
     BmpFileHeader file;
     BmpInfoHeader info;
     if (!ReadHeaders(platform::ByteCursor(data, size), file, info)) {
-        KLOG_ERROR("ヘッダの読み込みに失敗しました");
+        KLOG_ERROR("the headers are cut short");
         return false;
     }
     if (file.type != kBmpType) {
-        KLOG_ERROR("BMPファイルではありません");
+        KLOG_ERROR("not a BMP file");
         return false;
     }
     const int bitCount = info.bitCount;
     if (bitCount != 8 && bitCount != 24 && bitCount != 32) {
-        KLOG_ERROR("未対応のビット数です (%d)", bitCount);
+        KLOG_ERROR("%d bits per pixel are not supported", bitCount);
         return false;
     }
     // Run-length and other compressed data would be read as garbage: refuse it.
     if (info.compression != kCompressionRgb && info.compression != kCompressionBitfields) {
-        KLOG_ERROR("圧縮BMPには未対応です (%u)", info.compression);
+        KLOG_ERROR("compressed bitmaps are not supported (compression %u)", info.compression);
         return false;
     }
     // A negative height marks a top-down file; rows are turned to bottom-up below.
@@ -60,7 +60,7 @@ bool CBmpDecoder::Decode(const uint8_t* data, size_t size) {
     const int64_t height = topDown ? -int64_t(info.height) : info.height;
     if (info.width <= 0 || info.width > kMaxImageSide || height <= 0 || height > kMaxImageSide ||
         int64_t(info.width) * height > kMaxImagePixels || info.size < kBmpInfoHeaderSize) {
-        KLOG_ERROR("画像サイズが不正です (%d x %d)", info.width, info.height);
+        KLOG_ERROR("bad picture size (%d x %d)", info.width, info.height);
         return false;
     }
     info.height = int32_t(height);
@@ -74,13 +74,13 @@ bool CBmpDecoder::Decode(const uint8_t* data, size_t size) {
         body.Seek(kBmpFileHeaderSize + kBmpInfoHeaderSize) ? body.Take(paletteBytes) : nullptr;
     const uint8_t* src = body.Seek(pixelStart) ? body.Take(srcBytes) : nullptr;
     if (!palette || !src) {
-        KLOG_ERROR("画像データが足りません");
+        KLOG_ERROR("the pixel data are cut short");
         return false;
     }
 
     const int outBits = bitCount == 8 ? 24 : bitCount;
     const size_t dstPitch = size_t(PitchFor(outBits, info.width));
-    m_Bits = _Allocate(dstPitch * size_t(height), "CBmpDecoder::Load()");
+    m_Bits = _Allocate(dstPitch * size_t(height));
     if (!m_Bits) return false;
 
     for (int64_t row = 0; row < height; ++row) {
@@ -109,7 +109,7 @@ bool CBmpDecoder::AttachAlpha(const uint8_t* data, size_t size) {
     if (!m_Bits) return false;
     const size_t bytes = size_t(m_InfoHeader.width) * size_t(m_InfoHeader.height);
     if (!data || size < bytes) return false;
-    m_AlphaBits = _Allocate(bytes, "CBmpDecoder::Load()");
+    m_AlphaBits = _Allocate(bytes);
     if (!m_AlphaBits) return false;
     std::memcpy(m_AlphaBits.get(), data, bytes);
     return true;

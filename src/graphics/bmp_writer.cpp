@@ -8,6 +8,7 @@
 #include "graphics/surface_lock.h"
 #include "platform/byte_cursor.h"
 #include "platform/log.h"
+#include "platform/text/encoding.h"
 
 bool EncodeBMP24(ISurface* surface, std::vector<uint8_t>& out) {
     out.clear();
@@ -51,17 +52,16 @@ bool EncodeBMP24(ISurface* surface, std::vector<uint8_t>& out) {
     return true;
 }
 
-bool WriteBMP24(ISurface* surface, const std::string& fileName, const char* who) {
+bool WriteBMP24(ISurface* surface, const std::string& fileName) {
     std::vector<uint8_t> bytes;
     if (!EncodeBMP24(surface, bytes)) return false;
     CFile file;
     if (!file.Create(fileName, true)) {
-        platform::LogSjis(platform::LogLevel::Error,
-                          std::string(who) + " ファイルを作成できません: ", fileName);
+        KLOG_ERROR("cannot create %s", platform::SjisToUtf8(fileName).c_str());
         return false;
     }
     if (file.Write(bytes.data(), uint32_t(bytes.size()), 1) != 1) {
-        KLOG_ERROR("%s ファイルの書き込みに失敗しました", who);
+        KLOG_ERROR("cannot write %s", platform::SjisToUtf8(fileName).c_str());
         return false;
     }
     return true;

@@ -68,23 +68,23 @@ bool DecodeRows(png_structp png, png_infop info, platform::ByteCursor* cursor, P
 bool CPngDecoder::Decode(const uint8_t* data, size_t size) {
     Release();
     if (!data || size < kSignatureSize || png_sig_cmp(data, 0, kSignatureSize) != 0) {
-        KLOG_ERROR("PNGファイルではありません");
+        KLOG_ERROR("not a PNG file");
         return false;
     }
     if (IsTooLarge(platform::ByteCursor(data, size))) {
-        KLOG_ERROR("画像サイズが大きすぎます");
+        KLOG_ERROR("the picture is too large");
         return false;
     }
     png_structp png =
         png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
     if (!png) {
-        KLOG_ERROR("png_create_read_struct失敗");
+        KLOG_ERROR("png_create_read_struct failed");
         return false;
     }
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
-        KLOG_ERROR("png_create_info_struct失敗");
+        KLOG_ERROR("png_create_info_struct failed");
         return false;
     }
 
@@ -110,7 +110,7 @@ bool CPngDecoder::Decode(const uint8_t* data, size_t size) {
                 channels = 4;
                 break;
             default:
-                KLOG_ERROR("未対応のカラータイプです (%d)", image.colorType);
+                KLOG_ERROR("colour type %d is not supported", image.colorType);
                 ok = false;
         }
     }
@@ -119,9 +119,8 @@ bool CPngDecoder::Decode(const uint8_t* data, size_t size) {
         _SynthesiseHeaders(width, height);
         const size_t pitch = size_t(GetPitch());
         const size_t alphaPitch = size_t(AlphaPitchFor(width));
-        m_Bits = _Allocate(pitch * size_t(height), "CPngDecoder::Load()");
-        if (hasAlpha && m_Bits)
-            m_AlphaBits = _Allocate(alphaPitch * size_t(height), "CPngDecoder::Load()");
+        m_Bits = _Allocate(pitch * size_t(height));
+        if (hasAlpha && m_Bits) m_AlphaBits = _Allocate(alphaPitch * size_t(height));
         ok = m_Bits && (!hasAlpha || m_AlphaBits);
         for (int32_t r = 0; ok && r < height; ++r) {
             const png_bytep in = image.rows[r];

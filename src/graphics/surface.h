@@ -20,8 +20,9 @@ public:
     CSurface& operator=(const CSurface&) = delete;
 
     // Both count as a change of the whole surface (_OnChanged).
-    bool Create(int32_t width, int32_t height, int bpp = 0, bool flag = false) override;
-    bool Load(const std::string& fileName, int bpp = 0, bool flag = false) override;
+    [[nodiscard]] bool Create(int32_t width, int32_t height, int bpp = 0,
+                              bool flag = false) override;
+    [[nodiscard]] bool Load(const std::string& fileName, int bpp = 0, bool flag = false) override;
     void Release() override;
 
     void SetAutoRestore(bool autoRestore) override;

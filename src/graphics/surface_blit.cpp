@@ -17,13 +17,17 @@ bool SameSize(const RECT& a, const RECT& b) {
 // Both surfaces locked and described for the length of one operation.
 class BlitSession {
 public:
-    BlitSession(ISurface* dst, ISurface* src, int opacity, const char* who)
+    // caller: the __PRETTY_FUNCTION__ of the operation, for its log line.
+    BlitSession(ISurface* dst, ISurface* src, int opacity, const char* caller)
         : m_DstLock(dst), m_SrcLock(src == dst ? nullptr : src) {
         if (!m_DstLock || (src != dst && !m_SrcLock)) return;
         if (!MakeSurfaceView(dst, m_Job.dst) || !MakeSurfaceView(src, m_Job.src)) return;
         if (m_Job.dst.depthClass != m_Job.src.depthClass) {
-            KLOG_WARN("%s 転送元と転送先の色深度が異なります (%d, %d bpp)", who, dst->GetBpp(),
-                      src->GetBpp());
+            if (platform::IsLogged(platform::LogLevel::Warning)) {
+                platform::LogDiagnostic(platform::LogLevel::Warning, caller,
+                                        "source (%d bpp) and destination (%d bpp) depths differ",
+                                        src->GetBpp(), dst->GetBpp());
+            }
             return;
         }
         m_Job.ctx = MakeBlendContext(src, m_Job.src, opacity);
@@ -59,7 +63,7 @@ bool CSurface::Blt(ISurface* source, int32_t x, int32_t y, const RECT& srcRect, 
     if (!IsDrawable(this, source)) return false;
     RECT changed;
     {
-        BlitSession session(this, source, opacity, "CSurface::Blt()");
+        BlitSession session(this, source, opacity, __PRETTY_FUNCTION__);
         if (!session.IsReady()) return false;
         changed = DrawBlit(session.Job(), x, y, srcRect, clip);
     }
@@ -75,7 +79,7 @@ bool CSurface::StretchBlt(ISurface* source, const RECT& dstRect, const RECT& src
     if (!IsDrawable(this, source)) return false;
     RECT changed;
     {
-        BlitSession session(this, source, opacity, "CSurface::StretchBlt()");
+        BlitSession session(this, source, opacity, __PRETTY_FUNCTION__);
         if (!session.IsReady()) return false;
         changed = DrawPointScaled(session.Job(), dstRect, srcRect, clip);
     }
@@ -96,7 +100,7 @@ bool CSurface::BlendBlt(int mode, ISurface* source, const RECT& dstRect, const R
     if (scaled && !row->drawScaled) return false;
     RECT changed;
     {
-        BlitSession session(this, source, opacity, "CSurface::BlendBlt()");
+        BlitSession session(this, source, opacity, __PRETTY_FUNCTION__);
         if (!session.IsReady()) return false;
         if (scaled) {
             changed = row->drawScaled(session.Job(), dstRect, srcRect, clip);

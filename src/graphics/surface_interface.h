@@ -16,8 +16,8 @@ public:
     virtual ~ISurface() = default;
 
     // bpp 0 = the desktop depth; flag asks for the DIB kind (CSurface only).
-    virtual bool Create(int32_t width, int32_t height, int bpp, bool flag) = 0;
-    virtual bool Load(const std::string& fileName, int bpp, bool flag) = 0;
+    [[nodiscard]] virtual bool Create(int32_t width, int32_t height, int bpp, bool flag) = 0;
+    [[nodiscard]] virtual bool Load(const std::string& fileName, int bpp, bool flag) = 0;
     // Writes a bottom-up 24-bit BMP.
     virtual bool SaveBMP(const std::string& fileName) = 0;
     virtual void Release() = 0;

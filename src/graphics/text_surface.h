@@ -21,8 +21,8 @@ public:
     CTextSurface& operator=(const CTextSurface&) = delete;
 
     // A text surface is made by Render only: Create and Load are refused.
-    bool Create(int32_t width, int32_t height, int bpp, bool flag) override;
-    bool Load(const std::string& fileName, int bpp, bool flag) override;
+    [[nodiscard]] bool Create(int32_t width, int32_t height, int bpp, bool flag) override;
+    [[nodiscard]] bool Load(const std::string& fileName, int bpp, bool flag) override;
     // Frees the picture and forgets the text, style and margin.
     void Release() override;
 
@@ -39,7 +39,8 @@ public:
     // 3 to 5 drop shadow over 0 to 2; 6 to 8 outline over 0 to 2; 1106 to 1608 outline
     // with sides left out (11xx no top, 12xx no bottom, 13xx no left, 14xx no right,
     // 15xx left and right only, 16xx top and bottom only). Anything else fails.
-    bool Render(const std::string& text, int32_t style, int bpp = 0, bool flag = false);
+    [[nodiscard]] bool Render(const std::string& text, int32_t style, int bpp = 0,
+                              bool flag = false);
 
     // Recolours the text without rendering again: the shapes live in the alpha plane.
     void SetColor(COLORREF color);

@@ -7,6 +7,7 @@
 #include "file/safe_file.h"
 #include "platform/byte_cursor.h"
 #include "platform/log.h"
+#include "platform/text/encoding.h"
 
 bool CChoiceHistory::Parse(const uint8_t* data, size_t size, std::vector<Entry>& entries,
                            std::string* why) {
@@ -38,8 +39,7 @@ void CChoiceHistory::Load() {
     std::vector<Entry> entries;
     std::string why;
     if (!Parse(bytes.data(), bytes.size(), entries, &why)) {
-        platform::LogSjis(platform::LogLevel::Warning, "CChoiceHistory::Load() " + why + ": ",
-                          m_FileName);
+        KLOG_WARN("%s: %s", why.c_str(), platform::SjisToUtf8(m_FileName).c_str());
         KeepDamagedFile(m_FileName);
         return;
     }

@@ -6,6 +6,7 @@
 #include "platform/byte_cursor.h"
 #include "platform/file_system.h"
 #include "platform/log.h"
+#include "platform/text/encoding.h"
 
 void CReadRecord::_Clear() {
     m_Ids.clear();
@@ -46,8 +47,7 @@ void CReadRecord::Open(const std::string& scriptPath) {
     std::vector<uint32_t> ids;
     std::string why;
     if (!Parse(bytes.data(), bytes.size(), ids, &why)) {
-        platform::LogSjis(platform::LogLevel::Warning, "CReadRecord::Open() " + why + ": ",
-                          m_FileName);
+        KLOG_WARN("%s: %s", why.c_str(), platform::SjisToUtf8(m_FileName).c_str());
         KeepDamagedFile(m_FileName);
         return;
     }

@@ -9,6 +9,7 @@
 #include "file/zip_buffer.h"
 #include "platform/byte_cursor.h"
 #include "platform/log.h"
+#include "platform/text/encoding.h"
 
 namespace {
 
@@ -155,8 +156,7 @@ bool CVariableStore::Load() {
         m_Texts = std::move(payload.texts);
         return true;
     }
-    platform::LogSjis(platform::LogLevel::Warning, "CVariableStore::Load() " + why + ": ",
-                      m_FileName);
+    KLOG_WARN("%s: %s", why.c_str(), platform::SjisToUtf8(m_FileName).c_str());
     Reset();
     // The player's old bytes are set aside before the fresh file takes their place.
     if (KeepDamagedFile(m_FileName)) Save();
@@ -176,8 +176,7 @@ bool CVariableStore::Save() const {
     std::string dir = SplitDirName(GetFullPath(m_FileName)).first;
     if (!dir.empty()) MakeDirectories(dir);
     if (!WriteFileSafely(m_FileName, file.data(), file.size())) {
-        platform::LogSjis(platform::LogLevel::Error, "CVariableStore::Save() cannot write ",
-                          m_FileName);
+        KLOG_ERROR("cannot write %s", platform::SjisToUtf8(m_FileName).c_str());
         return false;
     }
     return true;

@@ -25,7 +25,7 @@ public:
     CSoundChannel(WindowHandle window, CTimerService* timers);
     ~CSoundChannel() override;
 
-    bool Open(const std::string& name) override;
+    [[nodiscard]] bool Open(const std::string& name) override;
     void Close() override;
     bool Play(bool loop, uint32_t startMs) override;
     bool Stop() override;

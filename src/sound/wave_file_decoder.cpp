@@ -5,6 +5,7 @@
 
 #include "platform/byte_cursor.h"
 #include "platform/log.h"
+#include "platform/text/encoding.h"
 
 namespace {
 
@@ -21,8 +22,7 @@ bool CWaveFileDecoder::Open(const std::string& name) {
     }
     char tag[4];
     if (m_File.Read(tag, 1, 4) != 4 || std::memcmp(tag, "RIFF", 4) != 0) {
-        platform::LogSjis(platform::LogLevel::Warning,
-                          "CWaveFileDecoder::Open() not a RIFF file: ", name);
+        KLOG_WARN("not a RIFF file: %s", platform::SjisToUtf8(name).c_str());
         Close();
         return false;
     }
@@ -40,7 +40,7 @@ bool CWaveFileDecoder::Open(const std::string& name) {
     format.U16(m_Format.bitsPerSample);
     m_Format.extraSize = 18;
     if (!_FindData()) {
-        platform::LogSjis(platform::LogLevel::Warning, "CWaveFileDecoder::Open() no data: ", name);
+        KLOG_WARN("no data: %s", platform::SjisToUtf8(name).c_str());
         Close();
         return false;
     }

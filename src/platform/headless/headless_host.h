@@ -37,7 +37,7 @@ public:
     VirtualClock* GetVirtualClock() { return m_Clock.get(); }
 
     // --- Input ---
-    bool LoadInputScript(const std::string& path);
+    [[nodiscard]] bool LoadInputScript(const std::string& path);
     void AddInput(const std::vector<ScheduledInput>& inputs);
     void Inject(uint64_t frame, const InputEvent& event);
     // The number of the next frame (= pumps so far).

@@ -38,7 +38,8 @@ int MessageBoxAnswers::Answer(std::string_view sjisText, std::string_view sjisCa
     int answer = IDOK;
     if (buttons == MB_YESNO) answer = yes ? IDYES : IDNO;
     if (buttons == MB_OKCANCEL) answer = yes ? IDOK : IDCANCEL;
-    m_Records.push_back(Record{std::string(sjisText), std::string(sjisCaption), type, answer, frame});
+    m_Records.push_back(
+        Record{std::string(sjisText), std::string(sjisCaption), type, answer, frame});
     return answer;
 }
 

@@ -69,7 +69,7 @@ TEST(BlendScale, MatchesTheDefinitionAtEveryDepthAndLevel) {
                                     expect = Lerp(upper, lower, fy & 0xFFFF);
                                     // Repacked at the surface depth.
                                     CSurface one;
-                                    one.Create(1, 1, bpp);
+                                    ASSERT_TRUE(one.Create(1, 1, bpp));
                                     one.SetPixel(0, 0, expect);
                                     expect = one.GetPixel(0, 0);
                                 }

@@ -128,8 +128,7 @@ uint32_t DrawAndCrc(uint32_t seed, int bpp, int srcMode, bool dstAlpha, int mode
                     int param) {
     CMersenneTwister r(seed);
     CSurface dst, src;
-    dst.Create(83, 61, bpp);
-    src.Create(67, 45, bpp);
+    EXPECT_TRUE(dst.Create(83, 61, bpp) && src.Create(67, 45, bpp));
     for (CSurface* s : {&dst, &src}) {
         CSurfaceLock lock(s);
         FillRandom(r, s->GetBits(), size_t(s->GetPitch()) * size_t(s->GetSize().cy));

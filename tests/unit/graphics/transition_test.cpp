@@ -27,7 +27,7 @@ struct Picture {
     CSurface surface;
     Picture(int32_t w, int32_t h, COLORREF color, int bpp = 32) {
         surface.SetAutoRestore(false);
-        surface.Create(w, h, bpp);
+        EXPECT_TRUE(surface.Create(w, h, bpp));
         surface.Fill(color);
     }
 };
