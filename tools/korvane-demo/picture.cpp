@@ -5,38 +5,30 @@
 #include <map>
 
 #include "palette.h"
+#include "platform/byte_cursor.h"
 
 namespace {
-
-void Put16(std::vector<uint8_t>& out, uint16_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
 
 void PutBmpHeaders(std::vector<uint8_t>& out, int width, int height, int bits,
                    uint32_t pixelBytes) {
     const uint32_t paletteBytes = bits == 8 ? 1024 : 0;
     const uint32_t offset = 54 + paletteBytes;
-    out.push_back('B');
-    out.push_back('M');
-    Put32(out, offset + pixelBytes);
-    Put32(out, 0);
-    Put32(out, offset);
-    Put32(out, 40);
-    Put32(out, static_cast<uint32_t>(width));
-    Put32(out, static_cast<uint32_t>(height));
-    Put16(out, 1);
-    Put16(out, static_cast<uint16_t>(bits));
-    Put32(out, 0);
-    Put32(out, pixelBytes);
-    Put32(out, 2835);
-    Put32(out, 2835);
-    Put32(out, bits == 8 ? 256 : 0);
-    Put32(out, 0);
+    platform::ByteWriter put(out);
+    put.Bytes("BM");
+    put.U32(offset + pixelBytes);
+    put.U32(0);
+    put.U32(offset);
+    put.U32(40);
+    put.I32(width);
+    put.I32(height);
+    put.U16(1);
+    put.U16(static_cast<uint16_t>(bits));
+    put.U32(0);
+    put.U32(pixelBytes);
+    put.U32(2835);
+    put.U32(2835);
+    put.U32(bits == 8 ? 256 : 0);
+    put.U32(0);
 }
 
 // The colour plane as 0x00RRGGBB per pixel, top-down.
@@ -68,7 +60,8 @@ void PutPalettedBmp(std::vector<uint8_t>& out, const std::vector<uint32_t>& pale
                     const std::vector<uint8_t>& indexes, int width, int height) {
     const int pitch = (width + 3) & ~3;
     PutBmpHeaders(out, width, height, 8, static_cast<uint32_t>(pitch) * height);
-    for (size_t i = 0; i < 256; ++i) Put32(out, i < palette.size() ? palette[i] : 0);
+    platform::ByteWriter put(out);
+    for (size_t i = 0; i < 256; ++i) put.U32(i < palette.size() ? palette[i] : 0);
     for (int y = height - 1; y >= 0; --y) {
         out.insert(out.end(), indexes.begin() + static_cast<long>(y) * width,
                    indexes.begin() + static_cast<long>(y + 1) * width);
