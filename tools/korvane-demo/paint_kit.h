@@ -47,6 +47,11 @@ double TextWidth(cairo_t* cr, const std::string& text, const STextStyle& style);
 // A white and coral lighthouse standing on base, its lamp lit or dark.
 void DrawLighthouse(cairo_t* cr, double x, double base, double height, bool lit);
 
+// Something a heroine holds in an event picture, centred on (x, y) at the picture's scale:
+// "lantern" (a glowing paper lantern), "sketchbook" (a pencil drawing of the lighthouse) or
+// "painting" (the two beams crossing over the hill). Other names draw nothing.
+void DrawProp(cairo_t* cr, const std::string& prop, double x, double y, double scale);
+
 // A small deterministic random generator for textures (same seed, same picture).
 class CDemoRandom {
 public:
