@@ -33,16 +33,7 @@ void SeaWindow(cairo_t* cr, const SBox& box, double w, double h, uint32_t frame,
     cairo_fill(cr);
 }
 
-// A warm pool of lamp light around (x, y).
-void LampGlow(cairo_t* cr, double x, double y, double radius, double alpha) {
-    cairo_arc(cr, x, y, radius, 0, 2 * M_PI);
-    cairo_pattern_t* p = cairo_pattern_create_radial(x, y, radius / 16, x, y, radius);
-    cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.85, 0.5, alpha);
-    cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.85, 0.5, 0);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
-}
+constexpr uint32_t kLampLight = 0xFFD980;  // the warm light of lamps indoors
 
 // A cup on a saucer standing at (x, base).
 void Cup(cairo_t* cr, double x, double base, uint32_t colour) {
@@ -92,7 +83,7 @@ void PaintRoom(cairo_t* cr, double w, double h, const SSkyColours& sky, CDemoRan
             cairo_fill(cr);
         }
     }
-    if (sky.dark > 0.6) LampGlow(cr, 380, 380, 160, 0.45);  // a lamp's warm light at night
+    if (sky.dark > 0.6) FillGlow(cr, 380, 380, 160, kLampLight, 0.45);  // a lamp at night
 }
 
 void PaintCafe(cairo_t* cr, double w, double h, const SSkyColours& sky, CDemoRandom& random) {
@@ -145,7 +136,7 @@ void PaintCafe(cairo_t* cr, double w, double h, const SSkyColours& sky, CDemoRan
         cairo_close_path(cr);
         SetColour(cr, MixColour(0x2E5E4A, 0x000000, shade));
         cairo_fill(cr);
-        LampGlow(cr, x, 78, 60 + 80 * sky.dark, 0.35 + 0.3 * sky.dark);
+        FillGlow(cr, x, 78, 60 + 80 * sky.dark, kLampLight, 0.35 + 0.3 * sky.dark);
     }
     // The counter in front, with cups and a small plant.
     cairo_rectangle(cr, 0, h * 0.74, w, h * 0.05);
@@ -208,13 +199,9 @@ void PaintLampRoom(cairo_t* cr, double w, double h, const SSkyColours& sky, CDem
         Beam(cr, cx, h * 0.42, w * 0.6, -0.12);
     }
     RoundRect(cr, cx - lw / 2, top, lw, bottom - top, 24);
-    cairo_pattern_t* glass = cairo_pattern_create_linear(cx - lw / 2, 0, cx + lw / 2, 0);
-    cairo_pattern_add_color_stop_rgba(glass, 0, 0.75, 0.88, 0.9, 0.55);
-    cairo_pattern_add_color_stop_rgba(glass, 0.45, 0.95, 0.98, 1, 0.75);
-    cairo_pattern_add_color_stop_rgba(glass, 1, 0.6, 0.75, 0.8, 0.55);
-    cairo_set_source(cr, glass);
-    cairo_fill(cr);
-    cairo_pattern_destroy(glass);
+    FillGradient(
+        cr, cx - lw / 2, 0, cx + lw / 2, 0,
+        {{0, 0.75, 0.88, 0.9, 0.55}, {0.45, 0.95, 0.98, 1, 0.75}, {1, 0.6, 0.75, 0.8, 0.55}});
     for (double y = top + 14; y < bottom - 8; y += 16) {  // the prism rings
         cairo_move_to(cr, cx - lw / 2 + 6, y);
         cairo_curve_to(cr, cx - lw / 4, y + 5, cx + lw / 4, y + 5, cx + lw / 2 - 6, y);
@@ -227,15 +214,7 @@ void PaintLampRoom(cairo_t* cr, double w, double h, const SSkyColours& sky, CDem
         SetColour(cr, ring % 2 ? 0xE8F6F8 : 0xB8D8DE, 0.6);
         cairo_fill(cr);
     }
-    if (lit) {
-        cairo_arc(cr, cx, h * 0.42, 90, 0, 2 * M_PI);
-        cairo_pattern_t* core = cairo_pattern_create_radial(cx, h * 0.42, 4, cx, h * 0.42, 90);
-        cairo_pattern_add_color_stop_rgba(core, 0, 1, 0.98, 0.85, 1);
-        cairo_pattern_add_color_stop_rgba(core, 1, 1, 0.9, 0.6, 0);
-        cairo_set_source(cr, core);
-        cairo_fill(cr);
-        cairo_pattern_destroy(core);
-    }
+    if (lit) FillGlow(cr, cx, h * 0.42, 90, 0xFFF4D0, 1.0);  // the lamp behind the lens
     RoundRect(cr, cx - lw / 2, top, lw, bottom - top, 24);
     SetColour(cr, iron);
     cairo_set_line_width(cr, 4);
@@ -254,5 +233,5 @@ void PaintLampRoom(cairo_t* cr, double w, double h, const SSkyColours& sky, CDem
         cairo_fill(cr);
     }
     Brush(cr, random, 0, h * 0.78, w, h, MixColour(0xD8D2C4, 0x10121A, sky.dark * 0.8), 160, 0.25);
-    if (lit) LampGlow(cr, cx, h * 0.8, 260, 0.3);
+    if (lit) FillGlow(cr, cx, h * 0.8, 260, kLampLight, 0.3);
 }

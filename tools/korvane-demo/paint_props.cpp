@@ -6,13 +6,7 @@
 namespace {
 
 void Lantern(cairo_t* cr) {
-    cairo_arc(cr, 0, 0, 120, 0, 2 * M_PI);
-    cairo_pattern_t* glow = cairo_pattern_create_radial(0, 0, 10, 0, 0, 120);
-    cairo_pattern_add_color_stop_rgba(glow, 0, 0.75, 0.9, 1, 0.55);
-    cairo_pattern_add_color_stop_rgba(glow, 1, 0.75, 0.9, 1, 0);
-    cairo_set_source(cr, glow);
-    cairo_fill(cr);
-    cairo_pattern_destroy(glow);
+    FillGlow(cr, 0, 0, 120, 0xBFE6FF, 0.55);
     cairo_move_to(cr, 0, -110);
     cairo_line_to(cr, 0, -50);
     SetColour(cr, 0x2A2420);

@@ -87,12 +87,7 @@ void Beam(cairo_t* cr, double x, double y, double w, double angle) {
     cairo_line_to(cr, w, 60);
     cairo_line_to(cr, 0, 4);
     cairo_close_path(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, 0);
-    cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.95, 0.7, 0.5);
-    cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.95, 0.7, 0);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    FillGradient(cr, 0, 0, w, 0, {{0, 1, 0.95, 0.7, 0.5}, {1, 1, 0.95, 0.7, 0}});
     cairo_restore(cr);
 }
 
@@ -150,13 +145,7 @@ void FestivalLanterns(cairo_t* cr, double w, double h) {
         for (double x = 30 + 25 * row; x < w; x += 62) {
             const double t = x / w;  // the string's curve sags by 3t(1 - t) of sag
             const double y = y0 + sag * 3 * t * (1 - t) + 14;
-            cairo_arc(cr, x, y, 46, 0, 2 * M_PI);
-            cairo_pattern_t* glow = cairo_pattern_create_radial(x, y, 6, x, y, 46);
-            cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.7, 0.35, 0.5);
-            cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.7, 0.35, 0);
-            cairo_set_source(cr, glow);
-            cairo_fill(cr);
-            cairo_pattern_destroy(glow);
+            FillGlow(cr, x, y, 46, 0xFFB359, 0.5);
             cairo_save(cr);
             cairo_translate(cr, x, y);
             cairo_scale(cr, 11, 15);
