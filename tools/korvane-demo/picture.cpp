@@ -1,5 +1,7 @@
 #include "picture.h"
 
+#include <png.h>
+
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -111,6 +113,44 @@ std::vector<uint8_t> EncodeBmp(const std::vector<uint32_t>& rgb, int width, int 
     return out;
 }
 
+void AppendPngBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+// An 8-bit paletted PNG, compressed hard: most of the story's pictures are stored this way.
+// Ordered dithering keeps the runs regular enough for the PNG filters and zlib.
+std::vector<uint8_t> EncodePalettedPng(const std::vector<uint32_t>& rgb, int width, int height) {
+    std::vector<uint32_t> palette;
+    std::vector<uint8_t> indexes;
+    QuantizeColours(rgb, width, palette, indexes, Dither::Ordered);
+    std::vector<png_color> entries;
+    for (uint32_t c : palette)
+        entries.push_back({static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8),
+                           static_cast<png_byte>(c)});
+    std::vector<uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    // libpng reports its errors by jumping back here; nothing above needs unwinding then.
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &out, AppendPngBytes, nullptr);
+    png_set_compression_level(png, 9);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
+                 PNG_FILTER_TYPE_BASE);
+    png_set_PLTE(png, info, entries.data(), static_cast<int>(entries.size()));
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, indexes.data() + static_cast<size_t>(y) * width);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
 cairo_status_t AppendPng(void* closure, const unsigned char* data, unsigned int length) {
     auto* out = static_cast<std::vector<uint8_t>*>(closure);
     out->insert(out->end(), data, data + length);
@@ -154,7 +194,10 @@ SEncodedPicture EncodePicture(const CPicture& picture, const std::string& name,
     SEncodedPicture encoded;
     picture.Flush();
     if (EndsWithPng(name)) {
-        if (format.alpha) {
+        if (format.quantize && !format.alpha) {
+            encoded.bytes =
+                EncodePalettedPng(ColourPlane(picture, format), picture.Width(), picture.Height());
+        } else if (format.alpha) {
             cairo_surface_write_to_png_stream(picture.Surface(), AppendPng, &encoded.bytes);
         } else {
             // Opaque PNG: flatten onto black in an RGB24 surface.
