@@ -13,6 +13,7 @@
 #include "app/thread_registry.h"
 #include "game/game_app.h"
 #include "graphics/blend_tables.h"
+#include "platform/app_paths.h"
 #include "platform/file_system.h"
 #include "platform/log.h"
 #include "platform/text/encoding.h"
@@ -117,6 +118,10 @@ int main(int argc, char** argv) {
         CThreadRegistry::GetInstance().StopAll();
         return 0;
     }
+
+    // Where this copy is installed, for the patch utility.
+    platform::WriteAppPaths(platform::UserAppPathsFile(),
+                            {executable, std::filesystem::path(executable).parent_path().string()});
 
     CRunObserver observer(host, options.run);
     {

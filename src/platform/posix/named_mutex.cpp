@@ -12,6 +12,7 @@
 
 #include "platform/clock.h"
 #include "platform/log.h"
+#include "platform/text/encoding.h"
 
 namespace platform {
 namespace {
@@ -102,6 +103,18 @@ void NamedMutex::Unlock() {
     if (!m_Owned) return;
     Flock(m_OwnerFd, LOCK_UN);
     m_Owned = false;
+}
+
+std::string ProgramInstanceName(std::string_view sjisProgramPath) {
+    std::string name(sjisProgramPath);
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (IsSjisLeadByte(static_cast<unsigned char>(name[i]))) {
+            ++i;  // the trail byte may be 0x5C without being a backslash
+        } else if (name[i] == '\\') {
+            name[i] = '/';
+        }
+    }
+    return name;
 }
 
 void NamedMutex::Close() {

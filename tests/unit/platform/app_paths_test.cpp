@@ -1,0 +1,78 @@
+#include "platform/app_paths.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class AppPathsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/app-paths-test-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        m_Root = pattern;
+    }
+    void TearDown() override { fs::remove_all(m_Root); }
+
+    std::string Write(const std::string& name, const std::string& text) {
+        const fs::path path = m_Root / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+
+    fs::path m_Root;
+};
+
+TEST_F(AppPathsTest, RecordsAreWrittenOnceAndReadBack) {
+    const std::string record = (m_Root / "deep" / "korvane" / "app-paths").string();
+    const platform::AppPaths paths{"/opt/korvane/korvane", "/opt/korvane"};
+    ASSERT_TRUE(platform::WriteAppPaths(record, paths));
+    struct stat first {};
+    ASSERT_EQ(::stat(record.c_str(), &first), 0);
+    // The same installation again: the file is left as it is.
+    ASSERT_TRUE(platform::WriteAppPaths(record, paths));
+    struct stat second {};
+    ASSERT_EQ(::stat(record.c_str(), &second), 0);
+    EXPECT_EQ(first.st_ino, second.st_ino);
+
+    platform::AppPaths read;
+    ASSERT_TRUE(platform::ReadAppPaths(record, read));
+    EXPECT_EQ(read.program, paths.program);
+    EXPECT_EQ(read.folder, paths.folder);
+    EXPECT_FALSE(platform::WriteAppPaths(record, {"/opt/a\nProgram=/evil", "/opt"}));
+}
+
+TEST_F(AppPathsTest, OnlyCompleteRecordsOfExistingProgramsCount) {
+    struct Case {
+        const char* text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"Program=/a/korvane\nPath=/a\n", true},
+        {"# comment\r\nPath=/a\r\nProgram=/a/korvane\r\n", true},
+        {"Program=/a/korvane\n", false},        // no folder
+        {"Program=korvane\nPath=/a\n", false},  // not a full path
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        platform::AppPaths read;
+        EXPECT_EQ(platform::ReadAppPaths(Write("record", c.text), read), c.valid) << c.text;
+    }
+
+    const std::string program = Write("korvane", "#!/bin/sh\n");
+    const std::string stale =
+        Write("stale", "Program=" + (m_Root / "gone").string() + "\nPath=/x\n");
+    const std::string good =
+        Write("good", "Program=" + program + "\nPath=" + m_Root.string() + "\n");
+    platform::AppPaths found;
+    ASSERT_TRUE(platform::FindInstalledProgram({m_Root / "missing", stale, good}, found));
+    EXPECT_EQ(found.program, program);
+    EXPECT_FALSE(platform::FindInstalledProgram({stale}, found));
+}
+
+}  // namespace
