@@ -6,6 +6,7 @@
 #include "game/game_scene_factory.h"
 #include "platform/host.h"
 #include "platform/virtual_keys.h"
+#include "script/script_tool_link.h"
 
 namespace {
 
@@ -27,9 +28,9 @@ constexpr int32_t kDefaultConfig[] = {
 
 }  // namespace
 
-CGame::CGame(IGameObserver* observer, bool scriptTool)
+CGame::CGame(IGameObserver* observer, IScriptToolLink* scriptToolLink)
     : m_Observer(observer),
-      m_ScriptTool(scriptTool),
+      m_ScriptToolLink(scriptToolLink),
       m_Presenter(std::make_unique<CPresenter>(GetHWnd())),
       m_Sound(GetHWnd(), GetApp() ? &GetApp()->GetTimerService() : nullptr),
       m_SceneManager(std::make_unique<CSceneManager>()),
@@ -126,7 +127,8 @@ void CGame::Main() {
     GetDrawTarget()->Fill(0);
     GetPlayStore().Reset();
     ApplyConfig();
-    m_SceneManager->ChangeScene(m_ScriptTool ? kPlaySceneId : kBootSceneId);
+    const bool scriptTool = m_ScriptToolLink && m_ScriptToolLink->IsActive();
+    m_SceneManager->ChangeScene(scriptTool ? kPlaySceneId : kBootSceneId);
     platform::GetHost().BringToTop(GetHWnd());
     if (m_Observer) m_Observer->OnGameStarted(*this);
 

@@ -21,6 +21,7 @@
 #include "scene/scene_manager.h"
 
 class IGameObserver;
+class IScriptToolLink;
 
 class CGame : public CAppClient {
 public:
@@ -37,8 +38,9 @@ public:
         kConfigVoiceVolume = 8,
     };
 
-    // scriptTool: the script-tool link is active, so play starts at once.
-    explicit CGame(IGameObserver* observer = nullptr, bool scriptTool = false);
+    // scriptToolLink (may be null): the link to a script tool; when it is active, play
+    // starts at once on the script the tool asked for.
+    explicit CGame(IGameObserver* observer = nullptr, IScriptToolLink* scriptToolLink = nullptr);
     // Saves the stores, then ends every scene.
     ~CGame() override;
 
@@ -81,6 +83,8 @@ public:
     CVariableStore& GetConfigStore() { return m_Stores.Config(); }
     CChoiceHistory& GetChoiceHistory() { return m_Stores.Choices(); }
     const CUnlockLists& GetUnlockLists() const { return m_UnlockLists; }
+    // The link to a script tool, or null; the play scene reports through it while it is active.
+    IScriptToolLink* GetScriptToolLink() { return m_ScriptToolLink; }
 
 private:
     // Save/load screens (7 to 10) take typed text: Enter and Space are not decide/cancel.
@@ -96,7 +100,7 @@ private:
     LRESULT _OnKeyMessage(WindowHandle window, uint32_t message, WPARAM wParam, LPARAM lParam);
 
     IGameObserver* m_Observer;
-    bool m_ScriptTool;
+    IScriptToolLink* m_ScriptToolLink;
 
     // Members in the order of construction.
     CForwardingListener<CGame, &CGame::_OnKeyMessage> m_KeyListener{*this};

@@ -7,14 +7,16 @@
 
 class CGame;
 class IGameObserver;
+class IScriptToolLink;
 
 class CGameApp : public CDisplayAppBase {
 public:
     static constexpr const char* kTitle = "Korvane Ver.1.01";
 
-    // observer (may be null) follows the game loop; scriptTool: the script-tool link is active.
-    explicit CGameApp(IGameObserver* observer = nullptr, bool scriptTool = false)
-        : m_Observer(observer), m_ScriptTool(scriptTool) {}
+    // observer (may be null) follows the game loop; scriptToolLink (may be null) is the
+    // link to a script tool, handed to the game.
+    explicit CGameApp(IGameObserver* observer = nullptr, IScriptToolLink* scriptToolLink = nullptr)
+        : m_Observer(observer), m_ScriptToolLink(scriptToolLink) {}
     ~CGameApp() override = default;
 
     void Main() override;
@@ -29,5 +31,5 @@ private:
     static CGame* _FindGame();
 
     IGameObserver* m_Observer;
-    bool m_ScriptTool;
+    IScriptToolLink* m_ScriptToolLink;
 };

@@ -2,6 +2,7 @@
 // what the installation holds afterwards. The installed "game" is a small shell script
 // that says which version it is, except where the real game has to run.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -10,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/child_process.h"
+#include "e2e/process_test_util.h"
 
 namespace fs = std::filesystem;
 
@@ -74,7 +75,7 @@ public:
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         const std::string err = (m_Case / "mendrel.err").string();
         Result result;
-        result.code = e2e::ChildProcess::Run(
+        result.code = platform::ChildProcess::Run(
             arguments,
             {.folder = Medium().string(),
              .environment = {"XDG_DATA_HOME=" + Xdg().string(), "DISPLAY=", "WAYLAND_DISPLAY="},
@@ -86,7 +87,7 @@ public:
     // What the installed program says when run ("old", "new"), or "" when it does not run.
     std::string RunInstalled() const {
         const std::string out = (m_Case / "installed.out").string();
-        if (e2e::ChildProcess::Run({Program().string()}, {.out = out}) != 0) return "";
+        if (platform::ChildProcess::Run({Program().string()}, {.out = out}) != 0) return "";
         return e2e::ReadText(out);
     }
 
@@ -212,12 +213,12 @@ TEST_F(Mendrel, ACopyKilledMidwayLeavesTheOldProgramRunnable) {
     WriteFile(Replacement(), big);
     const fs::path temp = Program().string() + ".new";
 
-    e2e::ChildProcess mendrel;
+    platform::ChildProcess mendrel;
     ASSERT_TRUE(mendrel.Start({MENDREL_PATH}, {.folder = Medium().string(),
                                                .environment = {"XDG_DATA_HOME=" + Xdg().string(),
                                                                "DISPLAY=", "WAYLAND_DISPLAY="}}));
     ASSERT_TRUE(e2e::WaitFor([&] { return fs::exists(temp); }));
-    mendrel.Kill(SIGKILL);
+    mendrel.Signal(SIGKILL);
     EXPECT_EQ(mendrel.Wait(), 128 + SIGKILL);
     ASSERT_TRUE(fs::exists(temp));
     EXPECT_LT(fs::file_size(temp), big.size()) << "the copy was not caught midway";
@@ -242,7 +243,7 @@ TEST_F(Mendrel, RefusesWhileTheGameRuns) {
     WriteFile(Replacement(), kNewProgram);
     fs::create_directories(m_Case / "data" / "save");
 
-    e2e::ChildProcess game;
+    platform::ChildProcess game;
     ASSERT_TRUE(game.Start({Program().string(), "--headless", "--data", (m_Case / "data").string(),
                             "--save-dir", (m_Case / "data" / "save").string()},
                            {.environment = {"XDG_DATA_HOME=" + Xdg().string()}}));
@@ -255,7 +256,7 @@ TEST_F(Mendrel, RefusesWhileTheGameRuns) {
     EXPECT_TRUE(EndsWith(result.err, kCopyFailed)) << result.err;
     EXPECT_EQ(e2e::ReadText(Program()), installed);
 
-    game.Kill(SIGTERM);
+    game.Signal(SIGTERM);
     game.Wait();
     result = Run();
     EXPECT_EQ(result.code, 0) << result.err;
