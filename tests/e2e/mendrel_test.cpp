@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "e2e/process_test_util.h"
+#include "unit/file/scoped_work_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -42,17 +43,6 @@ struct Result {
 
 class Mendrel : public ::testing::Test {
 public:
-    void SetUp() override {
-        char pattern[] = "/tmp/mendrel-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_Root = pattern;
-    }
-    void TearDown() override {
-        std::error_code error;
-        fs::permissions(m_Root, fs::perms::all, error);
-        fs::remove_all(m_Root, error);
-    }
-
     // A fresh case folder: an installation holding the old program and a patch medium.
     void NewCase(const std::string& name) {
         m_Case = m_Root / name;
@@ -96,7 +86,8 @@ public:
         EXPECT_FALSE(fs::exists(Program().string() + ".old"));
     }
 
-    fs::path m_Root;
+    ScopedWorkDir m_Work;
+    fs::path m_Root = m_Work.Path();
     fs::path m_Case;
 };
 

@@ -17,6 +17,7 @@
 #include "app/shared_memory.h"
 #include "e2e/process_test_util.h"
 #include "script/script_tool_block.h"
+#include "unit/file/scoped_work_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -41,13 +42,7 @@ std::vector<uint32_t> SceneIds(const std::vector<std::string>& lines) {
 
 class ScriptRun : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/script-run-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_Root = pattern;
-        fs::create_directories(m_Root / "data" / "cfg" / "scene");
-    }
-    void TearDown() override { fs::remove_all(m_Root); }
+    void SetUp() override { fs::create_directories(m_Root / "data" / "cfg" / "scene"); }
 
     std::string Path(const std::string& name) const { return (m_Root / name).string(); }
 
@@ -84,7 +79,8 @@ protected:
             EXPECT_EQ(lines[i], "scene " + m_TextLines[order[i - 1]]);
     }
 
-    fs::path m_Root;
+    ScopedWorkDir m_Work;
+    fs::path m_Root = m_Work.Path();
     std::map<uint32_t, std::string> m_TextLines;
 };
 

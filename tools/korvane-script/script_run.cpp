@@ -80,12 +80,13 @@ int RunScript(const RunOptions& options) {
     CReportPrinter printer(stdout);
     std::vector<script_tool::JournalEntry> reports;
     CScriptToolClient::GameState state;
-    uint64_t lost = 0, lostTotal = 0;
+    uint64_t lost = 0, lostTotal = 0, shown = 0;
     int code = 0;
     for (bool ended = false; !ended;) {
         ended = child.HasEnded(code);  // a last look at the journal follows the end
         if (link.Poll(reports, lost, state)) {
             lostTotal += lost;
+            shown += reports.size();
             for (const script_tool::JournalEntry& report : reports) printer.Print(report);
         }
         if (!ended) std::this_thread::sleep_for(kPollInterval);
@@ -93,8 +94,14 @@ int RunScript(const RunOptions& options) {
     if (lostTotal)
         std::fprintf(stderr, "korvane-script: %llu reports came too fast to be shown\n",
                      static_cast<unsigned long long>(lostTotal));
-    if (!state.startedByTool)
+    if (!state.startedByTool) {
         std::fprintf(stderr, "korvane-script: %s: the game did not take the request\n",
                      game.c_str());
+    } else if (shown + lostTotal == 0) {
+        std::fprintf(stderr,
+                     "korvane-script: %s: the game ended without loading a script (is another "
+                     "copy of it running?)\n",
+                     game.c_str());
+    }
     return code;
 }

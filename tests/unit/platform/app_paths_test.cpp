@@ -4,7 +4,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
+
+#include "unit/file/scoped_work_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -12,20 +13,13 @@ namespace {
 
 class AppPathsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/app-paths-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_Root = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_Root); }
-
     std::string Write(const std::string& name, const std::string& text) {
-        const fs::path path = m_Root / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
+        m_Work.Write(name, text);
+        return (m_Root / name).string();
     }
 
-    fs::path m_Root;
+    ScopedWorkDir m_Work;
+    fs::path m_Root = m_Work.Path();
 };
 
 TEST_F(AppPathsTest, RecordsAreWrittenOnceAndReadBack) {
