@@ -18,6 +18,7 @@
 #include "platform/file_system.h"
 #include "platform/log.h"
 #include "platform/text/encoding.h"
+#include "program/demo_data.h"
 #include "program/program_host.h"
 #include "program/run_observer.h"
 #include "script/script_tool_link_shm.h"
@@ -40,8 +41,10 @@ int main(int argc, char** argv) {
     CommandLine options;
     CLI::App cli{"Korvane, a visual novel.", "korvane"};
     cli.set_version_flag("--version", CGameApp::kTitle);
-    cli.add_option("--data", options.dataFolder,
-                   "Working folder holding the game's data (default: the current folder)")
+    cli.add_option(
+           "--data", options.dataFolder,
+           "Working folder holding the game's data (default: the current folder, or the "
+           "demo data beside the program in the build tree when the current folder has none)")
         ->check(CLI::ExistingDirectory);
     cli.add_flag("--headless", options.host.headless,
                  "Run without a display, on a virtual clock (same input, same frames)");
@@ -81,6 +84,15 @@ int main(int argc, char** argv) {
 
     // The executable's own path is taken before the working folder changes.
     const std::string executable = platform::ExecutablePath(argv[0]);
+    if (options.dataFolder.empty()) {
+        const SDemoData demo = FindDemoData(executable);
+        options.dataFolder = demo.dataFolder;
+        if (options.saveFolder.empty() && !demo.saveFolder.empty()) {
+            std::error_code error;
+            std::filesystem::create_directories(demo.saveFolder, error);
+            options.saveFolder = demo.saveFolder;
+        }
+    }
     if (!options.dataFolder.empty()) {
         std::error_code error;
         std::filesystem::current_path(options.dataFolder, error);
