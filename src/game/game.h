@@ -89,13 +89,10 @@ public:
     CVariableStore& GetConfigStore() { return m_Stores.Config(); }
     CChoiceHistory& GetChoiceHistory() { return m_Stores.Choices(); }
     const CUnlockLists& GetUnlockLists() const { return m_UnlockLists; }
-<<<<<<< HEAD
-    // The link to a script tool, or null; the play scene reports through it while it is active.
-    IScriptToolLink* GetScriptToolLink() { return m_ScriptToolLink; }
-=======
     // "obj\c_000_000.bmp" at an adjustable brightness, shown by the title and the menus.
     CTitleBackground& GetTitleBackground() { return m_TitleBackground; }
->>>>>>> main
+    // The link to a script tool, or null; the play scene reports through it while it is active.
+    IScriptToolLink* GetScriptToolLink() { return m_ScriptToolLink; }
 
 private:
     // Save/load screens (7 to 10) take typed text: Enter and Space are not decide/cancel.
