@@ -200,7 +200,7 @@ TEST_F(Mendrel, ACopyKilledMidwayLeavesTheOldProgramRunnable) {
     WriteRecord(Program());
     // A large replacement keeps the copy busy long enough to be caught in the middle.
     std::string big = kNewProgram + "exit 0\n";
-    big.resize(size_t(96) << 20, '#');
+    big.resize(size_t(48) << 20, '#');
     WriteFile(Replacement(), big);
     const fs::path temp = Program().string() + ".new";
 
