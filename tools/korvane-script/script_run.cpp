@@ -42,6 +42,16 @@ std::string RequestedPath(const std::string& script, const fs::path& dataFolder)
     return platform::Utf8ToSjis(path);
 }
 
+// The game beside this tool (an installation), else where the build tree puts it
+// (build/<preset>/tools/korvane-script/ and build/<preset>/src/).
+std::string FindGame() {
+    const fs::path folder = fs::path(platform::ExecutablePath(nullptr)).parent_path();
+    const fs::path beside = folder / "korvane";
+    const fs::path built = folder.parent_path().parent_path() / "src" / "korvane";
+    std::error_code error;
+    return (fs::exists(beside, error) || !fs::exists(built, error) ? beside : built).string();
+}
+
 }  // namespace
 
 int RunScript(const RunOptions& options) {
@@ -51,9 +61,7 @@ int RunScript(const RunOptions& options) {
     if (error || !fs::is_directory(dataFolder))
         return Fail(options.dataFolder, "no such data folder");
     const std::string game =
-        !options.game.empty()
-            ? fs::absolute(options.game).string()
-            : (fs::path(platform::ExecutablePath(nullptr)).parent_path() / "korvane").string();
+        !options.game.empty() ? fs::absolute(options.game).string() : FindGame();
     if (::access(game.c_str(), X_OK) != 0)
         return Fail(game, "the game program is not there (give it with --game)");
 

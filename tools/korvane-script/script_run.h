@@ -9,7 +9,8 @@ struct RunOptions {
     std::string script;      // a file, or a resource name as the game names it (UTF-8)
     std::string dataFolder;  // the game's working folder; empty: the current folder
     bool flow = false;       // the script is a flow script
-    std::string game;        // the game program; empty: "korvane" beside this tool
+    std::string game;        // the game program; empty: "korvane" beside this tool (or in
+                             // the build tree)
     std::vector<std::string> gameArguments;  // passed on to the game
 };
 
