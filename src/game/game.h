@@ -29,6 +29,7 @@ public:
     static constexpr int kFps = 60;
     static constexpr int kPlaySceneId = 19;
     static constexpr int kBootSceneId = 1;
+    static constexpr int kMovieSceneId = 4;
 
     // Configuration numbers this object reads or writes.
     enum ConfigIndex {

@@ -18,6 +18,7 @@
 #include "platform/file_system.h"
 #include "platform/log.h"
 #include "platform/text/encoding.h"
+#include "platform/video/ffmpeg_video_decoder.h"
 #include "program/demo_data.h"
 #include "program/program_host.h"
 #include "program/run_observer.h"
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
 
     CProgramHost host;
     if (!host.Open(options.host)) return 1;
+    platform::InstallFfmpegVideoDecoder();
 
     // The game sees its arguments in its own code page, the program path first.
     std::vector<std::string> arguments{platform::Utf8ToSjis(argv[0])};
