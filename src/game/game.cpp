@@ -6,6 +6,7 @@
 #include "game/game_scene_factory.h"
 #include "game/menus/yes_no_dialog.h"
 #include "game/modal_confirm.h"
+#include "game/play/play_scene.h"
 #include "platform/host.h"
 #include "platform/virtual_keys.h"
 #include "script/script_tool_link.h"
@@ -30,9 +31,9 @@ constexpr int32_t kDefaultConfig[] = {
 
 }  // namespace
 
-CGame::CGame(IGameObserver* observer, IScriptToolLink* scriptToolLink)
+CGame::CGame(IGameObserver* observer, IScriptToolLink* scriptTool)
     : m_Observer(observer),
-      m_ScriptToolLink(scriptToolLink),
+      m_ScriptTool(scriptTool && scriptTool->IsActive()),
       m_Presenter(std::make_unique<CPresenter>(GetHWnd())),
       m_Sound(GetHWnd(), GetApp() ? &GetApp()->GetTimerService() : nullptr),
       m_SceneManager(std::make_unique<CSceneManager>()),
@@ -41,6 +42,7 @@ CGame::CGame(IGameObserver* observer, IScriptToolLink* scriptToolLink)
     m_ScreenTransition.SetTarget(&m_Presenter->GetBackBuffer());
     m_Stores.Load([this](CVariableStore&) { SetDefaultConfig(); });
     m_Sound.PreloadSystemSounds();
+    m_PlayScene = std::make_unique<CPlayScene>(this, scriptTool);
     CAppManager::GetInstance().AddWindowListener(&m_KeyListener);
 }
 
@@ -52,6 +54,8 @@ CGame::~CGame() {
     m_ScreenTransition.SetTarget(nullptr);
     m_Presenter.reset();
     m_SceneManager.reset();
+    // Its channels go before the sound device does.
+    m_PlayScene.reset();
 }
 
 void CGame::SetDefaultConfig() {
@@ -67,7 +71,12 @@ void CGame::ApplyConfig() {
     const CVariableStore& config = GetConfigStore();
     m_Sound.ApplyGroupVolumes(config.Int(kConfigMusicVolume), config.Int(kConfigEffectVolume),
                               config.Int(kConfigVoiceVolume));
-    // The play scene's stage master volumes are set here once the play scene exists.
+    if (m_PlayScene) {
+        CStageSound& stage = m_PlayScene->GetStageSound();
+        stage.SetMusicMaster(config.Int(kConfigMusicVolume));
+        stage.SetSoundMaster(config.Int(kConfigEffectVolume));
+        stage.SetVoiceMaster(config.Int(kConfigVoiceVolume));
+    }
 }
 
 void CGame::ShowStatistics(bool show) {
@@ -133,13 +142,12 @@ void CGame::MarkReplayPassed(int32_t category, int32_t key) {
 }
 
 void CGame::Main() {
-    // The play scene (id 19) is handed to the factory here once it exists.
-    m_SceneManager->SetFactory(std::make_unique<CGameSceneFactory>(this, *m_SceneManager, nullptr));
+    m_SceneManager->SetFactory(
+        std::make_unique<CGameSceneFactory>(this, *m_SceneManager, m_PlayScene.get()));
     GetDrawTarget()->Fill(0);
     GetPlayStore().Reset();
     ApplyConfig();
-    const bool scriptTool = m_ScriptToolLink && m_ScriptToolLink->IsActive();
-    m_SceneManager->ChangeScene(scriptTool ? kPlaySceneId : kBootSceneId);
+    m_SceneManager->ChangeScene(m_ScriptTool ? kPlaySceneId : kBootSceneId);
     platform::GetHost().BringToTop(GetHWnd());
     if (m_Observer) m_Observer->OnGameStarted(*this);
 

@@ -21,6 +21,7 @@
 #include "graphics/transition_surface.h"
 #include "scene/scene_manager.h"
 
+class CPlayScene;
 class IGameObserver;
 class IScriptToolLink;
 
@@ -40,9 +41,9 @@ public:
         kConfigVoiceVolume = 8,
     };
 
-    // scriptToolLink (may be null): the link to a script tool; when it is active, play
-    // starts at once on the script the tool asked for.
-    explicit CGame(IGameObserver* observer = nullptr, IScriptToolLink* scriptToolLink = nullptr);
+    // scriptTool: the script-tool link (may be null); while it is active, play starts at
+    // once on the tool's script.
+    explicit CGame(IGameObserver* observer = nullptr, IScriptToolLink* scriptTool = nullptr);
     // Saves the stores, then ends every scene.
     ~CGame() override;
 
@@ -92,8 +93,8 @@ public:
     const CUnlockLists& GetUnlockLists() const { return m_UnlockLists; }
     // "obj\c_000_000.bmp" at an adjustable brightness, shown by the title and the menus.
     CTitleBackground& GetTitleBackground() { return m_TitleBackground; }
-    // The link to a script tool, or null; the play scene reports through it while it is active.
-    IScriptToolLink* GetScriptToolLink() { return m_ScriptToolLink; }
+    // The play scene (id 19), which lives as long as the game.
+    CPlayScene* GetPlayScene() { return m_PlayScene.get(); }
 
 private:
     // Save/load screens (7 to 10) take typed text: Enter and Space are not decide/cancel.
@@ -109,7 +110,7 @@ private:
     LRESULT _OnKeyMessage(WindowHandle window, uint32_t message, WPARAM wParam, LPARAM lParam);
 
     IGameObserver* m_Observer;
-    IScriptToolLink* m_ScriptToolLink;
+    bool m_ScriptTool;
 
     // Members in the order of construction.
     CForwardingListener<CGame, &CGame::_OnKeyMessage> m_KeyListener{*this};
@@ -124,8 +125,8 @@ private:
     CSurfaceTransition m_ScreenTransition;
     std::unique_ptr<CStatisticsView> m_StatisticsView;
     std::unique_ptr<CFrameStatistics> m_Statistics;
-    // The play scene (id 19) goes here once it exists.
     CTitleBackground m_TitleBackground;
     CGameStores m_Stores;
     CUnlockLists m_UnlockLists;
+    std::unique_ptr<CPlayScene> m_PlayScene;
 };

@@ -10,7 +10,7 @@ CGame* CGameApp::_FindGame() {
 }
 
 void CGameApp::Main() {
-    CGame game(m_Observer, m_ScriptToolLink);
+    CGame game(m_Observer, m_ScriptTool);
     game.Start();
 }
 

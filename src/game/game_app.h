@@ -13,10 +13,10 @@ class CGameApp : public CDisplayAppBase {
 public:
     static constexpr const char* kTitle = "Korvane Ver.1.01";
 
-    // observer (may be null) follows the game loop; scriptToolLink (may be null) is the
-    // link to a script tool, handed to the game.
-    explicit CGameApp(IGameObserver* observer = nullptr, IScriptToolLink* scriptToolLink = nullptr)
-        : m_Observer(observer), m_ScriptToolLink(scriptToolLink) {}
+    // observer (may be null) follows the game loop; scriptTool: the script-tool link (may be
+    // null).
+    explicit CGameApp(IGameObserver* observer = nullptr, IScriptToolLink* scriptTool = nullptr)
+        : m_Observer(observer), m_ScriptTool(scriptTool) {}
     ~CGameApp() override = default;
 
     void Main() override;
@@ -31,5 +31,5 @@ private:
     static CGame* _FindGame();
 
     IGameObserver* m_Observer;
-    IScriptToolLink* m_ScriptToolLink;
+    IScriptToolLink* m_ScriptTool;
 };

@@ -21,8 +21,7 @@ IScene* CGameSceneFactory::CreateScene(int id) {
     if (id == CGame::kMovieSceneId) return new CMovieScene(m_Game, m_Scenes);
     // Screens not built yet show black until their scene takes this place:
     //   2, 3 splash screens; 5 opening; 6 title menu; 7-10 save/load;
-    //   11, 12 extras (CG gallery, scene replay); 13 sound room; 14, 15 configuration;
-    //   19 the play scene, while the game has none.
+    //   11, 12 extras (CG gallery, scene replay); 13 sound room; 14, 15 configuration.
     return new CBlackScene(m_Game);
 }
 
