@@ -41,8 +41,9 @@ void CReportPrinter::_Load(Script& script, const std::string& path) {
 }
 
 void CReportPrinter::_Command(Script& script, int32_t id) {
-    // A load reports the start id 1 right after the file; the file line stands for it.
-    const bool loadReport = script.justLoaded && id == 1;
+    // Every load reports the file, then where the script starts; the file line stands for
+    // that position, and the command there is printed when it is executed.
+    const bool loadReport = script.justLoaded;
     script.justLoaded = false;
     if (loadReport) return;
     const auto found = script.byId.find(uint32_t(id));

@@ -25,7 +25,7 @@ private:
         const char* label;
         std::vector<CAdvCommand> records;
         std::map<uint32_t, size_t> byId;  // id -> index in records
-        bool justLoaded = false;          // the next report is the load's own start id
+        bool justLoaded = false;          // the next report is the load's start position
     };
 
     void _Load(Script& script, const std::string& path);
