@@ -97,4 +97,8 @@ void SetSaveFolder(const std::string& hostFolder);
 // The host folder that stands for the working folder's "save" (after the automatic choice).
 std::string GetSaveFolder();
 
+// The game's folder in the user's data: $XDG_DATA_HOME/korvane (~/.local/share/korvane when
+// XDG_DATA_HOME is unset or not absolute). It may not exist yet.
+std::string GetUserDataFolder();
+
 }  // namespace platform

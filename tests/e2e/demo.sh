@@ -13,6 +13,8 @@ dir="$2"
 tool="${3:-}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The game records where it is installed in the user's data folder: keep that in the case.
+export XDG_DATA_HOME="$work/xdg"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 case "$case_name" in
