@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <vector>
@@ -42,11 +43,10 @@ struct Frames {
     CSurface dst, src, sprite, keyed, small;
     explicit Frames(int bpp) {
         BuildBlendTables();
-        dst.Create(kW, kH, bpp);
-        src.Create(kW, kH, bpp);
-        sprite.Create(kW, kH, bpp);
-        keyed.Create(kW, kH, bpp);
-        small.Create(640, 480, bpp);
+        const bool made = dst.Create(kW, kH, bpp) && src.Create(kW, kH, bpp) &&
+                          sprite.Create(kW, kH, bpp) && keyed.Create(kW, kH, bpp) &&
+                          small.Create(640, 480, bpp);
+        if (!made) std::abort();  // nothing to measure without the frames
         for (CSurface* s : {&dst, &src, &sprite, &keyed, &small})
             FillRandom(*s, uint32_t(s->GetPitch()));
         sprite.SetAlphaEnable(true);

@@ -4,6 +4,8 @@
 // moved), at 32 and 16 bits per pixel. Target: full redraw at 32 bpp under 1.7 ms.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 #include "../tests/unit/graphics/compose_scene.h"
 #include "graphics/dirty_surface.h"
 #include "platform/headless/headless_host.h"
@@ -14,7 +16,8 @@ struct Setup {
     explicit Setup(int depth) {
         host.SetDesktopBitsPerPixel(depth);
         platform::SetHost(&host);
-        backBuffer.Create(ComposeScene::kWidth, ComposeScene::kHeight, depth, true);
+        if (!backBuffer.Create(ComposeScene::kWidth, ComposeScene::kHeight, depth, true))
+            std::abort();  // nothing to measure without the back buffer
         scene = std::make_unique<ComposeScene>(false);
         scene->List().DrawDirty(&backBuffer);
     }

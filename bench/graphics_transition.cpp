@@ -3,6 +3,7 @@
 // the crossfade once per processor level.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <vector>
@@ -41,7 +42,7 @@ Frames& FramesFor(int bpp) {
 void LoadRuleImage() {
     static const bool loaded = [] {
         CSurface ramp;
-        ramp.Create(kW, kH, 24);
+        if (!ramp.Create(kW, kH, 24)) std::abort();  // nothing to measure without the ramp
         for (int32_t y = 0; y < kH; ++y)
             for (int32_t x = 0; x < kW; ++x) {
                 const auto v = COLORVALUE((x + y) * 255 / (kW + kH));

@@ -3,6 +3,7 @@
 // window's style 8 (outline over 4 x 4 supersampling) at height 22.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,7 +37,7 @@ void BM_MessageByCharacter(benchmark::State& state) {
             cell->SetAutoRestore(false);
             cell->GetFontStyle().SetHeight(22);
             cell->GetFontStyle().SetTextColor(0xFFFFFF);
-            cell->Render(character, 8, 32);
+            if (!cell->Render(character, 8, 32)) std::abort();  // no font: nothing to measure
             cells.push_back(std::move(cell));
         }
         benchmark::DoNotOptimize(cells.data());

@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -50,7 +51,7 @@ const Sample& GetSample(size_t size, int kind) {
     sample.plain = MakeData(size, kind);
     CZipBuffer zip;
     zip.SetEncodeSource(sample.plain.data(), uint32_t(size));
-    zip.Encode(9);
+    if (!zip.Encode(9)) std::abort();  // nothing to measure without the block
     sample.block.assign(zip.GetEncoded(), zip.GetEncoded() + zip.GetEncodedSize());
     samples.emplace_back(std::make_pair(size, kind), std::move(sample));
     return samples.back().second;

@@ -34,7 +34,7 @@ void CAppBase::Main() {
 
 bool CAppBase::Run() {
     if (!m_WindowThread.Start()) {
-        KLOG_ERROR("ウィンドウスレッドを開始できません");
+        KLOG_ERROR("cannot start the window thread");
         return false;
     }
     if (m_CreateWndEvent.Wait(kCreateWindowTimeoutMs) != CEvent::kWaitSignaled) {

@@ -11,7 +11,7 @@ public:
     CScreenWindow() = default;
     ~CScreenWindow() override;
 
-    bool Create(const CWindowParams& params) override;
+    [[nodiscard]] bool Create(const CWindowParams& params) override;
     void Destroy() override;
     // Also true in full screen while the caption strip is shown.
     bool IsActive() override;

@@ -1,18 +1,9 @@
 #include "app/single_instance.h"
 
 #include "platform/log.h"
-#include "platform/text/encoding.h"
 
 std::string CSingleInstance::MutexName(std::string_view modulePath) {
-    std::string name(modulePath);
-    for (size_t i = 0; i < name.size(); ++i) {
-        if (platform::IsSjisLeadByte(static_cast<unsigned char>(name[i]))) {
-            ++i;  // the trail byte may be 0x5C without being a backslash
-        } else if (name[i] == '\\') {
-            name[i] = '/';
-        }
-    }
-    return name;
+    return platform::ProgramInstanceName(modulePath);
 }
 
 CSingleInstance::CSingleInstance(std::string_view modulePath) {

@@ -58,7 +58,7 @@ bool CWindow::Create(const CWindowParams& params) {
     m_Params = params;  // the procedure may read them while the window is being created
     m_HWnd = host.CreateWindow(desc);
     if (!m_HWnd) {
-        KLOG_ERROR("CreateWindowに失敗しました");
+        KLOG_ERROR("the host could not create the window");
         Destroy();
         return false;
     }

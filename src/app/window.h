@@ -21,7 +21,7 @@ public:
     CWindow(const CWindow&) = delete;
     CWindow& operator=(const CWindow&) = delete;
 
-    virtual bool Create(const CWindowParams& params);
+    [[nodiscard]] virtual bool Create(const CWindowParams& params);
     // Leaves full screen, destroys the window and forgets the parameters.
     virtual void Destroy();
     bool Show();

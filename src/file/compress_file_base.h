@@ -9,8 +9,8 @@
 
 class CCompressFileBase : public IFileAccess {
 public:
-    bool Create(const std::string& path, bool truncate) override { return false; }
-    int Open(const std::string& path) override;
+    [[nodiscard]] bool Create(const std::string& path, bool truncate) override { return false; }
+    [[nodiscard]] int Open(const std::string& path) override;
     void Close() override;
     uint32_t Read(void* buffer, uint32_t itemSize, uint32_t count) override;
     uint32_t Write(const void* buffer, uint32_t itemSize, uint32_t count) override { return 0; }

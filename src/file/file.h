@@ -20,9 +20,9 @@ public:
     CFile& operator=(const CFile&) = delete;
 
     // Opens a loose file for writing (truncate: empty it; otherwise append).
-    bool Create(const std::string& name, bool truncate);
+    [[nodiscard]] bool Create(const std::string& name, bool truncate);
     // Opens a resource for reading: loose file, single packed file, then archive.
-    bool Load(const std::string& name);
+    [[nodiscard]] bool Load(const std::string& name);
     void Close() { m_Access.reset(); }
     bool IsOpen() const { return m_Access != nullptr; }
 
@@ -40,7 +40,7 @@ private:
 
 // Loads a resource whole through CFile::Load. False (and out empty) when it cannot be
 // loaded or read completely.
-bool LoadFileBytes(const std::string& name, std::vector<uint8_t>& out);
+[[nodiscard]] bool LoadFileBytes(const std::string& name, std::vector<uint8_t>& out);
 // Reads a loose file whole, never from a packed file (save files). False when it cannot be
 // opened or read completely.
-bool ReadPlainFile(const std::string& name, std::vector<uint8_t>& out);
+[[nodiscard]] bool ReadPlainFile(const std::string& name, std::vector<uint8_t>& out);

@@ -7,9 +7,9 @@
 class IFileAccess {
 public:
     // Opens for writing; truncate empties the file, otherwise writes append.
-    virtual bool Create(const std::string& path, bool truncate) = 0;
+    [[nodiscard]] virtual bool Create(const std::string& path, bool truncate) = 0;
     // 1 = open and ready, 0 = nothing there, -1 = found but unreadable.
-    virtual int Open(const std::string& path) = 0;
+    [[nodiscard]] virtual int Open(const std::string& path) = 0;
     virtual void Close() = 0;
     // Number of whole items transferred.
     virtual uint32_t Read(void* buffer, uint32_t itemSize, uint32_t count) = 0;

@@ -4,14 +4,6 @@
 
 #include "file/path.h"
 
-uint32_t ReadPackLE32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-void AppendPackLE32(std::vector<uint8_t>& out, uint32_t value) {
-    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(value >> (8 * i)));
-}
-
 uint32_t PackNameKey(const std::string& name) {
     uint32_t key = 0;
     for (char c : name) {
@@ -21,36 +13,51 @@ uint32_t PackNameKey(const std::string& name) {
     return key;
 }
 
-SPackEntry ReadPackRecord(const uint8_t* p, uint32_t nameLen) {
-    SPackEntry entry;
-    const char* name = reinterpret_cast<const char*>(p);
-    entry.name.assign(name, strnlen(name, nameLen));
+bool ReadPackHeader(platform::ByteCursor& in, PackKind& kind, uint32_t& value) {
+    const uint8_t* magic = in.Take(kPackMagicSize);
+    if (!magic || !in.U32(value)) return false;
+    if (std::memcmp(magic, kPackArchiveMagic, kPackMagicSize) == 0) {
+        kind = PackKind::Archive;
+        return true;
+    }
+    if (std::memcmp(magic, kPackSingleMagic, kPackMagicSize) == 0) {
+        kind = PackKind::Single;
+        return true;
+    }
+    return false;
+}
+
+bool ReadPackRecord(platform::ByteCursor& in, uint32_t nameLen, SPackEntry& entry) {
+    const uint8_t* name = in.Take(nameLen);
+    uint32_t offset = 0, size = 0;
+    if (!name || !in.U32(offset) || !in.U32(size)) return false;
+    entry.name.assign(reinterpret_cast<const char*>(name),
+                      strnlen(reinterpret_cast<const char*>(name), nameLen));
     entry.usable = nameLen <= kPackMaxNameBytes;
-    uint32_t key = PackNameKey(entry.name);
-    entry.offset = ReadPackLE32(p + nameLen) ^ key;
-    entry.size = ReadPackLE32(p + nameLen + 4) ^ key;
-    return entry;
+    const uint32_t key = PackNameKey(entry.name);
+    entry.offset = offset ^ key;
+    entry.size = size ^ key;
+    return true;
 }
 
 bool ParsePackIndex(const uint8_t* index, size_t size, std::vector<SPackEntry>& out,
                     std::string* why) {
     out.clear();
-    size_t pos = 0;
+    platform::ByteCursor in(index, size);
     while (true) {
-        if (size - pos < 4) {
+        uint32_t nameLen = 0;
+        if (!in.U32(nameLen)) {
             if (why) *why = "index ends without its closing zero";
             return false;
         }
-        uint32_t nameLen = ReadPackLE32(index + pos);
-        pos += 4;
         if (nameLen == 0) return true;
-        if (nameLen > size - pos || size - pos - nameLen < 8) {
+        SPackEntry entry;
+        if (!ReadPackRecord(in, nameLen, entry)) {
             if (why)
                 *why = "entry " + std::to_string(out.size()) + " runs past the end of the index";
             return false;
         }
-        out.push_back(ReadPackRecord(index + pos, nameLen));
-        pos += size_t(nameLen) + 8;
+        out.push_back(std::move(entry));
     }
 }
 

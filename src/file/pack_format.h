@@ -12,8 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/byte_cursor.h"
+
 constexpr char kPackArchiveMagic[] = "ZOFAPACK4A";
 constexpr char kPackSingleMagic[] = "ZOFAPACK4S";
+constexpr size_t kPackMagicSize = 10;
 constexpr uint32_t kPackHeaderSize = 14;
 // Names (with their zero byte) longer than this do not fit the reader and are refused.
 constexpr uint32_t kPackMaxNameBytes = 260;
@@ -28,9 +31,16 @@ struct SPackEntry {
     bool usable = true;  // false when the stored name is too long for the reader
 };
 
-// Reads one record: nameLen name bytes (the name ends at its first zero), then the two
-// keyed words. p must hold nameLen + 8 bytes.
-SPackEntry ReadPackRecord(const uint8_t* p, uint32_t nameLen);
+enum class PackKind { Archive, Single };
+
+// Reads the 14-byte header: the magic gives the kind, value is the uint32 after it (the
+// archive's index size, the single packed file's name length). False when it is cut short or
+// carries neither magic.
+bool ReadPackHeader(platform::ByteCursor& in, PackKind& kind, uint32_t& value);
+
+// Reads one record: nameLen name bytes (the name ends at its first zero), then the two keyed
+// words. False when the record runs past the end of `in`.
+bool ReadPackRecord(platform::ByteCursor& in, uint32_t nameLen, SPackEntry& entry);
 
 // Walks an archive index. An entry that runs past the end of the index ends the walk (the
 // entries before it are kept) and makes the result false, with the reason in *why.
@@ -40,6 +50,3 @@ bool ParsePackIndex(const uint8_t* index, size_t size, std::vector<SPackEntry>& 
 // The single packed file that stands for DIR\BASE.EXT: DIR\BASE followed by the decimal
 // values of the bytes of EXT (signed), then ".pak".
 std::string SinglePackedFileName(const std::string& fullPath);
-
-uint32_t ReadPackLE32(const uint8_t* p);
-void AppendPackLE32(std::vector<uint8_t>& out, uint32_t value);

@@ -24,16 +24,17 @@ bool CheckName(const std::string& name, std::string* why) {
 
 void AppendRecord(std::vector<uint8_t>& out, const std::string& name, uint32_t offset,
                   uint32_t size) {
-    uint32_t key = PackNameKey(name);
-    out.insert(out.end(), name.begin(), name.end());
-    out.push_back(0);
-    AppendPackLE32(out, offset ^ key);
-    AppendPackLE32(out, size ^ key);
+    const uint32_t key = PackNameKey(name);
+    platform::ByteWriter writer(out);
+    writer.Bytes(name.data(), name.size() + 1);
+    writer.U32(offset ^ key);
+    writer.U32(size ^ key);
 }
 
 void AppendHeader(std::vector<uint8_t>& out, const char* magic, uint32_t value) {
-    out.insert(out.end(), magic, magic + 10);
-    AppendPackLE32(out, value);
+    platform::ByteWriter writer(out);
+    writer.Bytes(magic, kPackMagicSize);
+    writer.U32(value);
 }
 
 }  // namespace
@@ -44,7 +45,7 @@ std::vector<uint8_t> BuildPackBlock(const uint8_t* data, size_t size) {
     static const uint8_t kNothing = 0;
     compress2(block.data(), &length, size ? data : &kNothing, uLong(size), 9);
     block.resize(length);
-    AppendPackLE32(block, uint32_t(size));
+    platform::ByteWriter(block).U32(uint32_t(size));
     CZipBuffer::Scramble(block.data(), uint32_t(block.size()));
     return block;
 }
@@ -58,14 +59,15 @@ bool BuildPackArchive(const std::vector<SPackInput>& files, std::vector<uint8_t>
         indexSize += 4 + uint32_t(file.name.size()) + 1 + 8;
     }
     std::vector<uint8_t> index, blocks;
+    platform::ByteWriter indexOut(index);
     uint32_t offset = kPackHeaderSize + indexSize;
     for (const SPackInput& file : files) {
         std::vector<uint8_t> block = BuildPackBlock(file.data.data(), file.data.size());
-        AppendPackLE32(index, uint32_t(file.name.size() + 1));
+        indexOut.U32(uint32_t(file.name.size() + 1));
         AppendRecord(index, file.name, offset + uint32_t(blocks.size()), uint32_t(block.size()));
         blocks.insert(blocks.end(), block.begin(), block.end());
     }
-    AppendPackLE32(index, 0);
+    indexOut.U32(0);
     AppendHeader(out, kPackArchiveMagic, indexSize);
     out.insert(out.end(), index.begin(), index.end());
     out.insert(out.end(), blocks.begin(), blocks.end());

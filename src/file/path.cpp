@@ -28,6 +28,13 @@ bool IsSeparator(char c) {
     return c == '\\' || c == '/';
 }
 
+// A drive is an ASCII letter and a colon at the start ("C:").
+bool HasDrive(const std::string& path) {
+    if (path.size() < 2 || path[1] != ':') return false;
+    const char c = path[0];
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
 }  // namespace
 
 bool IsAbsolutePath(const std::string& path) {
@@ -96,8 +103,7 @@ std::string GetParentPath(const std::string& path) {
 
 std::pair<std::string, std::string> SplitDirName(const std::string& path) {
     size_t nameStart = 0;
-    if (path.size() >= 2 && path[1] == ':' && !platform::IsSjisLeadByte((unsigned char)path[0]))
-        nameStart = 2;
+    if (HasDrive(path)) nameStart = 2;
     ForEachSingleByte(path, [&](size_t i) {
         if (IsSeparator(path[i])) nameStart = i + 1;
     });

@@ -6,8 +6,8 @@
 
 class CPlainFile : public IFileAccess {
 public:
-    bool Create(const std::string& path, bool truncate) override;
-    int Open(const std::string& path) override;
+    [[nodiscard]] bool Create(const std::string& path, bool truncate) override;
+    [[nodiscard]] int Open(const std::string& path) override;
     void Close() override { m_File.Close(); }
     // A request past the end copies the bytes left and counts the whole items among them.
     uint32_t Read(void* buffer, uint32_t itemSize, uint32_t count) override;

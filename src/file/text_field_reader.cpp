@@ -35,6 +35,9 @@ bool CTextFieldReader::_NextLine(std::string& line) {
     while (m_Position < m_Buffer.size()) {
         line.clear();
         bool comment = false;
+        // Whether the line so far ends in a blank of its own: the second byte of a two-byte
+        // character may be 0x20 but never starts or continues a run of blanks.
+        bool afterBlank = false;
         size_t i = m_Position;
         for (; i < m_Buffer.size(); ++i) {
             char c = m_Buffer[i];
@@ -42,6 +45,7 @@ bool CTextFieldReader::_NextLine(std::string& line) {
                 if (!comment) {
                     line += c;
                     line += m_Buffer[i + 1];
+                    afterBlank = false;
                 }
                 ++i;
                 continue;
@@ -53,9 +57,10 @@ bool CTextFieldReader::_NextLine(std::string& line) {
                 continue;
             }
             if (IsBlank(c)) {
-                if (!line.empty() && line.back() == ' ') continue;
+                if (afterBlank) continue;
                 c = ' ';
             }
+            afterBlank = c == ' ';
             line += c;
         }
         m_Position = i + 1;

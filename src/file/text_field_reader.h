@@ -18,7 +18,7 @@ public:
     CTextFieldReader& operator=(const CTextFieldReader&) = delete;
 
     // Loads the file through CFile::Load; false (and the reader empty) when it cannot.
-    bool Open(const std::string& name);
+    [[nodiscard]] bool Open(const std::string& name);
     // The same from bytes in memory.
     void OpenBytes(const void* data, size_t size);
     // Clears fields[0..count), reads the next non-empty line into at most count fields

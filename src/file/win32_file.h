@@ -10,8 +10,8 @@
 class CWin32File {
 public:
     // Engine paths (as GetFullPath gives them); resolved to the host's file here.
-    bool OpenRead(const std::string& fullPath);
-    bool OpenWrite(const std::string& fullPath, bool truncate);
+    [[nodiscard]] bool OpenRead(const std::string& fullPath);
+    [[nodiscard]] bool OpenWrite(const std::string& fullPath, bool truncate);
     void Close();
     bool IsOpen() const { return m_Handle.IsOpen(); }
 

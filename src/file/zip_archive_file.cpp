@@ -1,6 +1,5 @@
 #include "file/zip_archive_file.h"
 
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -9,6 +8,7 @@
 #include "file/pack_format.h"
 #include "file/path.h"
 #include "platform/log.h"
+#include "platform/text/encoding.h"
 
 namespace {
 
@@ -70,22 +70,23 @@ CArchiveIndexCache& IndexCache() {
 // Reads and checks the header of an open archive and reads its index bytes.
 bool ReadIndexBytes(CWin32File& archive, std::vector<uint8_t>& raw) {
     uint8_t header[kPackHeaderSize];
-    if (!archive.Read(header, sizeof(header)) || std::memcmp(header, kPackArchiveMagic, 10) != 0)
-        return false;
-    uint32_t indexSize = ReadPackLE32(header + 10);
+    if (!archive.Read(header, sizeof(header))) return false;
+    platform::ByteCursor headerIn(header, sizeof(header));
+    PackKind kind;
+    uint32_t indexSize = 0;
+    if (!ReadPackHeader(headerIn, kind, indexSize) || kind != PackKind::Archive) return false;
     uint32_t fileSize = archive.GetSize();
     if (fileSize == 0xFFFFFFFFu || indexSize > fileSize - kPackHeaderSize) return false;
     raw.resize(indexSize);
     return archive.Read(raw.data(), indexSize);
 }
 
-std::shared_ptr<const SArchiveIndex> ParseIndex(std::vector<uint8_t> raw, const std::string& path) {
+// The parsed index; `why` says what is damaged (empty when nothing is).
+std::shared_ptr<const SArchiveIndex> ParseIndex(std::vector<uint8_t> raw, std::string& why) {
     auto index = std::make_shared<SArchiveIndex>();
     index->raw = std::move(raw);
-    std::string why;
-    if (!ParsePackIndex(index->raw.data(), index->raw.size(), index->entries, &why))
-        platform::LogSjis(platform::LogLevel::Warning,
-                          "CZipArchiveFile::_Load() damaged index (" + why + "): ", path);
+    why.clear();
+    ParsePackIndex(index->raw.data(), index->raw.size(), index->entries, &why);
     for (size_t i = 0; i < index->entries.size(); ++i) {
         const SPackEntry& entry = index->entries[i];
         if (entry.usable) index->firstByName.emplace(ToLowerPath(entry.name), i);
@@ -125,7 +126,12 @@ int CZipArchiveFile::_Load(const std::string& fullPath) {
     std::shared_ptr<const SArchiveIndex> index =
         known ? IndexCache().Get(id.device, id.inode, raw) : nullptr;
     if (!index) {
-        index = ParseIndex(std::move(raw), location.archivePath);
+        std::string why;
+        index = ParseIndex(std::move(raw), why);
+        if (!why.empty()) {
+            KLOG_WARN("damaged index (%s): %s", why.c_str(),
+                      platform::SjisToUtf8(location.archivePath).c_str());
+        }
         if (known) IndexCache().Put(id.device, id.inode, index);
     }
     long found = index->Find(want, wantSlash);

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "platform/byte_cursor.h"
 #include "platform/log.h"
 
 namespace {
@@ -14,14 +16,6 @@ constexpr uint32_t kTrailerSize = 4;
 // Deflate cannot expand a byte of input into more than 1032 bytes of output (two bits per
 // 258-byte match), so a larger announced length never needs a larger buffer.
 constexpr uint64_t kMaxExpansion = 1032;
-
-uint32_t ReadLE32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-void WriteLE32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
 
 // One decompressor per thread: libdeflate's decompressor is not shared between threads.
 libdeflate_decompressor* Decompressor() {
@@ -88,7 +82,9 @@ bool CZipBuffer::Encode(int level) {
         KLOG_ERROR("compress2 failed (%d)", rc);
         return false;
     }
-    WriteLE32(block.get() + destLen, m_EncodeSourceSize);
+    std::vector<uint8_t> trailer;
+    platform::ByteWriter(trailer).U32(m_EncodeSourceSize);
+    std::memcpy(block.get() + destLen, trailer.data(), kTrailerSize);
     m_EncodedSize = uint32_t(destLen) + kTrailerSize;
     Scramble(block.get(), m_EncodedSize);
     m_EncodedBlock = std::move(block);
@@ -110,7 +106,8 @@ bool CZipBuffer::Decode() {
     // A block needs its trailer and at least one byte of stream.
     if (m_DecodeSourceSize < kTrailerSize + 1) return false;
     uint32_t streamSize = m_DecodeSourceSize - kTrailerSize;
-    uint32_t plainSize = ReadLE32(m_DecodeSource + streamSize);
+    uint32_t plainSize = 0;
+    platform::ByteCursor(m_DecodeSource + streamSize, kTrailerSize).U32(plainSize);
     uint32_t capacity = uint32_t(std::min<uint64_t>(plainSize, streamSize * kMaxExpansion));
     Buffer data(static_cast<uint8_t*>(std::malloc(size_t(capacity) + 1)));
     if (!data) {

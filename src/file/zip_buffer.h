@@ -15,13 +15,13 @@ public:
     CZipBuffer& operator=(const CZipBuffer&) = delete;
 
     bool SetEncodeSource(const void* data, uint32_t size);
-    bool Encode(int level);
+    [[nodiscard]] bool Encode(int level);
     const uint8_t* GetEncoded() const { return m_EncodedBlock.get(); }
     uint32_t GetEncodedSize() const { return m_EncodedSize; }
 
     // The block is unscrambled in place (the caller's bytes change).
     bool SetDecodeSource(void* block, uint32_t blockSize);
-    bool Decode();
+    [[nodiscard]] bool Decode();
     const uint8_t* GetDecoded() const { return m_DecodedData.get(); }
     uint8_t* GetDecoded() { return m_DecodedData.get(); }
     uint32_t GetDecodedSize() const { return m_DecodedSize; }

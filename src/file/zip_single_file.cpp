@@ -1,6 +1,5 @@
 #include "file/zip_single_file.h"
 
-#include <cstring>
 #include <vector>
 
 #include "file/pack_format.h"
@@ -14,14 +13,18 @@ bool OpenMatching(const std::string& fullPath, CWin32File& file, uint32_t& offse
     std::string want = ToLowerPath(SplitDirName(fullPath).second);
     if (!file.OpenRead(SinglePackedFileName(fullPath))) return false;
     uint8_t header[kPackHeaderSize];
-    if (!file.Read(header, sizeof(header)) || std::memcmp(header, kPackSingleMagic, 10) != 0)
+    if (!file.Read(header, sizeof(header))) return false;
+    platform::ByteCursor headerIn(header, sizeof(header));
+    PackKind kind;
+    uint32_t nameLen = 0;
+    if (!ReadPackHeader(headerIn, kind, nameLen) || kind != PackKind::Single ||
+        nameLen > kPackMaxNameBytes)
         return false;
-    uint32_t nameLen = ReadPackLE32(header + 10);
-    if (nameLen > kPackMaxNameBytes) return false;
     std::vector<uint8_t> record(nameLen + 8);
     if (!file.Read(record.data(), nameLen + 8)) return false;
-    SPackEntry entry = ReadPackRecord(record.data(), nameLen);
-    if (ToLowerPath(entry.name) != want) return false;
+    platform::ByteCursor recordIn(record.data(), record.size());
+    SPackEntry entry;
+    if (!ReadPackRecord(recordIn, nameLen, entry) || ToLowerPath(entry.name) != want) return false;
     offset = entry.offset;
     size = entry.size;
     return true;

@@ -40,7 +40,8 @@ CGame::CGame(IGameObserver* observer, IScriptToolLink* scriptTool)
       m_FrameController(kFps) {
     m_UnlockLists.Load();
     m_ScreenTransition.SetTarget(&m_Presenter->GetBackBuffer());
-    m_Stores.Load([this](CVariableStore&) { SetDefaultConfig(); });
+    // A configuration that could not be read gets its defaults through the callback.
+    (void)m_Stores.Load([this](CVariableStore&) { SetDefaultConfig(); });
     m_Sound.PreloadSystemSounds();
     m_PlayScene = std::make_unique<CPlayScene>(this, scriptTool);
     CAppManager::GetInstance().AddWindowListener(&m_KeyListener);

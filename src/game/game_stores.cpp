@@ -15,8 +15,9 @@ CGameStores::CGameStores() {
 }
 
 bool CGameStores::Load(const std::function<void(CVariableStore&)>& setDefaultConfig) {
-    m_Play.Load();
-    m_Global.Load();
+    // A missing or damaged store starts zeroed (Load logs why and keeps the damaged file).
+    (void)m_Play.Load();
+    (void)m_Global.Load();
     bool configLoaded = m_Config.Load();
     if (!configLoaded && setDefaultConfig) setDefaultConfig(m_Config);
     m_Choices.Load();

@@ -21,7 +21,7 @@ public:
 
     // Loads the stores and the choice history. When the configuration store fails to load
     // (no file or a bad one), setDefaultConfig fills it. Returns whether it loaded.
-    bool Load(const std::function<void(CVariableStore&)>& setDefaultConfig);
+    [[nodiscard]] bool Load(const std::function<void(CVariableStore&)>& setDefaultConfig);
     // Writes the three stores and the choice history (at the end of the game).
     void Save() const;
 

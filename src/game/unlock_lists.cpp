@@ -4,18 +4,12 @@
 
 #include "file/text_field_reader.h"
 #include "platform/log.h"
+#include "platform/text/encoding.h"
 #include "script/variable_store.h"
 
 namespace {
 
 constexpr int kListFiles = 5;
-
-bool Number(const std::string& field, const std::string& file, int32_t& value) {
-    if (ParseListNumber(field, value)) return true;
-    platform::LogSjis(platform::LogLevel::Warning,
-                      "CUnlockLists::Load() entry without a number skipped in ", file);
-    return false;
-}
 
 template <typename Entry, typename Match>
 void MarkFirst(const std::vector<Entry>& list, CVariableStore& config, int base, Match match) {
@@ -28,6 +22,12 @@ void MarkFirst(const std::vector<Entry>& list, CVariableStore& config, int base,
 }
 
 }  // namespace
+
+bool CUnlockLists::_Number(const std::string& field, const std::string& file, int32_t& value) {
+    if (ParseListNumber(field, value)) return true;
+    KLOG_WARN("entry without a number skipped in %s", platform::SjisToUtf8(file).c_str());
+    return false;
+}
 
 bool ParseListNumber(const std::string& field, int32_t& value) {
     size_t i = 0;
@@ -69,7 +69,7 @@ void CUnlockLists::_LoadCgFile(const std::string& name) {
             continue;
         }
         SNamedEntry entry;
-        if (inBlock && Number(fields[0], name, entry.number)) {
+        if (inBlock && _Number(fields[0], name, entry.number)) {
             entry.name = fields[1];
             m_Cg.push_back(std::move(entry));
         }
@@ -82,7 +82,7 @@ void CUnlockLists::_LoadSoundFile(const std::string& name) {
     std::vector<std::string> fields;
     while (reader.ReadFields(2, fields)) {
         SNamedEntry entry;
-        if (!Number(fields[0], name, entry.number)) continue;
+        if (!_Number(fields[0], name, entry.number)) continue;
         entry.name = fields[1];
         m_Sound.push_back(std::move(entry));
     }
@@ -95,7 +95,7 @@ void CUnlockLists::_LoadReplayFile(const std::string& name, int32_t category) {
     while (reader.ReadFields(3, fields)) {
         SReplayEntry entry;
         entry.category = category;
-        if (Number(fields[0], name, entry.number) && Number(fields[2], name, entry.key))
+        if (_Number(fields[0], name, entry.number) && _Number(fields[2], name, entry.key))
             m_Replay.push_back(entry);
     }
 }

@@ -41,6 +41,8 @@ public:
     const std::vector<SReplayEntry>& ReplayList() const { return m_Replay; }
 
 private:
+    // The number in a field; false (with a log line naming the list file) when none is there.
+    static bool _Number(const std::string& field, const std::string& file, int32_t& value);
     void _LoadCgFile(const std::string& name);
     void _LoadSoundFile(const std::string& name);
     void _LoadReplayFile(const std::string& name, int32_t category);

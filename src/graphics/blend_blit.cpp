@@ -40,8 +40,7 @@ RECT DrawGatheredRows(const BlendJob& job, const RECT& area, const int32_t* colu
     if (area.IsEmpty() || job.ctx.opacity <= 0) return RECT{};
     const int32_t n = area.Width();
     std::vector<uint8_t> row(size_t(n) * size_t(job.src.bytes));
-    const BlitRowFn draw =
-        SelectBlitRow(job.dst.depthClass, kTransOpaque, false, job.ctx.opacity, GetCpuLevel());
+    const BlitRowFn draw = job.GatheredRow();
     for (int32_t y = area.top; y < area.bottom; ++y) {
         Gather(job.src.bytes, row.data(), job.src.Pixel(0, rows[y - area.top]), columns, n);
         draw(job.ctx, BlitRow{job.dst.Pixel(area.left, y), nullptr, row.data(), nullptr, n});
@@ -54,8 +53,7 @@ RECT DrawBlit(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect, co
     POINT origin;
     if (job.ctx.opacity <= 0 || !ClipBlit(x, y, srcRect, clip, job.src, job.dst, area, origin))
         return RECT{};
-    const BlitRowFn fn = SelectBlitRow(job.dst.depthClass, job.src.mode, job.dstAlpha,
-                                       job.ctx.opacity, GetCpuLevel());
+    const BlitRowFn fn = job.Row();
     for (int32_t i = 0; i < area.Height(); ++i) {
         const BlitRow row{job.dst.Pixel(area.left, area.top + i),
                           job.dstAlpha ? job.dst.Alpha(area.left, area.top + i) : nullptr,
@@ -91,6 +89,20 @@ RECT DrawBlinds(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect, 
     return changed;
 }
 
+namespace {
+
+// The first of the b offsets of the blur's copies, on either axis.
+int BlurFirstOffset(int b) {
+    return -(b / 2);
+}
+
+}  // namespace
+
+RECT BlurBounds(int32_t x, int32_t y, const RECT& srcRect, int b) {
+    const int first = BlurFirstOffset(b), last = first + b - 1;
+    return RECT{x + first, y + first, x + srcRect.Width() + last, y + srcRect.Height() + last};
+}
+
 RECT DrawBlur(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect, const RECT& clip,
               int b) {
     if (b <= 1) return DrawBlit(job, x, y, srcRect, clip);
@@ -99,12 +111,11 @@ RECT DrawBlur(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect, co
     BlendJob part = job;
     part.ctx.opacity = job.ctx.opacity / (b * b);
     if (part.ctx.opacity <= 0) return RECT{};
+    const int first = BlurFirstOffset(b);
     RECT changed{};
-    for (int i = 0; i < b; ++i) {
-        for (int j = 0; j < b; ++j) {
-            changed =
-                UnionRect(changed, DrawBlit(part, x + j - b / 2, y + i - b / 2, srcRect, clip));
-        }
+    for (int dy = first; dy < first + b; ++dy) {
+        for (int dx = first; dx < first + b; ++dx)
+            changed = UnionRect(changed, DrawBlit(part, x + dx, y + dy, srcRect, clip));
     }
     return changed;
 }

@@ -3,6 +3,7 @@
 // (empty when nothing was drawn).
 #pragma once
 
+#include "graphics/blit_rows.h"
 #include "graphics/blit_view.h"
 
 struct BlendJob {
@@ -10,6 +11,15 @@ struct BlendJob {
     SurfaceView src;
     BlendContext ctx;
     bool dstAlpha = false;  // the destination's mode is alpha: "over" composition
+
+    // The row that draws this pairing at the job's opacity.
+    BlitRowFn Row() const {
+        return CachedBlitRows(dst.depthClass, src.mode, dstAlpha).For(ctx.opacity);
+    }
+    // The row that draws opaque pixels gathered into a buffer of the destination's depth.
+    BlitRowFn GatheredRow() const {
+        return CachedBlitRows(dst.depthClass, kTransOpaque, false).For(ctx.opacity);
+    }
 };
 
 RECT DrawBlit(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect, const RECT& clip);
@@ -35,9 +45,10 @@ RECT DrawCellDissolve(const BlendJob& job, int32_t x, int32_t y, const RECT& src
 // Mode 9: 2 x 2 blocks, each shown when p - R >= 0.
 RECT DrawRandomDissolve(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect,
                         const RECT& clip, int p, uint32_t seed);
-// Mode 10.
+// Mode 10: b x b copies at offsets -b/2 .. b - 1 - b/2.
 RECT DrawBlur(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect, const RECT& clip,
               int b);
+RECT BlurBounds(int32_t x, int32_t y, const RECT& srcRect, int b);
 // Mode 11.
 RECT DrawMosaic(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect, const RECT& clip,
                 int b);
@@ -45,6 +56,9 @@ RECT DrawMosaic(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect, 
 RECT DrawScatter(const BlendJob& job, int32_t x, int32_t y, const RECT& srcRect, const RECT& clip,
                  int d, bool smear, uint32_t seed);
 RECT ScatterBounds(int32_t x, int32_t y, const RECT& srcRect, int d);
+
+// Scaled copies need both rectangles at least 2 pixels wide and high.
+bool IsScalable(const RECT& dstRect, const RECT& srcRect);
 
 // Opaque sources onto destinations without alpha may be drawn a row at a time: each row
 // is gathered into a buffer and handed to the blit rows, which give the same pixels as the

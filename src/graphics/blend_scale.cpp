@@ -17,8 +17,7 @@ struct ScaleSteps {
 
 // False when either rectangle is narrower or lower than 2 pixels.
 bool ComputeSteps(const RECT& dstRect, const RECT& srcRect, ScaleSteps& steps) {
-    if (dstRect.Width() < 2 || dstRect.Height() < 2 || srcRect.Width() < 2 || srcRect.Height() < 2)
-        return false;
+    if (!IsScalable(dstRect, srcRect)) return false;
     steps.x = int64_t(double(srcRect.Width() - 1) / double(dstRect.Width() - 1) * 65536.0);
     steps.y = int64_t(double(srcRect.Height() - 1) / double(dstRect.Height() - 1) * 65536.0);
     return true;
@@ -75,8 +74,7 @@ RECT DrawBilinearRows(const BlendJob& job, const RECT& dstRect, const RECT& srcR
         std::fill_n(&weights[size_t(i) * 4], 4, uint16_t(fx & 0xFFFF));
     }
     const LerpRowFn lerp = SelectLerpRow(GetCpuLevel());
-    const BlitRowFn draw =
-        SelectBlitRow(job.dst.depthClass, kTransOpaque, false, job.ctx.opacity, GetCpuLevel());
+    const BlitRowFn draw = job.GatheredRow();
     const size_t count = static_cast<size_t>(n);
     std::vector<uint32_t> a(count), b(count), out(count);
     std::vector<uint32_t> across[2] = {a, a};
@@ -120,6 +118,11 @@ RECT DrawBilinearRows(const BlendJob& job, const RECT& dstRect, const RECT& srcR
 }
 
 }  // namespace
+
+bool IsScalable(const RECT& dstRect, const RECT& srcRect) {
+    return dstRect.Width() >= 2 && dstRect.Height() >= 2 && srcRect.Width() >= 2 &&
+           srcRect.Height() >= 2;
+}
 
 RECT DrawPointScaled(const BlendJob& job, const RECT& dstRect, const RECT& srcRect,
                      const RECT& clip) {

@@ -71,8 +71,8 @@ struct VecAvx2 {
 
 }  // namespace
 
-BlitRowFn SelectBlitRowAvx2(int depthClass, int srcMode, int opacity) {
-    return blit_simd::Kernels<VecAvx2>::Select(depthClass, srcMode, opacity);
+BlitRowFn SelectBlitRowAvx2(int depthClass, int srcMode) {
+    return blit_simd::Kernels<VecAvx2>::Select(depthClass, srcMode);
 }
 
 LerpRowFn SelectLerpRowAvx2() {

@@ -1,5 +1,6 @@
 #include "graphics/blit_rows.h"
 
+#include <array>
 #include <cstring>
 
 namespace {
@@ -38,15 +39,39 @@ BlitRowFn SelectCopy(int depthClass) {
 
 }  // namespace
 
-BlitRowFn SelectBlitRow(int depthClass, int srcMode, bool dstAlpha, int opacity, CpuLevel level) {
-    if (!dstAlpha && srcMode == kTransOpaque && opacity >= 255) return SelectCopy(depthClass);
+BlitRowSet SelectBlitRows(int depthClass, int srcMode, bool dstAlpha, CpuLevel level) {
+    BlitRowSet rows;
     if (!dstAlpha) {
-        BlitRowFn fn = nullptr;
-        if (level >= CpuLevel::Avx2) fn = SelectBlitRowAvx2(depthClass, srcMode, opacity);
-        if (!fn && level >= CpuLevel::Sse2) fn = SelectBlitRowSse2(depthClass, srcMode, opacity);
-        if (fn) return fn;
+        if (level >= CpuLevel::Avx2) rows.blend = SelectBlitRowAvx2(depthClass, srcMode);
+        if (!rows.blend && level >= CpuLevel::Sse2)
+            rows.blend = SelectBlitRowSse2(depthClass, srcMode);
     }
-    return SelectScalar(depthClass, srcMode, dstAlpha);
+    if (!rows.blend) rows.blend = SelectScalar(depthClass, srcMode, dstAlpha);
+    const bool plainCopy = !dstAlpha && srcMode == kTransOpaque;
+    rows.full = plainCopy ? SelectCopy(depthClass) : rows.blend;
+    return rows;
+}
+
+const BlitRowSet& CachedBlitRows(int depthClass, int srcMode, bool dstAlpha) {
+    constexpr int kLevels = 3, kDepths = 4, kModes = 3;
+    using Table = std::array<BlitRowSet, kLevels * kDepths * kModes * 2>;
+    auto at = [](int level, int depth, int mode, bool alpha) {
+        return size_t(((level * kDepths + depth) * kModes + mode) * 2 + (alpha ? 1 : 0));
+    };
+    // Levels above what the processor offers are never asked for; their rows are left at
+    // the highest level it has, so no routine of a missing extension is even chosen.
+    static const Table table = [&] {
+        Table rows{};
+        const int max = int(GetCpuMaxLevel());
+        for (int level = 0; level < kLevels; ++level)
+            for (int depth = 0; depth < kDepths; ++depth)
+                for (int mode = 0; mode < kModes; ++mode)
+                    for (bool alpha : {false, true})
+                        rows[at(level, depth, mode, alpha)] =
+                            SelectBlitRows(depth, mode, alpha, CpuLevel(level < max ? level : max));
+        return rows;
+    }();
+    return table[at(int(GetCpuLevel()), depthClass, srcMode, dstAlpha)];
 }
 
 void ScalarLerpRow(const uint8_t* a, const uint8_t* b, const uint16_t* weights, uint16_t weight,

@@ -1,6 +1,8 @@
 // Row routines of the unscaled blit: one row of `count` pixels of the same depth, chosen
 // from a table by depth class, source transparency mode, destination alpha, opacity and
-// processor level. Every routine of a row of the table computes the same pixels.
+// processor level. Every routine of a row of the table computes the same pixels. The choice
+// is made once per pairing of surface formats (and processor level) and kept: drawing only
+// looks it up.
 #pragma once
 
 #include <cstdint>
@@ -18,12 +20,23 @@ struct BlitRow {
 
 using BlitRowFn = void (*)(const BlendContext& ctx, const BlitRow& row);
 
-// Never null for a valid depth class (0..3) and mode (0..2).
-BlitRowFn SelectBlitRow(int depthClass, int srcMode, bool dstAlpha, int opacity, CpuLevel level);
+// The rows of one pairing: `full` draws at opacity 255 (a plain copy where nothing shows
+// through), `blend` at any other.
+struct BlitRowSet {
+    BlitRowFn blend = nullptr;
+    BlitRowFn full = nullptr;
+
+    BlitRowFn For(int opacity) const { return opacity >= 255 ? full : blend; }
+};
+
+// Chooses the rows; never null for a valid depth class (0..3) and mode (0..2).
+BlitRowSet SelectBlitRows(int depthClass, int srcMode, bool dstAlpha, CpuLevel level);
+// The rows chosen once for this pairing at the current processor level.
+const BlitRowSet& CachedBlitRows(int depthClass, int srcMode, bool dstAlpha);
 
 // The SIMD layers offer only their hot rows (no destination alpha); null falls back.
-BlitRowFn SelectBlitRowSse2(int depthClass, int srcMode, int opacity);
-BlitRowFn SelectBlitRowAvx2(int depthClass, int srcMode, int opacity);
+BlitRowFn SelectBlitRowSse2(int depthClass, int srcMode);
+BlitRowFn SelectBlitRowAvx2(int depthClass, int srcMode);
 
 // Interpolates bytes: out[k] = a[k] + ((b[k] - a[k]) x w >> 16), the shift rounding toward
 // minus infinity, where w = weights[k] or, with weights null, the single weight given.

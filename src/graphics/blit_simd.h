@@ -164,7 +164,7 @@ struct Kernels {
     }
 
     // The hot rows this layer offers; null for the others.
-    static BlitRowFn Select(int depthClass, int srcMode, int opacity) {
+    static BlitRowFn Select(int depthClass, int srcMode) {
         if (depthClass == 3) {
             if (srcMode == kTransOpaque) return &Const32;
             if (srcMode == kTransColorKey) return &Key32;

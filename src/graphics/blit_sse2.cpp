@@ -75,8 +75,8 @@ struct VecSse2 {
 
 }  // namespace
 
-BlitRowFn SelectBlitRowSse2(int depthClass, int srcMode, int opacity) {
-    return blit_simd::Kernels<VecSse2>::Select(depthClass, srcMode, opacity);
+BlitRowFn SelectBlitRowSse2(int depthClass, int srcMode) {
+    return blit_simd::Kernels<VecSse2>::Select(depthClass, srcMode);
 }
 
 LerpRowFn SelectLerpRowSse2() {

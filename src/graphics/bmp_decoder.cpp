@@ -12,7 +12,7 @@ std::string CBmpDecoder::AlphaFileName(const std::string& fileName) {
 }
 
 bool CBmpDecoder::Load(const std::string& fileName) {
-    if (!_LoadFile(fileName, "CBmpDecoder::Load()")) return false;
+    if (!_LoadFile(fileName)) return false;
     // A missing or short alpha file only means the picture has no alpha plane.
     std::vector<uint8_t> alpha;
     if (LoadFileBytes(AlphaFileName(fileName), alpha)) AttachAlpha(alpha.data(), alpha.size());

@@ -8,8 +8,8 @@ class CBmpDecoder : public CDecodedImage {
 public:
     ~CBmpDecoder() override = default;
 
-    bool Load(const std::string& fileName) override;
-    bool Decode(const uint8_t* data, size_t size) override;
+    [[nodiscard]] bool Load(const std::string& fileName) override;
+    [[nodiscard]] bool Decode(const uint8_t* data, size_t size) override;
     // Takes width x height top-down alpha bytes; a short buffer leaves the image without alpha.
     bool AttachAlpha(const uint8_t* data, size_t size);
 

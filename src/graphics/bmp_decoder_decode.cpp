@@ -1,35 +1,30 @@
 #include <cstring>
 
 #include "graphics/bmp_decoder.h"
+#include "platform/byte_cursor.h"
 #include "platform/log.h"
 
 namespace {
 
-uint16_t Read16(const uint8_t* p) {
-    return uint16_t(p[0] | p[1] << 8);
-}
-uint32_t Read32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-void ReadHeaders(const uint8_t* p, BmpFileHeader& file, BmpInfoHeader& info) {
-    file.type = Read16(p);
-    file.fileSize = Read32(p + 2);
-    file.reserved1 = Read16(p + 6);
-    file.reserved2 = Read16(p + 8);
-    file.pixelOffset = Read32(p + 10);
-    p += kBmpFileHeaderSize;
-    info.size = Read32(p);
-    info.width = int32_t(Read32(p + 4));
-    info.height = int32_t(Read32(p + 8));
-    info.planes = Read16(p + 12);
-    info.bitCount = Read16(p + 14);
-    info.compression = Read32(p + 16);
-    info.imageSize = Read32(p + 20);
-    info.xPelsPerMeter = int32_t(Read32(p + 24));
-    info.yPelsPerMeter = int32_t(Read32(p + 28));
-    info.colorsUsed = Read32(p + 32);
-    info.colorsImportant = Read32(p + 36);
+// The two headers, field by field; false when the data end first.
+bool ReadHeaders(platform::ByteCursor in, BmpFileHeader& file, BmpInfoHeader& info) {
+    in.U16(file.type);
+    in.U32(file.fileSize);
+    in.U16(file.reserved1);
+    in.U16(file.reserved2);
+    in.U32(file.pixelOffset);
+    in.U32(info.size);
+    in.I32(info.width);
+    in.I32(info.height);
+    in.U16(info.planes);
+    in.U16(info.bitCount);
+    in.U32(info.compression);
+    in.U32(info.imageSize);
+    in.I32(info.xPelsPerMeter);
+    in.I32(info.yPelsPerMeter);
+    in.U32(info.colorsUsed);
+    in.U32(info.colorsImportant);
+    return !in.IsOverrun();
 }
 
 constexpr size_t kPaletteSize = 1024;
@@ -40,25 +35,24 @@ constexpr uint32_t kCompressionBitfields = 3;
 
 bool CBmpDecoder::Decode(const uint8_t* data, size_t size) {
     Release();
-    if (!data || size < kBmpFileHeaderSize + kBmpInfoHeaderSize) {
-        KLOG_ERROR("ヘッダの読み込みに失敗しました");
-        return false;
-    }
     BmpFileHeader file;
     BmpInfoHeader info;
-    ReadHeaders(data, file, info);
+    if (!ReadHeaders(platform::ByteCursor(data, size), file, info)) {
+        KLOG_ERROR("the headers are cut short");
+        return false;
+    }
     if (file.type != kBmpType) {
-        KLOG_ERROR("BMPファイルではありません");
+        KLOG_ERROR("not a BMP file");
         return false;
     }
     const int bitCount = info.bitCount;
     if (bitCount != 8 && bitCount != 24 && bitCount != 32) {
-        KLOG_ERROR("未対応のビット数です (%d)", bitCount);
+        KLOG_ERROR("%d bits per pixel are not supported", bitCount);
         return false;
     }
     // Run-length and other compressed data would be read as garbage: refuse it.
     if (info.compression != kCompressionRgb && info.compression != kCompressionBitfields) {
-        KLOG_ERROR("圧縮BMPには未対応です (%u)", info.compression);
+        KLOG_ERROR("compressed bitmaps are not supported (compression %u)", info.compression);
         return false;
     }
     // A negative height marks a top-down file; rows are turned to bottom-up below.
@@ -66,7 +60,7 @@ bool CBmpDecoder::Decode(const uint8_t* data, size_t size) {
     const int64_t height = topDown ? -int64_t(info.height) : info.height;
     if (info.width <= 0 || info.width > kMaxImageSide || height <= 0 || height > kMaxImageSide ||
         int64_t(info.width) * height > kMaxImagePixels || info.size < kBmpInfoHeaderSize) {
-        KLOG_ERROR("画像サイズが不正です (%d x %d)", info.width, info.height);
+        KLOG_ERROR("bad picture size (%d x %d)", info.width, info.height);
         return false;
     }
     info.height = int32_t(height);
@@ -75,19 +69,20 @@ bool CBmpDecoder::Decode(const uint8_t* data, size_t size) {
     const size_t paletteBytes = bitCount == 8 ? kPaletteSize : 0;
     const size_t pixelStart = kBmpFileHeaderSize + size_t(info.size) + paletteBytes;
     const size_t srcBytes = srcPitch * size_t(height);
-    const size_t paletteEnd = kBmpFileHeaderSize + kBmpInfoHeaderSize + paletteBytes;
-    if (pixelStart > size || size - pixelStart < srcBytes || paletteEnd > size) {
-        KLOG_ERROR("画像データが足りません");
+    platform::ByteCursor body(data, size);
+    const uint8_t* palette =
+        body.Seek(kBmpFileHeaderSize + kBmpInfoHeaderSize) ? body.Take(paletteBytes) : nullptr;
+    const uint8_t* src = body.Seek(pixelStart) ? body.Take(srcBytes) : nullptr;
+    if (!palette || !src) {
+        KLOG_ERROR("the pixel data are cut short");
         return false;
     }
 
     const int outBits = bitCount == 8 ? 24 : bitCount;
     const size_t dstPitch = size_t(PitchFor(outBits, info.width));
-    m_Bits = _Allocate(dstPitch * size_t(height), "CBmpDecoder::Load()");
+    m_Bits = _Allocate(dstPitch * size_t(height));
     if (!m_Bits) return false;
 
-    const uint8_t* palette = data + kBmpFileHeaderSize + kBmpInfoHeaderSize;
-    const uint8_t* src = data + pixelStart;
     for (int64_t row = 0; row < height; ++row) {
         const uint8_t* in = src + size_t(topDown ? height - 1 - row : row) * srcPitch;
         uint8_t* out = m_Bits.get() + size_t(row) * dstPitch;
@@ -114,7 +109,7 @@ bool CBmpDecoder::AttachAlpha(const uint8_t* data, size_t size) {
     if (!m_Bits) return false;
     const size_t bytes = size_t(m_InfoHeader.width) * size_t(m_InfoHeader.height);
     if (!data || size < bytes) return false;
-    m_AlphaBits = _Allocate(bytes, "CBmpDecoder::Load()");
+    m_AlphaBits = _Allocate(bytes);
     if (!m_AlphaBits) return false;
     std::memcpy(m_AlphaBits.get(), data, bytes);
     return true;

@@ -3,21 +3,12 @@
 #include <cstring>
 
 #include "file/file.h"
+#include "graphics/image_decoder.h"
 #include "graphics/pixel_rows.h"
 #include "graphics/surface_lock.h"
+#include "platform/byte_cursor.h"
 #include "platform/log.h"
-
-namespace {
-
-void Put16(uint8_t* p, uint16_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
-void Put32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
-
-}  // namespace
+#include "platform/text/encoding.h"
 
 bool EncodeBMP24(ISurface* surface, std::vector<uint8_t>& out) {
     out.clear();
@@ -26,18 +17,22 @@ bool EncodeBMP24(ISurface* surface, std::vector<uint8_t>& out) {
     surface->GetSize(width, height);
     const size_t rowSize = size_t((width * 3 + 3) & ~3);
     const size_t imageSize = rowSize * size_t(height);
-    out.assign(54 + imageSize, 0);
-    uint8_t* h = out.data();
-    h[0] = 'B';
-    h[1] = 'M';
-    Put32(h + 2, uint32_t(54 + imageSize));
-    Put32(h + 10, 54);
-    Put32(h + 14, 40);
-    Put32(h + 18, uint32_t(width));
-    Put32(h + 22, uint32_t(height));
-    Put16(h + 26, 1);
-    Put16(h + 28, 24);
-    Put32(h + 34, uint32_t(imageSize));
+    const uint32_t headerSize = kBmpFileHeaderSize + kBmpInfoHeaderSize;
+    out.reserve(headerSize + imageSize);
+    platform::ByteWriter header(out);
+    header.U16(kBmpType);
+    header.U32(uint32_t(headerSize + imageSize));
+    header.U32(0);  // reserved
+    header.U32(headerSize);
+    header.U32(kBmpInfoHeaderSize);
+    header.I32(width);
+    header.I32(height);
+    header.U16(1);   // planes
+    header.U16(24);  // bits per pixel
+    header.U32(0);   // uncompressed
+    header.U32(uint32_t(imageSize));
+    header.Zeros(16);  // resolution and colour counts
+    out.resize(headerSize + imageSize, 0);
 
     CSurfaceLock lock(surface);
     if (!lock) {
@@ -50,24 +45,23 @@ bool EncodeBMP24(ISurface* surface, std::vector<uint8_t>& out) {
     WithPixelFormat(DepthClass(bpp), [&](auto format) {
         using P = decltype(format);
         for (int32_t y = 0; y < height; ++y) {
-            uint8_t* dst = out.data() + 54 + size_t(height - 1 - y) * rowSize;
+            uint8_t* dst = out.data() + headerSize + size_t(height - 1 - y) * rowSize;
             ConvertToBgr24<P>(dst, bits + size_t(y) * size_t(pitch), width);
         }
     });
     return true;
 }
 
-bool WriteBMP24(ISurface* surface, const std::string& fileName, const char* who) {
+bool WriteBMP24(ISurface* surface, const std::string& fileName) {
     std::vector<uint8_t> bytes;
     if (!EncodeBMP24(surface, bytes)) return false;
     CFile file;
     if (!file.Create(fileName, true)) {
-        platform::LogSjis(platform::LogLevel::Error,
-                          std::string(who) + " ファイルを作成できません: ", fileName);
+        KLOG_ERROR("cannot create %s", platform::SjisToUtf8(fileName).c_str());
         return false;
     }
     if (file.Write(bytes.data(), uint32_t(bytes.size()), 1) != 1) {
-        KLOG_ERROR("%s ファイルの書き込みに失敗しました", who);
+        KLOG_ERROR("cannot write %s", platform::SjisToUtf8(fileName).c_str());
         return false;
     }
     return true;

@@ -8,5 +8,5 @@
 
 // The whole file in memory; false when the surface is not created or cannot be locked.
 bool EncodeBMP24(ISurface* surface, std::vector<uint8_t>& out);
-// Encodes and writes through the file layer; `who` names the caller in the log.
-bool WriteBMP24(ISurface* surface, const std::string& fileName, const char* who);
+// Encodes and writes through the file layer; false with a log line when it cannot.
+[[nodiscard]] bool WriteBMP24(ISurface* surface, const std::string& fileName);

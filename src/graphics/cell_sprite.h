@@ -15,8 +15,9 @@ public:
 
     // Each also resets the grid to 1 x 1 and selects cell (0, 0).
     bool Attach(ISurface* surface) override;
-    bool Create(int32_t width, int32_t height, int bpp = 0, bool flag = false) override;
-    bool Load(const std::string& fileName, int bpp = 0, bool flag = false) override;
+    [[nodiscard]] bool Create(int32_t width, int32_t height, int bpp = 0,
+                              bool flag = false) override;
+    [[nodiscard]] bool Load(const std::string& fileName, int bpp = 0, bool flag = false) override;
 
     void ResetCells() { SetCells(1, 1); }
     // Sets the grid (values below 1 count as 1) and selects cell (0, 0), whole, at the

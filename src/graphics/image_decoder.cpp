@@ -5,6 +5,7 @@
 
 #include "file/file.h"
 #include "platform/log.h"
+#include "platform/text/encoding.h"
 
 void CDecodedImage::Release() {
     m_Bits.reset();
@@ -31,9 +32,9 @@ int32_t CDecodedImage::PitchFor(int bitCount, int32_t width) {
     return (bytes + 3) & ~3;
 }
 
-std::unique_ptr<uint8_t[]> CDecodedImage::_Allocate(size_t size, const char* who) {
+std::unique_ptr<uint8_t[]> CDecodedImage::_Allocate(size_t size) {
     std::unique_ptr<uint8_t[]> p(new (std::nothrow) uint8_t[size + 1]);
-    if (!p) KLOG_ERROR("%s メモリ確保に失敗しました (%zu bytes)", who, size + 1);
+    if (!p) KLOG_ERROR("out of memory (%zu bytes)", size + 1);
     return p;
 }
 
@@ -49,17 +50,15 @@ void CDecodedImage::_SynthesiseHeaders(int32_t width, int32_t height) {
     m_InfoHeader.imageSize = uint32_t(height) * rowSize;
 }
 
-bool CDecodedImage::_LoadFile(const std::string& fileName, const char* who) {
+bool CDecodedImage::_LoadFile(const std::string& fileName) {
     Release();
     std::vector<uint8_t> bytes;
     if (!LoadFileBytes(fileName, bytes)) {
-        platform::LogSjis(platform::LogLevel::Error,
-                          std::string(who) + " ファイルを開けません: ", fileName);
+        KLOG_ERROR("cannot open %s", platform::SjisToUtf8(fileName).c_str());
         return false;
     }
     if (!Decode(bytes.data(), bytes.size())) {
-        platform::LogSjis(platform::LogLevel::Error,
-                          std::string(who) + " 読み込みに失敗しました: ", fileName);
+        KLOG_ERROR("cannot decode %s", platform::SjisToUtf8(fileName).c_str());
         return false;
     }
     return true;

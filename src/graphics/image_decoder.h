@@ -45,9 +45,9 @@ public:
     virtual ~IImageDecoder() = default;
 
     // Reads and decodes the named file through the file layer.
-    virtual bool Load(const std::string& fileName) = 0;
+    [[nodiscard]] virtual bool Load(const std::string& fileName) = 0;
     // Decodes an image held in memory (Load reads the file and comes here).
-    virtual bool Decode(const uint8_t* data, size_t size) = 0;
+    [[nodiscard]] virtual bool Decode(const uint8_t* data, size_t size) = 0;
     virtual void Release() = 0;
 
     virtual const uint8_t* GetBits() const = 0;
@@ -88,11 +88,10 @@ public:
     static int32_t PitchFor(int bitCount, int32_t width);
 
 protected:
-    // Allocates size bytes plus one; false (with a log line) when memory runs out.
-    static std::unique_ptr<uint8_t[]> _Allocate(size_t size, const char* who);
-    // Reads the whole file through the file layer and decodes it; `who` names the caller in the
-    // log.
-    bool _LoadFile(const std::string& fileName, const char* who);
+    // Allocates size bytes plus one; null (with a log line) when memory runs out.
+    static std::unique_ptr<uint8_t[]> _Allocate(size_t size);
+    // Reads the whole file through the file layer and decodes it; a log line says why not.
+    [[nodiscard]] bool _LoadFile(const std::string& fileName);
     // Fills both headers for a bottom-up 24-bit picture of the given size.
     void _SynthesiseHeaders(int32_t width, int32_t height);
 

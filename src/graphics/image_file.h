@@ -15,9 +15,9 @@ public:
     CImageFile& operator=(const CImageFile&) = delete;
 
     // Reads and decodes the file through the file layer (a BMP also pairs its ".alp").
-    virtual bool Open(const std::string& fileName);
+    [[nodiscard]] virtual bool Open(const std::string& fileName);
     // Decodes a picture already in memory; the name only chooses the decoder.
-    bool OpenMemory(const std::string& fileName, const uint8_t* data, size_t size);
+    [[nodiscard]] bool OpenMemory(const std::string& fileName, const uint8_t* data, size_t size);
     virtual void Close() { m_Decoder.reset(); }
 
     const uint8_t* GetBits() const { return m_Decoder ? m_Decoder->GetBits() : nullptr; }

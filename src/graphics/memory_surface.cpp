@@ -50,13 +50,13 @@ bool CMemorySurface::Create(int32_t width, int32_t height, int bpp, bool) {
     if (bpp == 0) bpp = DesktopBpp();
     if (DepthClass(bpp) < 0 || width <= 0 || height <= 0 || width > kMaxSurfaceSide ||
         height > kMaxSurfaceSide) {
-        KLOG_ERROR("不正な引数です (%d x %d, %d bpp)", width, height, bpp);
+        KLOG_ERROR("bad size or depth (%d x %d, %d bpp)", width, height, bpp);
         return false;
     }
     const int32_t pitch = PitchForWidth(width, BytesPerPixel(bpp));
     m_Bits = AllocateCleared(size_t(pitch) * size_t(height));
     if (!m_Bits) {
-        KLOG_ERROR("メモリ確保に失敗しました (%d x %d)", width, height);
+        KLOG_ERROR("out of memory (%d x %d)", width, height);
         return false;
     }
     m_Width = width;
@@ -104,7 +104,7 @@ bool CMemorySurface::LoadImage(const CImageFile& image, const std::string& fileN
         const int32_t alphaPitch = image.GetAlphaPitch();
         m_AlphaBits.reset(new (std::nothrow) uint8_t[size_t(alphaPitch) * size_t(m_Height)]);
         if (!m_AlphaBits) {
-            KLOG_ERROR("αプレーンの確保に失敗しました");
+            KLOG_ERROR("out of memory for the alpha plane");
             Release();
             return false;
         }
@@ -117,7 +117,7 @@ bool CMemorySurface::LoadImage(const CImageFile& image, const std::string& fileN
 }
 
 bool CMemorySurface::SaveBMP(const std::string& fileName) {
-    return WriteBMP24(this, fileName, "CMemorySurface::SaveBMP()");
+    return WriteBMP24(this, fileName);
 }
 
 void CMemorySurface::Release() {
@@ -153,7 +153,7 @@ bool CMemorySurface::_AllocateAlpha() {
     const int32_t pitch = (m_Width + 3) & ~3;
     m_AlphaBits = AllocateCleared(size_t(pitch) * size_t(m_Height));
     if (!m_AlphaBits) {
-        KLOG_ERROR("αプレーンの確保に失敗しました");
+        KLOG_ERROR("out of memory for the alpha plane");
         return false;
     }
     m_AlphaPitch = pitch;

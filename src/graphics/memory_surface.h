@@ -16,10 +16,10 @@ public:
     CMemorySurface(const CMemorySurface&) = delete;
     CMemorySurface& operator=(const CMemorySurface&) = delete;
 
-    bool Create(int32_t width, int32_t height, int bpp, bool flag = false) override;
-    bool Load(const std::string& fileName, int bpp, bool flag = false) override;
+    [[nodiscard]] bool Create(int32_t width, int32_t height, int bpp, bool flag = false) override;
+    [[nodiscard]] bool Load(const std::string& fileName, int bpp, bool flag = false) override;
     // Creates the surface from an image that is already decoded (Load's second half).
-    bool LoadImage(const CImageFile& image, const std::string& fileName, int bpp);
+    [[nodiscard]] bool LoadImage(const CImageFile& image, const std::string& fileName, int bpp);
     bool SaveBMP(const std::string& fileName) override;
     void Release() override;
 

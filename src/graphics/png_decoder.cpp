@@ -1,5 +1,5 @@
 #include "graphics/png_decoder.h"
 
 bool CPngDecoder::Load(const std::string& fileName) {
-    return _LoadFile(fileName, "CPngDecoder::Load()");
+    return _LoadFile(fileName);
 }

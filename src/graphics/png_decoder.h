@@ -8,8 +8,8 @@ class CPngDecoder : public CDecodedImage {
 public:
     ~CPngDecoder() override = default;
 
-    bool Load(const std::string& fileName) override;
-    bool Decode(const uint8_t* data, size_t size) override;
+    [[nodiscard]] bool Load(const std::string& fileName) override;
+    [[nodiscard]] bool Decode(const uint8_t* data, size_t size) override;
 
     // Alpha rows are the width rounded up to 4 bytes.
     int32_t AlphaPitchFor(int32_t width) const override { return (width + 3) & ~3; }

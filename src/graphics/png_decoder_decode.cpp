@@ -4,36 +4,27 @@
 #include <cstring>
 
 #include "graphics/png_decoder.h"
+#include "platform/byte_cursor.h"
 #include "platform/log.h"
 
 namespace {
 
 constexpr size_t kSignatureSize = 8;
 
-uint32_t ReadBigEndian32(const uint8_t* p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+// The size in the IHDR chunk that must follow the signature (after the chunk's length);
+// libpng refuses a file without it, so only a present, too large size is caught here, before
+// any row is allocated.
+bool IsTooLarge(platform::ByteCursor in) {
+    uint32_t width = 0, height = 0;
+    if (!in.Skip(kSignatureSize + 4) || !in.Match("IHDR") || !in.U32BE(width) || !in.U32BE(height))
+        return false;
+    return width > uint32_t(kMaxImageSide) || height > uint32_t(kMaxImageSide) ||
+           int64_t(width) * int64_t(height) > kMaxImagePixels;
 }
-
-// The size in the IHDR chunk that must follow the signature; libpng refuses a file without
-// it, so only a present, too large size is caught here, before any row is allocated.
-bool IsTooLarge(const uint8_t* data, size_t size) {
-    if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
-    const uint64_t width = ReadBigEndian32(data + 16), height = ReadBigEndian32(data + 20);
-    return width > uint64_t(kMaxImageSide) || height > uint64_t(kMaxImageSide) ||
-           int64_t(width * height) > kMaxImagePixels;
-}
-
-struct ReadCursor {
-    const uint8_t* data;
-    size_t size;
-    size_t offset;
-};
 
 void ReadFromCursor(png_structp png, png_bytep out, png_size_t length) {
-    auto* cursor = static_cast<ReadCursor*>(png_get_io_ptr(png));
-    if (cursor->size - cursor->offset < length) png_error(png, "unexpected end of data");
-    std::memcpy(out, cursor->data + cursor->offset, length);
-    cursor->offset += length;
+    auto* cursor = static_cast<platform::ByteCursor*>(png_get_io_ptr(png));
+    if (!cursor->Read(out, length)) png_error(png, "unexpected end of data");
 }
 
 // A libpng error ends the decode through the jump buffer set in DecodeRows, so a damaged
@@ -56,7 +47,7 @@ struct PngRows {
 
 // Runs png_read_png under the jump buffer. Kept free of C++ objects with destructors,
 // since an error leaves it by longjmp.
-bool DecodeRows(png_structp png, png_infop info, ReadCursor* cursor, PngRows* out) {
+bool DecodeRows(png_structp png, png_infop info, platform::ByteCursor* cursor, PngRows* out) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_read_fn(png, cursor, ReadFromCursor);
     png_set_sig_bytes(png, int(kSignatureSize));
@@ -77,27 +68,28 @@ bool DecodeRows(png_structp png, png_infop info, ReadCursor* cursor, PngRows* ou
 bool CPngDecoder::Decode(const uint8_t* data, size_t size) {
     Release();
     if (!data || size < kSignatureSize || png_sig_cmp(data, 0, kSignatureSize) != 0) {
-        KLOG_ERROR("PNGファイルではありません");
+        KLOG_ERROR("not a PNG file");
         return false;
     }
-    if (IsTooLarge(data, size)) {
-        KLOG_ERROR("画像サイズが大きすぎます");
+    if (IsTooLarge(platform::ByteCursor(data, size))) {
+        KLOG_ERROR("the picture is too large");
         return false;
     }
     png_structp png =
         png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
     if (!png) {
-        KLOG_ERROR("png_create_read_struct失敗");
+        KLOG_ERROR("png_create_read_struct failed");
         return false;
     }
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
-        KLOG_ERROR("png_create_info_struct失敗");
+        KLOG_ERROR("png_create_info_struct failed");
         return false;
     }
 
-    ReadCursor cursor{data, size, kSignatureSize};
+    platform::ByteCursor cursor(data, size);
+    cursor.Skip(kSignatureSize);
     PngRows image;
     bool ok = DecodeRows(png, info, &cursor, &image);
     const int32_t width = int32_t(image.width);
@@ -118,7 +110,7 @@ bool CPngDecoder::Decode(const uint8_t* data, size_t size) {
                 channels = 4;
                 break;
             default:
-                KLOG_ERROR("未対応のカラータイプです (%d)", image.colorType);
+                KLOG_ERROR("colour type %d is not supported", image.colorType);
                 ok = false;
         }
     }
@@ -127,9 +119,8 @@ bool CPngDecoder::Decode(const uint8_t* data, size_t size) {
         _SynthesiseHeaders(width, height);
         const size_t pitch = size_t(GetPitch());
         const size_t alphaPitch = size_t(AlphaPitchFor(width));
-        m_Bits = _Allocate(pitch * size_t(height), "CPngDecoder::Load()");
-        if (hasAlpha && m_Bits)
-            m_AlphaBits = _Allocate(alphaPitch * size_t(height), "CPngDecoder::Load()");
+        m_Bits = _Allocate(pitch * size_t(height));
+        if (hasAlpha && m_Bits) m_AlphaBits = _Allocate(alphaPitch * size_t(height));
         ok = m_Bits && (!hasAlpha || m_AlphaBits);
         for (int32_t r = 0; ok && r < height; ++r) {
             const png_bytep in = image.rows[r];

@@ -27,7 +27,7 @@ bool CRuleImage::Build(ISurface* surface, int32_t width, int32_t height) {
     const int32_t pitch = (width + 3) & ~3;
     m_Bits.reset(new (std::nothrow) uint8_t[size_t(pitch) * size_t(height)]());
     if (!m_Bits) {
-        KLOG_ERROR("メモリ確保に失敗しました (%d x %d)", width, height);
+        KLOG_ERROR("out of memory (%d x %d)", width, height);
         return false;
     }
     CSurfaceLock lock(surface);

@@ -18,9 +18,9 @@ public:
     CRuleImage& operator=(const CRuleImage&) = delete;
 
     // Loads a picture at 24 bpp and builds the plane; 0 for width or height means the picture's.
-    bool Load(const std::string& fileName, int32_t width = 0, int32_t height = 0);
+    [[nodiscard]] bool Load(const std::string& fileName, int32_t width = 0, int32_t height = 0);
     // Builds the plane from a surface, tiling it when the requested size is larger.
-    bool Build(ISurface* surface, int32_t width = 0, int32_t height = 0);
+    [[nodiscard]] bool Build(ISurface* surface, int32_t width = 0, int32_t height = 0);
     void SetSoftness(int softness);
     int GetSoftness() const { return m_Softness; }
     void GetSize(int32_t& width, int32_t& height) const {

@@ -28,7 +28,7 @@ bool CScreen::_CreateBackBuffer() {
     m_BackBuffer.SetPreferDirectDraw(false);
     m_BackBuffer.SetOwner(m_HWnd);
     if (!m_BackBuffer.Create(client.cx, client.cy, 0, true)) {
-        KLOG_ERROR("バックバッファの作成に失敗しました (%dx%d)", client.cx, client.cy);
+        KLOG_ERROR("cannot create the back buffer (%dx%d)", client.cx, client.cy);
         return false;
     }
     m_BackBuffer.SetColorKeyEnable(false);

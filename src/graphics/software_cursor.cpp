@@ -3,6 +3,7 @@
 #include "app/app_manager.h"
 #include "platform/host.h"
 #include "platform/log.h"
+#include "platform/text/encoding.h"
 
 CSoftwareCursor::CSoftwareCursor() {
     CAppManager::GetInstance().AddWindowListener(this);
@@ -22,21 +23,19 @@ void CSoftwareCursor::_ShowSystemCursor(bool show) {
 bool CSoftwareCursor::Load(const std::string& fileName, int frameCount) {
     Release();
     if (frameCount <= 0) {
-        KLOG_WARN("フレーム数が不正です (%d)", frameCount);
+        KLOG_WARN("bad frame count %d", frameCount);
         return false;
     }
     _ShowSystemCursor(false);
     if (!m_Image.Load(fileName, 0, false)) {
-        platform::LogSjis(
-            platform::LogLevel::Warning,
-            "CSoftwareCursor::Load() カーソル画像の読み込みに失敗しました: ", fileName);
+        KLOG_WARN("cannot load the cursor picture %s", platform::SjisToUtf8(fileName).c_str());
         Release();
         return false;
     }
     m_Image.SetColorKeyEnable(true);
     const SIZE size = m_Image.GetSize();
     if (size.cy / frameCount <= 0 || !m_SaveUnder.Create(size.cx, size.cy / frameCount, 0, false)) {
-        KLOG_WARN("退避用サーフェスの作成に失敗しました");
+        KLOG_WARN("cannot create the surface that keeps what lies under the cursor");
         Release();
         return false;
     }

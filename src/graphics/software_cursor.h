@@ -21,7 +21,7 @@ public:
 
     // Loads the strip (at the desktop depth) holding frameCount frames; false (released)
     // on failure or for 0 frames.
-    virtual bool Load(const std::string& fileName, int frameCount);
+    [[nodiscard]] virtual bool Load(const std::string& fileName, int frameCount);
     virtual void Release();
     virtual void SetFrame(int frame) { m_Frame = frame; }
     // Nothing is drawn until the next SetFrame.

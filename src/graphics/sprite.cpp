@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "graphics/blend_ops.h"
+#include "graphics/blend_modes.h"
 
 CSprite::~CSprite() {
     m_OwnSurface.Release();
@@ -71,31 +71,11 @@ void CSprite::SetClip(int32_t left, int32_t top, int32_t right, int32_t bottom) 
 }
 
 RECT CSprite::_GetBlendArea() const {
-    const RECT& dst = m_DestRect;
-    const RECT& src = m_SrcRect;
-    if (dst.Width() != src.Width() || dst.Height() != src.Height()) {
-        // Only modes 0 and 1 scale; the others draw nothing at a different size.
-        return m_BlendMode == 0 || m_BlendMode == 1 ? dst : RECT{};
-    }
-    const int32_t x = dst.left, y = dst.top;
-    const RECT plain{x, y, x + src.Width(), y + src.Height()};
-    const int p = m_BlendParam;
-    switch (m_BlendMode) {
-        case 2:
-        case 3:
-            return RotationBounds(dst, src, p);
-        case 10:
-            // The blur draws the picture spread over b x b offsets around its place.
-            if (p > 1)
-                return RECT{x - p / 2, y - p / 2, plain.right + (p - 1 - p / 2),
-                            plain.bottom + (p - 1 - p / 2)};
-            return plain;
-        case 12:
-        case 13:
-            return p > 0 ? ScatterBounds(x, y, src, p) : plain;
-        default:
-            return plain;
-    }
+    const SBlendModeRow* row = FindBlendMode(m_BlendMode);
+    // Only the scaling modes draw at a different size.
+    if (m_DestRect.Width() != m_SrcRect.Width() || m_DestRect.Height() != m_SrcRect.Height())
+        return row && row->drawScaled ? m_DestRect : RECT{};
+    return BlendReach(row, m_DestRect, m_SrcRect, m_BlendParam);
 }
 
 RECT CSprite::_GetArea() const {

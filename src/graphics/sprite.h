@@ -45,8 +45,9 @@ public:
     // Each releases first, then shows the given (or its own new) surface whole at (0, 0),
     // opaque, unclipped and without blend; the result is IsValid.
     virtual bool Attach(ISurface* surface);
-    virtual bool Create(int32_t width, int32_t height, int bpp = 0, bool flag = false);
-    virtual bool Load(const std::string& fileName, int bpp = 0, bool flag = false);
+    [[nodiscard]] virtual bool Create(int32_t width, int32_t height, int bpp = 0,
+                                      bool flag = false);
+    [[nodiscard]] virtual bool Load(const std::string& fileName, int bpp = 0, bool flag = false);
     // Marks the area it covered, lets go of the surface and frees its own.
     void Release();
 

@@ -54,10 +54,6 @@ bool CTextSurface::Create(int32_t, int32_t, int, bool) {
 bool CTextSurface::Load(const std::string&, int, bool) {
     return false;
 }
-bool CTextSurface::SaveBMP(const std::string& fileName) {
-    return m_Surface.SaveBMP(fileName);
-}
-
 void CTextSurface::Release() {
     m_Surface.Release();
     CSurfaceRegistry::Get().Remove(this);
@@ -67,97 +63,9 @@ void CTextSurface::Release() {
     m_MarginY = 0;
 }
 
-void CTextSurface::SetColorKeyEnable(bool enable) {
-    m_Surface.SetColorKeyEnable(enable);
-}
-void CTextSurface::SetAlphaEnable(bool enable) {
-    m_Surface.SetAlphaEnable(enable);
-}
-bool CTextSurface::IsColorKeyEnable() const {
-    return m_Surface.IsColorKeyEnable();
-}
-bool CTextSurface::IsAlphaEnable() const {
-    return m_Surface.IsAlphaEnable();
-}
-void CTextSurface::SetColorKey(COLORREF key) {
-    m_Surface.SetColorKey(key);
-}
-COLORVALUE CTextSurface::GetColorKey() const {
-    return m_Surface.GetColorKey();
-}
-
-bool CTextSurface::IsCreated() const {
-    return m_Surface.IsCreated();
-}
-bool CTextSurface::HasAlpha() const {
-    return m_Surface.HasAlpha();
-}
-
 int CTextSurface::GetFormat() const {
     if (!m_Surface.IsCreated()) return -1;
     return kKindText + 4 * DepthClass(m_Surface.GetBpp()) + TransparencyOf(m_Surface.GetFormat());
-}
-
-SIZE CTextSurface::GetSize() const {
-    return m_Surface.GetSize();
-}
-void CTextSurface::GetSize(int32_t& width, int32_t& height) const {
-    m_Surface.GetSize(width, height);
-}
-int CTextSurface::GetBpp() const {
-    return m_Surface.GetBpp();
-}
-
-bool CTextSurface::Lock() {
-    return m_Surface.Lock();
-}
-void CTextSurface::Unlock() {
-    m_Surface.Unlock();
-}
-uint8_t* CTextSurface::GetBits() {
-    return m_Surface.GetBits();
-}
-int32_t CTextSurface::GetPitch() const {
-    return m_Surface.GetPitch();
-}
-uint8_t* CTextSurface::GetAlphaBits() {
-    return m_Surface.GetAlphaBits();
-}
-int32_t CTextSurface::GetAlphaPitch() const {
-    return m_Surface.GetAlphaPitch();
-}
-
-void CTextSurface::SetPixel(int32_t x, int32_t y, COLORVALUE color) {
-    m_Surface.SetPixel(x, y, color);
-}
-COLORVALUE CTextSurface::GetPixel(int32_t x, int32_t y) {
-    return m_Surface.GetPixel(x, y);
-}
-void CTextSurface::SetAlpha(int32_t x, int32_t y, uint8_t alpha) {
-    m_Surface.SetAlpha(x, y, alpha);
-}
-uint8_t CTextSurface::GetAlpha(int32_t x, int32_t y) {
-    return m_Surface.GetAlpha(x, y);
-}
-
-void CTextSurface::Fill(COLORREF color) {
-    m_Surface.Fill(color);
-}
-void CTextSurface::Fill(COLORREF color, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    m_Surface.Fill(color, left, top, right, bottom);
-}
-void CTextSurface::FillAlpha(uint8_t alpha) {
-    m_Surface.FillAlpha(alpha);
-}
-void CTextSurface::FillAlpha(uint8_t alpha, int32_t left, int32_t top, int32_t right,
-                             int32_t bottom) {
-    m_Surface.FillAlpha(alpha, left, top, right, bottom);
-}
-void CTextSurface::CopyAlpha(ISurface* source, int32_t dstLeft, int32_t dstTop, int32_t dstRight,
-                             int32_t dstBottom, int32_t srcLeft, int32_t srcTop, int32_t srcRight,
-                             int32_t srcBottom) {
-    m_Surface.CopyAlpha(source, dstLeft, dstTop, dstRight, dstBottom, srcLeft, srcTop, srcRight,
-                        srcBottom);
 }
 
 bool CTextSurface::Restore() {
@@ -171,14 +79,6 @@ void CTextSurface::SetAutoRestore(bool autoRestore) {
 }
 bool CTextSurface::IsAutoRestore() const {
     return m_AutoRestore != 0;
-}
-
-void CTextSurface::SetOwner(SurfaceOwner owner) {
-    m_Owner = owner;
-    m_Surface.SetOwner(owner);
-}
-SurfaceOwner CTextSurface::GetOwner() const {
-    return m_Owner;
 }
 
 bool CTextSurface::Render(const std::string& text, int32_t style, int bpp, bool flag) {
@@ -207,7 +107,7 @@ bool CTextSurface::Render(const std::string& text, int32_t style, int bpp, bool 
     m_Text = text;
     m_Style = style;
     m_Flag = flag;
-    if (m_AutoRestore) CSurfaceRegistry::Get().Add(this, m_Owner);
+    if (m_AutoRestore) CSurfaceRegistry::Get().Add(this, GetOwner());
     return true;
 }
 
@@ -259,7 +159,7 @@ bool CTextSurface::_RenderDecorated(const std::string& text, int baseStyle, int 
                                     POINT textAt) {
     CTextSurface base;
     base.SetAutoRestore(false);
-    base.SetOwner(m_Owner);
+    base.SetOwner(GetOwner());
     base.m_FontStyle = m_FontStyle;
     if (!base.Render(text, baseStyle, bpp, flag)) return false;
     const SIZE size = base.GetSize();

@@ -10,7 +10,7 @@
 #include "graphics/font_style.h"
 #include "graphics/surface.h"
 
-class CTextSurface : public ISurface {
+class CTextSurface : public CSurfaceForwarder<CTextSurface> {
 public:
     // Format index base of text surfaces.
     static constexpr int kKindText = 64;
@@ -21,60 +21,26 @@ public:
     CTextSurface& operator=(const CTextSurface&) = delete;
 
     // A text surface is made by Render only: Create and Load are refused.
-    bool Create(int32_t width, int32_t height, int bpp, bool flag) override;
-    bool Load(const std::string& fileName, int bpp, bool flag) override;
-    bool SaveBMP(const std::string& fileName) override;
+    [[nodiscard]] bool Create(int32_t width, int32_t height, int bpp, bool flag) override;
+    [[nodiscard]] bool Load(const std::string& fileName, int bpp, bool flag) override;
     // Frees the picture and forgets the text, style and margin.
     void Release() override;
 
-    void SetColorKeyEnable(bool enable) override;
-    void SetAlphaEnable(bool enable) override;
-    bool IsColorKeyEnable() const override;
-    bool IsAlphaEnable() const override;
-    void SetColorKey(COLORREF key) override;
-    COLORVALUE GetColorKey() const override;
-
-    bool IsCreated() const override;
-    bool HasAlpha() const override;
+    // The picture's format with the text kind as its base.
     int GetFormat() const override;
-    SIZE GetSize() const override;
-    void GetSize(int32_t& width, int32_t& height) const override;
-    int GetBpp() const override;
-
-    bool Lock() override;
-    void Unlock() override;
-    uint8_t* GetBits() override;
-    int32_t GetPitch() const override;
-    uint8_t* GetAlphaBits() override;
-    int32_t GetAlphaPitch() const override;
-
-    void SetPixel(int32_t x, int32_t y, COLORVALUE color) override;
-    COLORVALUE GetPixel(int32_t x, int32_t y) override;
-    void SetAlpha(int32_t x, int32_t y, uint8_t alpha) override;
-    uint8_t GetAlpha(int32_t x, int32_t y) override;
-
-    void Fill(COLORREF color) override;
-    void Fill(COLORREF color, int32_t left, int32_t top, int32_t right, int32_t bottom) override;
-    void FillAlpha(uint8_t alpha) override;
-    void FillAlpha(uint8_t alpha, int32_t left, int32_t top, int32_t right,
-                   int32_t bottom) override;
-    void CopyAlpha(ISurface* source, int32_t dstLeft, int32_t dstTop, int32_t dstRight,
-                   int32_t dstBottom, int32_t srcLeft, int32_t srcTop, int32_t srcRight,
-                   int32_t srcBottom) override;
 
     // Renders the stored text again with the stored style (at the desktop depth).
     bool Restore() override;
     void SetAutoRestore(bool autoRestore) override;
     bool IsAutoRestore() const override;
-    void SetOwner(SurfaceOwner owner) override;
-    SurfaceOwner GetOwner() const override;
 
     // Draws the text with the style into a new picture of depth bpp (0 = desktop); the
     // flag asks for the DIB kind. Styles: 0 plain, 1 and 2 supersampled 2 x 2 and 4 x 4;
     // 3 to 5 drop shadow over 0 to 2; 6 to 8 outline over 0 to 2; 1106 to 1608 outline
     // with sides left out (11xx no top, 12xx no bottom, 13xx no left, 14xx no right,
     // 15xx left and right only, 16xx top and bottom only). Anything else fails.
-    bool Render(const std::string& text, int32_t style, int bpp = 0, bool flag = false);
+    [[nodiscard]] bool Render(const std::string& text, int32_t style, int bpp = 0,
+                              bool flag = false);
 
     // Recolours the text without rendering again: the shapes live in the alpha plane.
     void SetColor(COLORREF color);
@@ -98,6 +64,8 @@ public:
     const std::string& GetText() const { return m_Text; }
 
 private:
+    friend class CSurfaceForwarder<CTextSurface>;
+    ISurface* _Target() { return &m_Surface; }
     // Style 0 to 2: the coverage of the text, supersampled by the factor (1, 2 or 4).
     bool _RenderCoverage(const std::string& text, int factor, int bpp, bool flag);
     // Renders the base style into a temporary and composes it onto a result grown by the
@@ -117,5 +85,4 @@ private:
     CSurface m_Surface;
     uint8_t m_AutoRestore = 1;
     uint8_t m_Flag = 0;
-    SurfaceOwner m_Owner = nullptr;
 };

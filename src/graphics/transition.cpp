@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "graphics/blend_mode.h"
 #include "graphics/blit_rows.h"
 #include "graphics/blit_view.h"
 #include "graphics/rule_image.h"
@@ -11,18 +12,6 @@
 #include "graphics/tween.h"
 
 namespace {
-
-// Blend modes of the blit family the kinds are built from.
-enum BlendMode {
-    kModeHorizontalBlinds = 5,
-    kModeVerticalBlinds = 6,
-    kModeOrderedDissolve = 7,
-    kModeSpiralDissolve = 8,
-    kModeRandomDissolve = 9,
-    kModeMosaic = 11,
-    kModeScatter = 12,
-    kModeSmear = 13,
-};
 
 // A size from a step tween over 1024 steps at step p: Qin and Qout are the quadratic
 // curve started with 1024 and -1024 steps, S the mirrored sine.
@@ -166,7 +155,7 @@ bool Job::CrossfadeRows(int alpha, bool& drew) const {
     if (!(area == secondArea)) return false;
 
     const BlendContext ctx = MakeBlendContext(second, b, alpha);
-    const BlitRowFn mix = SelectBlitRow(d.depthClass, kTransOpaque, false, alpha, GetCpuLevel());
+    const BlitRowFn mix = CachedBlitRows(d.depthClass, kTransOpaque, false).For(alpha);
     const CrossfadeRowFn fused = alpha > 0 && alpha < 255 && GetCpuLevel() >= CpuLevel::Avx2
                                      ? SelectCrossfadeRowAvx2(d.depthClass)
                                      : nullptr;
@@ -252,41 +241,41 @@ bool Job::Overlay(int kind) const {
         case kTransitionRule:
             return Rule();
         case 3:
-            return Blend(kModeHorizontalBlinds, true, 256, p);
+            return Blend(kBlendHorizontalBlinds, true, 256, p);
         case 4:
-            return Blend(kModeVerticalBlinds, true, 256, p);
+            return Blend(kBlendVerticalBlinds, true, 256, p);
         case 5:
         case 6:
         case 7:
         case 8:
             return Cascade(kind - 5, 256);
         case 9:
-            return Blend(kModeHorizontalBlinds, true, q, p);
+            return Blend(kBlendHorizontalBlinds, true, q, p);
         case 10:
-            return Blend(kModeVerticalBlinds, true, q, p);
+            return Blend(kBlendVerticalBlinds, true, q, p);
         case 11:
         case 12:
         case 13:
         case 14:
             return Cascade(kind - 11, q);
         case 15:
-            return Blend(kModeOrderedDissolve, true, 256, p);
+            return Blend(kBlendOrderedDissolve, true, 256, p);
         case 16:
-            return Blend(kModeSpiralDissolve, true, 256, p);
+            return Blend(kBlendSpiralDissolve, true, 256, p);
         // At progress 0 the first source alone shows: the dissolve's R <= p would still let the
         // blocks drawing R = 0 through.
         case 17:
-            return p > 0 && Blend(kModeRandomDissolve, true, 256, p);
+            return p > 0 && Blend(kBlendRandomDissolve, true, 256, p);
         case 18:
-            return Blend(kModeOrderedDissolve, true, q, p);
+            return Blend(kBlendOrderedDissolve, true, q, p);
         case 19:
-            return Blend(kModeSpiralDissolve, true, q, p);
+            return Blend(kBlendSpiralDissolve, true, q, p);
         case 20:
-            return Blend(kModeRandomDissolve, true, q, p);
+            return Blend(kBlendRandomDissolve, true, q, p);
         case kTransitionMosaicOutIn:
-            return OutThenIn(kModeMosaic, p >> 3, (1024 - p) >> 3);
+            return OutThenIn(kBlendMosaic, p >> 3, (1024 - p) >> 3);
         case 22:
-            return BothBroken(kModeMosaic, p >> 3, std::clamp(q + (p >> 1) - 256, 0, 255),
+            return BothBroken(kBlendMosaic, p >> 3, std::clamp(q + (p >> 1) - 256, 0, 255),
                               (1024 - p) >> 3);
         case 23:
             return Centred(true, Qout(0, w, p), Qout(0, h, p), 256, clip);
@@ -309,13 +298,13 @@ bool Job::Overlay(int kind) const {
         case 30:
             return Centred(true, Qout(2 * w, w, p), Qout(2 * h, h, p), q, DestinationBounds());
         case 31:
-            return OutThenIn(kModeScatter, p / 4, (1024 - p) / 4);
+            return OutThenIn(kBlendScatter, p / 4, (1024 - p) / 4);
         case 32:
-            return BothBroken(kModeScatter, p / 8, q, (1024 - p) / 8);
+            return BothBroken(kBlendScatter, p / 8, q, (1024 - p) / 8);
         case 33:
-            return OutThenIn(kModeSmear, p / 2, (1024 - p) / 2);
+            return OutThenIn(kBlendSmear, p / 2, (1024 - p) / 2);
         case 34:
-            return BothBroken(kModeSmear, p / 4, q, (1024 - p) / 4);
+            return BothBroken(kBlendSmear, p / 4, q, (1024 - p) / 4);
         default:
             return false;
     }

@@ -1,37 +1,31 @@
 #include "platform/audio_wav_writer.h"
 
 #include <algorithm>
-#include <cstring>
+#include <vector>
 
+#include "platform/byte_cursor.h"
 #include "platform/log.h"
 
 namespace platform {
 namespace {
 
-void Put16(uint8_t* p, uint32_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
-
-void Put32(uint8_t* p, uint32_t v) {
-    Put16(p, v & 0xFFFF);
-    Put16(p + 2, v >> 16);
-}
-
 // The canonical 44-byte header of a 16-bit PCM file holding dataBytes of samples.
-void BuildHeader(uint8_t* h, uint32_t rate, uint16_t channels, uint32_t dataBytes) {
-    std::memcpy(h, "RIFF", 4);
-    Put32(h + 4, 36 + dataBytes);
-    std::memcpy(h + 8, "WAVEfmt ", 8);
-    Put32(h + 16, 16);
-    Put16(h + 20, 1);
-    Put16(h + 22, channels);
-    Put32(h + 24, rate);
-    Put32(h + 28, rate * channels * 2);
-    Put16(h + 32, channels * 2);
-    Put16(h + 34, 16);
-    std::memcpy(h + 36, "data", 4);
-    Put32(h + 40, dataBytes);
+std::vector<uint8_t> BuildHeader(uint32_t rate, uint16_t channels, uint32_t dataBytes) {
+    std::vector<uint8_t> header;
+    ByteWriter out(header);
+    out.Bytes("RIFF");
+    out.U32(36 + dataBytes);
+    out.Bytes("WAVEfmt ");
+    out.U32(16);
+    out.U16(1);
+    out.U16(channels);
+    out.U32(rate);
+    out.U32(rate * channels * 2);
+    out.U16(uint16_t(channels * 2));
+    out.U16(16);
+    out.Bytes("data");
+    out.U32(dataBytes);
+    return header;
 }
 
 }  // namespace
@@ -50,9 +44,8 @@ bool WavFileWriter::Open(const std::string& path, uint32_t rate, uint16_t channe
     m_Rate = rate;
     m_Channels = channels;
     m_DataBytes = 0;
-    uint8_t header[44];
-    BuildHeader(header, rate, channels, 0);
-    std::fwrite(header, 1, sizeof(header), m_File);
+    const std::vector<uint8_t> header = BuildHeader(rate, channels, 0);
+    std::fwrite(header.data(), 1, header.size(), m_File);
     return true;
 }
 
@@ -71,9 +64,8 @@ void WavFileWriter::Close() {
     if (!m_File) return;
     // A RIFF size field holds 32 bits; a longer recording keeps its samples but a capped size.
     const uint32_t dataBytes = uint32_t(std::min<uint64_t>(m_DataBytes, 0xFFFFFFFFu - 36));
-    uint8_t header[44];
-    BuildHeader(header, m_Rate, m_Channels, dataBytes);
-    if (std::fseek(m_File, 0, SEEK_SET) == 0) std::fwrite(header, 1, sizeof(header), m_File);
+    const std::vector<uint8_t> header = BuildHeader(m_Rate, m_Channels, dataBytes);
+    if (std::fseek(m_File, 0, SEEK_SET) == 0) std::fwrite(header.data(), 1, header.size(), m_File);
     std::fclose(m_File);
     m_File = nullptr;
 }

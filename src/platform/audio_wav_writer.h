@@ -15,7 +15,7 @@ public:
     WavFileWriter& operator=(const WavFileWriter&) = delete;
 
     // Path in UTF-8. False (and a log line) when the file cannot be created.
-    bool Open(const std::string& path, uint32_t rate, uint16_t channels);
+    [[nodiscard]] bool Open(const std::string& path, uint32_t rate, uint16_t channels);
     void Write(const int16_t* samples, uint32_t frames);
     void Close();
     bool IsOpen() const { return m_File != nullptr; }

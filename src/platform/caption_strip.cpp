@@ -105,6 +105,31 @@ StripButton HitTestCaptionStrip(int32_t width, uint32_t style, int32_t x, int32_
     return slot < int32_t(buttons.size()) ? buttons[size_t(slot)] : StripButton::None;
 }
 
+StripCommand TrackStripPointer(int32_t width, uint32_t style, int32_t x, int32_t y, int button,
+                               bool down, StripButton& hover, StripButton& pressed) {
+    const StripButton hit = HitTestCaptionStrip(width, style, x, y);
+    hover = hit;
+    if (button != 0) return {};
+    if (down) {
+        pressed = hit;
+        return {};
+    }
+    const bool clicked = pressed != StripButton::None && pressed == hit;
+    pressed = StripButton::None;
+    if (!clicked) return {};
+    switch (hit) {
+        case StripButton::Minimize:
+            return {WM_SYSCOMMAND, SC_MINIMIZE};
+        case StripButton::Restore:
+            return {WM_SYSCOMMAND, SC_RESTORE};
+        case StripButton::Close:
+            return {WM_CLOSE, 0};
+        case StripButton::None:
+            break;
+    }
+    return {};
+}
+
 std::vector<uint32_t> RenderCaptionStrip(int32_t width, uint32_t style, std::string_view sjisTitle,
                                          StripButton hovered, StripButton pressed) {
     if (width <= 0) return {};

@@ -17,6 +17,17 @@ enum class StripButton { None, Minimize, Restore, Close };
 // The button under (x, y) of a strip `width` pixels wide, or None.
 StripButton HitTestCaptionStrip(int32_t width, uint32_t style, int32_t x, int32_t y);
 
+// The pointer over a shown strip: a move (button -1) or the left button (0) going down or up
+// at (x, y). hover and pressed follow it; a click (down and up on the same button) answers
+// the message that button sends (WM_SYSCOMMAND with SC_MINIMIZE or SC_RESTORE, or WM_CLOSE),
+// anything else answers message 0.
+struct StripCommand {
+    uint32_t message = 0;
+    uint32_t command = 0;  // the SC_* of WM_SYSCOMMAND
+};
+StripCommand TrackStripPointer(int32_t width, uint32_t style, int32_t x, int32_t y, int button,
+                               bool down, StripButton& hover, StripButton& pressed);
+
 // Draws the strip as 0x00RRGGBB words, width x kCaptionStripHeight, rows top-down: the
 // window's title (Shift-JIS) on the left, the buttons on the right. The hovered button is
 // lit; a pressed one darker.

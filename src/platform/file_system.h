@@ -26,10 +26,11 @@ public:
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
 
-    bool OpenRead(const std::string& hostPath);
+    [[nodiscard]] bool OpenRead(const std::string& hostPath);
     // Creates the file when missing; truncate empties it and puts the position at 0,
     // otherwise the position is at the end. syncWrites makes every write reach the disk.
-    bool OpenWrite(const std::string& hostPath, bool truncate, bool syncWrites = false);
+    [[nodiscard]] bool OpenWrite(const std::string& hostPath, bool truncate,
+                                 bool syncWrites = false);
     void Close();
     bool IsOpen() const { return m_Fd >= 0; }
 
@@ -83,7 +84,7 @@ struct DirectoryEntry {
 bool ListDirectory(const std::string& hostPath, std::vector<DirectoryEntry>& out);
 
 // Reads a whole host file. False when it cannot be opened or read.
-bool ReadWholeFile(const std::string& hostPath, std::vector<uint8_t>& out);
+[[nodiscard]] bool ReadWholeFile(const std::string& hostPath, std::vector<uint8_t>& out);
 
 // Replaces a file's contents safely: writes "<path>.tmp" in the same folder, flushes it to
 // the disk and renames it over the old file, so the old file stays whole until the new one is.
@@ -95,5 +96,9 @@ bool ReplaceFile(const std::string& hostPath, const void* data, size_t size);
 void SetSaveFolder(const std::string& hostFolder);
 // The host folder that stands for the working folder's "save" (after the automatic choice).
 std::string GetSaveFolder();
+
+// The game's folder in the user's data: $XDG_DATA_HOME/korvane (~/.local/share/korvane when
+// XDG_DATA_HOME is unset or not absolute). It may not exist yet.
+std::string GetUserDataFolder();
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "platform/log.h"
+#include "platform/text/encoding.h"
 
 namespace platform {
 namespace {
@@ -65,7 +66,7 @@ public:
     std::string GetCompositionString(WindowHandle, uint32_t) override { return {}; }
     int32_t GetCompositionCursor(WindowHandle) override { return 0; }
     int MessageBox(WindowHandle, std::string_view text, std::string_view, uint32_t type) override {
-        LogSjis(LogLevel::Warning, "Host::MessageBox() no host installed, not shown: ", text);
+        KLOG_WARN("no host installed, not shown: %s", SjisToUtf8(text).c_str());
         switch (type & 0xF) {
             case MB_YESNO:
                 return IDNO;

@@ -4,79 +4,31 @@
 
 #include "platform/frame_convert.h"
 #include "platform/log.h"
-#include "platform/virtual_keys.h"
+#include "platform/text/encoding.h"
 
 namespace platform {
 namespace {
 
-constexpr uint32_t kButtonDown[3] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
-constexpr uint32_t kButtonUp[3] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP};
-constexpr uint32_t kButtonFlag[3] = {MK_LBUTTON, MK_RBUTTON, MK_MBUTTON};
-constexpr uint32_t kButtonKey[3] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
-constexpr int kMoveOnly = -1;  // _StripMouse: the cursor moved, no button changed
-
-// The generic key a left/right key also sets.
-uint32_t GenericKey(uint32_t vk) {
-    switch (vk) {
-        case VK_LSHIFT:
-        case VK_RSHIFT:
-            return VK_SHIFT;
-        case VK_LCONTROL:
-        case VK_RCONTROL:
-            return VK_CONTROL;
-        case VK_LMENU:
-        case VK_RMENU:
-            return VK_MENU;
-        default:
-            return vk;
-    }
-}
-
-// The left/right pair of a generic key, or 0.
-std::pair<uint32_t, uint32_t> SidedKeys(uint32_t generic) {
-    switch (generic) {
-        case VK_SHIFT:
-            return {VK_LSHIFT, VK_RSHIFT};
-        case VK_CONTROL:
-            return {VK_LCONTROL, VK_RCONTROL};
-        case VK_MENU:
-            return {VK_LMENU, VK_RMENU};
-        default:
-            return {0, 0};
-    }
-}
-
-RECT ClipTo(const RECT& rect, const RECT& bounds) {
-    RECT out;
-    IntersectRect(out, rect, bounds);
-    return out;
-}
+constexpr int kMoveOnly = -1;  // _StripPointer: the cursor moved, no button changed
 
 }  // namespace
 
 HostBase::HostBase() = default;
 HostBase::~HostBase() = default;
 
-HostWindow* HostBase::_Find(WindowHandle window) {
-    if (!window) return nullptr;
-    std::lock_guard lock(m_Mutex);
-    for (const auto& record : m_Windows)
-        if (record.get() == window) return record.get();
-    return nullptr;
-}
-
 void HostBase::_ReleaseWindows() {
-    std::lock_guard lock(m_Mutex);
-    m_Queue.clear();
-    m_Windows.clear();
+    m_Windows.Clear();
     m_Active = nullptr;
 }
 
-std::vector<HostWindow*> HostBase::_Windows() {
-    std::lock_guard lock(m_Mutex);
-    std::vector<HostWindow*> list;
-    for (const auto& record : m_Windows) list.push_back(record.get());
-    return list;
+void HostBase::_Post(HostWindow* window, const HostMessage& message) {
+    if (message.message)
+        m_Windows.Post(window, message.message, message.wParam, message.lParam, message.ime);
+}
+
+void HostBase::_PostToActive(const std::vector<HostMessage>& messages) {
+    if (!m_Active) return;
+    for (const HostMessage& message : messages) _Post(m_Active, message);
 }
 
 // --- Window -------------------------------------------------------------------------------
@@ -108,11 +60,7 @@ WindowHandle HostBase::CreateWindow(const WindowDesc& desc) {
         KLOG_ERROR("the window could not be created");
         return nullptr;
     }
-    HostWindow* window = record.get();
-    {
-        std::lock_guard lock(m_Mutex);
-        m_Windows.push_back(std::move(record));
-    }
+    HostWindow* window = m_Windows.Add(std::move(record));
     SendMessage(window, WM_CREATE, 0, 0);
     if (desc.style & WS_VISIBLE) {
         window->style |= WS_VISIBLE;
@@ -126,16 +74,8 @@ void HostBase::DestroyWindow(WindowHandle handle) {
     if (!window) return;
     SendMessage(window, WM_DESTROY, 0, 0);
     if (m_Active == window) m_Active = nullptr;
-    std::unique_ptr<HostWindow> doomed;
-    {
-        std::lock_guard lock(m_Mutex);
-        std::erase_if(m_Queue, [window](const QueuedMessage& m) { return m.window == window; });
-        auto it = std::find_if(m_Windows.begin(), m_Windows.end(),
-                               [window](const auto& record) { return record.get() == window; });
-        if (it == m_Windows.end()) return;  // destroyed again from inside WM_DESTROY
-        doomed = std::move(*it);
-        m_Windows.erase(it);
-    }
+    // Null when it was destroyed again from inside WM_DESTROY.
+    std::unique_ptr<HostWindow> doomed = m_Windows.Remove(window);
 }
 
 bool HostBase::IsWindow(WindowHandle window) {
@@ -180,7 +120,7 @@ bool HostBase::ShowWindow(WindowHandle handle, ShowCommand command) {
             if (!window->visible) {
                 window->visible = true;
                 window->style |= WS_VISIBLE;
-                InvalidateRect(window, nullptr, true);
+                window->Invalidate(nullptr, true);
             }
             _ApplyShow(*window, command);
             if (!window->minimized) _SetActive(window, true);
@@ -208,7 +148,7 @@ bool HostBase::ShowWindow(WindowHandle handle, ShowCommand command) {
                 window->minimized = false;
                 _Post(window, WM_SIZE, SIZE_RESTORED,
                       MAKELPARAM(window->clientWidth, window->clientHeight));
-                InvalidateRect(window, nullptr, true);
+                window->Invalidate(nullptr, true);
             }
             _SetActive(window, true);
             break;
@@ -248,16 +188,11 @@ void HostBase::_SetActive(HostWindow* window, bool active) {
     }
     if (m_Active != window) return;
     // Keys held while the focus leaves would otherwise stay down for ever.
-    _ClearInputState();
+    m_Input.ReleaseHeld();
     _EndComposition();
     m_Active = nullptr;
     _Post(window, WM_ACTIVATE, WA_INACTIVE, 0);
     _Post(window, WM_ACTIVATEAPP, 0, 0);
-}
-
-void HostBase::_ClearInputState() {
-    for (uint8_t& key : m_Keys) key &= kKeyToggled;
-    for (bool& held : m_ButtonHeld) held = false;
 }
 
 // --- Geometry -----------------------------------------------------------------------------
@@ -270,7 +205,7 @@ SIZE HostBase::GetScreenSize() {
 }
 
 void HostBase::SetScreenSize(SIZE size) {
-    m_ScreenSize = size;
+    m_Display.SetScreenSize(size);
 }
 
 SIZE HostBase::GetClientSize(WindowHandle handle) {
@@ -281,13 +216,8 @@ SIZE HostBase::GetClientSize(WindowHandle handle) {
 bool HostBase::SetClientSize(WindowHandle handle, int32_t width, int32_t height) {
     HostWindow* window = _Find(handle);
     if (!window || width <= 0 || height <= 0) return false;
-    if (width != window->clientWidth || height != window->clientHeight) {
-        window->clientWidth = width;
-        window->clientHeight = height;
-        window->contents.assign(size_t(width) * size_t(height), 0);
-        window->invalid = RECT{};
-        InvalidateRect(window, nullptr, true);
-    }
+    if (width != window->clientWidth || height != window->clientHeight)
+        window->Resize(width, height);
     _ApplyGeometry(*window);
     return true;
 }
@@ -333,20 +263,8 @@ RECT HostBase::AdjustWindowRect(const RECT& client, uint32_t style) {
 
 // --- Messages -----------------------------------------------------------------------------
 
-void HostBase::_Post(HostWindow* window, uint32_t message, WPARAM wParam, LPARAM lParam) {
-    std::lock_guard lock(m_Mutex);
-    m_Queue.push_back(QueuedMessage{window, message, wParam, lParam});
-}
-
 bool HostBase::PostMessage(WindowHandle handle, uint32_t message, WPARAM wParam, LPARAM lParam) {
-    std::lock_guard lock(m_Mutex);
-    for (const auto& record : m_Windows) {
-        if (record.get() == handle) {
-            m_Queue.push_back(QueuedMessage{record.get(), message, wParam, lParam});
-            return true;
-        }
-    }
-    return false;
+    return m_Windows.Post(handle, message, wParam, lParam);
 }
 
 LRESULT HostBase::SendMessage(WindowHandle handle, uint32_t message, WPARAM wParam, LPARAM lParam) {
@@ -358,15 +276,9 @@ LRESULT HostBase::SendMessage(WindowHandle handle, uint32_t message, WPARAM wPar
 
 void HostBase::PumpMessages() {
     _PollEvents();
-    for (;;) {
-        QueuedMessage next;
-        {
-            std::lock_guard lock(m_Mutex);
-            if (m_Queue.empty()) break;
-            next = m_Queue.front();
-            m_Queue.pop_front();
-        }
-        m_DispatchedIme = next.ime;
+    QueuedMessage next;
+    while (m_Windows.Next(next)) {
+        m_DispatchedIme = std::move(next.ime);
         SendMessage(next.window, next.message, next.wParam, next.lParam);
         m_DispatchedIme.reset();
     }
@@ -420,13 +332,11 @@ LRESULT HostBase::DefWindowProc(WindowHandle handle, uint32_t message, WPARAM wP
 }
 
 void HostBase::PostQuitMessage(int) {
-    std::lock_guard lock(m_Mutex);
-    m_QuitPosted = true;
+    m_Windows.PostQuit();
 }
 
 bool HostBase::IsQuitPosted() {
-    std::lock_guard lock(m_Mutex);
-    return m_QuitPosted;
+    return m_Windows.IsQuitPosted();
 }
 
 // --- Painting and presentation --------------------------------------------------------------
@@ -434,9 +344,7 @@ bool HostBase::IsQuitPosted() {
 bool HostBase::InvalidateRect(WindowHandle handle, const RECT* rect, bool erase) {
     HostWindow* window = _Find(handle);
     if (!window) return false;
-    const RECT area = ClipTo(rect ? *rect : window->ClientRect(), window->ClientRect());
-    window->invalid = UnionRect(window->invalid, area);
-    window->erasePending = window->erasePending || erase;
+    window->Invalidate(rect, erase);
     return true;
 }
 
@@ -448,9 +356,7 @@ RECT HostBase::BeginPaint(WindowHandle handle) {
         SendMessage(window, WM_ERASEBKGND, 0, 0);
         if (!IsWindow(window)) return RECT{};
     }
-    const RECT area = window->invalid;
-    window->invalid = RECT{};
-    return area;
+    return window->TakeInvalid();
 }
 
 void HostBase::EndPaint(WindowHandle) {}
@@ -470,19 +376,8 @@ bool HostBase::Present(WindowHandle handle, const FrameView& frame, const RECT* 
                    frame.bitsPerPixel, frame.pitch);
         return false;
     }
-    RECT bounds;
-    IntersectRect(bounds, RECT{0, 0, frame.width, frame.height}, window->ClientRect());
-    auto copy = [&](const RECT& rect) {
-        const RECT clipped = ClipTo(rect, bounds);
-        if (clipped.IsEmpty()) return;
-        ConvertFrameRect(frame, clipped, window->contents.data(), window->clientWidth);
-        _OnContentsChanged(*window, clipped);
-    };
-    if (!rects || count == 0) {
-        copy(bounds);
-    } else {
-        for (size_t i = 0; i < count; ++i) copy(rects[i]);
-    }
+    window->CopyFrame(frame, rects, count,
+                      [&](const RECT& copied) { _OnContentsChanged(*window, copied); });
     _OnFrameShown(*window);
     return true;
 }
@@ -490,30 +385,23 @@ bool HostBase::Present(WindowHandle handle, const FrameView& frame, const RECT* 
 // --- Display mode ---------------------------------------------------------------------------
 
 int HostBase::GetDesktopBitsPerPixel() {
-    int bits = m_DesktopBits;
+    int bits = m_Display.GetDesktopBits();
     for (HostWindow* window : _Windows())
         if (window->fullScreenBits) bits = window->fullScreenBits;
     return bits == 15 ? 16 : bits;
 }
 
 void HostBase::SetDesktopBitsPerPixel(int bitsPerPixel) {
-    if (bitsPerPixel != 15 && bitsPerPixel != 16 && bitsPerPixel != 24 && bitsPerPixel != 32) {
+    if (!m_Display.SetDesktopBits(bitsPerPixel))
         KLOG_WARN("%d bits per pixel is not a desktop depth", bitsPerPixel);
-        return;
-    }
-    m_DesktopBits = bitsPerPixel;
 }
 
 void HostBase::SetSupportedDepths(std::vector<int> depths) {
-    m_SupportedDepths = std::move(depths);
+    m_Display.SetSupportedDepths(std::move(depths));
 }
 
 bool HostBase::TestDisplayMode(int32_t width, int32_t height, int bitsPerPixel) {
-    if (bitsPerPixel == 0) return true;
-    if (bitsPerPixel == 15) bitsPerPixel = 16;
-    if (width <= 0 || height <= 0) return false;
-    return std::find(m_SupportedDepths.begin(), m_SupportedDepths.end(), bitsPerPixel) !=
-           m_SupportedDepths.end();
+    return m_Display.IsAvailable(width, height, bitsPerPixel);
 }
 
 bool HostBase::SetFullScreen(WindowHandle handle, int bitsPerPixel) {
@@ -535,7 +423,7 @@ bool HostBase::SetFullScreen(WindowHandle handle, int bitsPerPixel) {
         }
         window->fullScreenBits = bitsPerPixel;
     }
-    InvalidateRect(window, nullptr, false);
+    window->Invalidate(nullptr, false);
     _OnFrameShown(*window);
     return true;
 }
@@ -565,103 +453,11 @@ int32_t HostBase::GetCaptionStripHeight() {
     return kCaptionStripHeight;
 }
 
-// --- Input ----------------------------------------------------------------------------------
-
-bool HostBase::GetKeyboardState(uint8_t state[256]) {
-    std::copy(std::begin(m_Keys), std::end(m_Keys), state);
-    return true;
-}
-
-bool HostBase::AreMouseButtonsSwapped() {
-    return m_ButtonsSwapped;
-}
-void HostBase::SetMouseButtonsSwapped(bool swapped) {
-    m_ButtonsSwapped = swapped;
-}
-
-bool HostBase::GetCursorPos(POINT& point) {
-    point = m_Cursor;
-    return true;
-}
-
-bool HostBase::SetCursorPos(int32_t x, int32_t y) {
-    m_Cursor = POINT{x, y};
-    if (m_Active) {
-        POINT client = m_Cursor;
-        ScreenToClient(m_Active, client);
-        _WarpCursor(*m_Active, client);
-    }
-    return true;
-}
-
-int HostBase::ShowCursor(bool show) {
-    const bool wasVisible = m_CursorCount >= 0;
-    m_CursorCount += show ? 1 : -1;
-    const bool visible = m_CursorCount >= 0;
-    if (visible != wasVisible) _ApplyCursorVisible(visible);
-    return m_CursorCount;
-}
-
-WPARAM HostBase::_MouseKeyFlags() const {
-    WPARAM flags = 0;
-    for (int b = 0; b < 3; ++b)
-        if (m_ButtonHeld[b]) flags |= kButtonFlag[b];
-    if (m_Keys[VK_SHIFT] & kKeyDown) flags |= MK_SHIFT;
-    if (m_Keys[VK_CONTROL] & kKeyDown) flags |= MK_CONTROL;
-    return flags;
-}
-
-void HostBase::_SetKeyBit(uint32_t key, bool down) {
-    if (down && !(m_Keys[key] & kKeyDown)) m_Keys[key] ^= kKeyToggled;
-    m_Keys[key] = uint8_t(down ? (m_Keys[key] | kKeyDown) : (m_Keys[key] & ~kKeyDown));
-}
-
-void HostBase::_KeyEvent(uint32_t vk, bool down, uint32_t scanCode, bool repeat) {
-    if (vk == 0 || vk > 0xFE) return;
-    const uint32_t generic = GenericKey(vk);
-    const bool wasDown = (m_Keys[generic] & kKeyDown) != 0;
-    const auto [left, right] = SidedKeys(generic);
-    // A generic key (from a script) stands for its left one; the generic key stays down
-    // while either side is.
-    _SetKeyBit(generic == vk && left ? left : vk, down);
-    if (left) _SetKeyBit(generic, ((m_Keys[left] | m_Keys[right]) & kKeyDown) != 0);
-    if (!m_Active) return;
-    const bool alt = (m_Keys[VK_MENU] & kKeyDown) != 0 || generic == VK_MENU;
-    const bool system = alt || generic == VK_F10;
-    const uint32_t message =
-        down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-    _Post(m_Active, message, generic,
-          KeyLParam(scanCode, down ? (wasDown || repeat) : true, !down, alt));
-}
-
-bool HostBase::_IsOverStrip(const HostWindow& window, POINT client) const {
-    return window.stripShown && client.y >= 0 && client.y < kCaptionStripHeight && client.x >= 0 &&
-           client.x < window.clientWidth;
-}
-
-void HostBase::_StripMouse(HostWindow& window, POINT client, int button, bool down) {
-    const StripButton hit =
-        HitTestCaptionStrip(window.clientWidth, window.style, client.x, client.y);
-    StripButton hover = hit, pressed = window.stripPressed;
-    if (button == kLeft && down) pressed = hit;
-    if (button == kLeft && !down) {
-        if (pressed != StripButton::None && pressed == hit) {
-            switch (hit) {
-                case StripButton::Minimize:
-                    _Post(&window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-                    break;
-                case StripButton::Restore:
-                    _Post(&window, WM_SYSCOMMAND, SC_RESTORE, 0);
-                    break;
-                case StripButton::Close:
-                    _Post(&window, WM_CLOSE, 0, 0);
-                    break;
-                case StripButton::None:
-                    break;
-            }
-        }
-        pressed = StripButton::None;
-    }
+void HostBase::_StripPointer(HostWindow& window, POINT client, int button, bool down) {
+    StripButton hover = window.stripHover, pressed = window.stripPressed;
+    const StripCommand click = TrackStripPointer(window.clientWidth, window.style, client.x,
+                                                 client.y, button, down, hover, pressed);
+    if (click.message) _Post(&window, click.message, click.command, 0);
     if (button == kMoveOnly) {
         POINT screen = client;
         ClientToScreen(&window, screen);
@@ -674,13 +470,54 @@ void HostBase::_StripMouse(HostWindow& window, POINT client, int button, bool do
     }
 }
 
+// --- Input ----------------------------------------------------------------------------------
+
+bool HostBase::GetKeyboardState(uint8_t state[256]) {
+    m_Input.GetKeyboardState(state);
+    return true;
+}
+
+bool HostBase::AreMouseButtonsSwapped() {
+    return m_Input.AreButtonsSwapped();
+}
+void HostBase::SetMouseButtonsSwapped(bool swapped) {
+    m_Input.SetButtonsSwapped(swapped);
+}
+
+bool HostBase::GetCursorPos(POINT& point) {
+    point = m_Input.GetCursor();
+    return true;
+}
+
+bool HostBase::SetCursorPos(int32_t x, int32_t y) {
+    m_Input.SetCursor(POINT{x, y});
+    if (m_Active) {
+        POINT client{x, y};
+        ScreenToClient(m_Active, client);
+        _WarpCursor(*m_Active, client);
+    }
+    return true;
+}
+
+int HostBase::ShowCursor(bool show) {
+    bool flipped = false;
+    const int count = m_Input.ShowCursor(show, flipped);
+    if (flipped) _ApplyCursorVisible(count >= 0);
+    return count;
+}
+
+void HostBase::_KeyEvent(uint32_t vk, bool down, uint32_t scanCode, bool repeat) {
+    const HostMessage message = m_Input.Key(vk, down, scanCode, repeat);
+    if (m_Active) _Post(m_Active, message);
+}
+
 void HostBase::_MouseMoveEvent(HostWindow* window, POINT client) {
     if (!window || !IsWindow(window)) return;
     POINT screen = client;
     ClientToScreen(window, screen);
-    m_Cursor = screen;
-    if (_IsOverStrip(*window, client)) {
-        _StripMouse(*window, client, kMoveOnly, false);
+    m_Input.SetCursor(screen);
+    if (window->IsOverStrip(client)) {
+        _StripPointer(*window, client, kMoveOnly, false);
         return;
     }
     if (window->stripHover != StripButton::None) {
@@ -688,24 +525,20 @@ void HostBase::_MouseMoveEvent(HostWindow* window, POINT client) {
         _OnFrameShown(*window);
     }
     if (!window->ClientRect().Contains(client.x, client.y)) return;
-    _Post(window, WM_MOUSEMOVE, _MouseKeyFlags(), MAKELPARAM(client.x, client.y));
+    _Post(window, WM_MOUSEMOVE, m_Input.MouseKeyFlags(), MAKELPARAM(client.x, client.y));
 }
 
 void HostBase::_MouseButtonEvent(HostWindow* window, MouseButton button, bool down, POINT client) {
     if (!window || !IsWindow(window)) return;
     POINT screen = client;
     ClientToScreen(window, screen);
-    if (!(screen == m_Cursor)) _MouseMoveEvent(window, client);
+    if (!(screen == m_Input.GetCursor())) _MouseMoveEvent(window, client);
     // A press outside the client area belongs to another window.
     const bool outside = !window->ClientRect().Contains(client.x, client.y) || window->minimized;
     if (down && outside) return;
-    const int physical = (m_ButtonsSwapped && button != kMiddle) ? 1 - button : button;
-    if (down)
-        m_Keys[kButtonKey[physical]] |= kKeyDown;
-    else
-        m_Keys[kButtonKey[physical]] &= ~kKeyDown;
-    if (_IsOverStrip(*window, client)) {
-        _StripMouse(*window, client, button, down);
+    m_Input.SetButtonKey(button, down);
+    if (window->IsOverStrip(client)) {
+        _StripPointer(*window, client, int(button), down);
         return;
     }
     if (!down && window->stripPressed != StripButton::None) {
@@ -713,15 +546,14 @@ void HostBase::_MouseButtonEvent(HostWindow* window, MouseButton button, bool do
         window->stripPressed = StripButton::None;
         _OnFrameShown(*window);
     }
-    m_ButtonHeld[button] = down;
-    _Post(window, down ? kButtonDown[button] : kButtonUp[button], _MouseKeyFlags(),
-          MAKELPARAM(client.x, client.y));
+    _Post(window, m_Input.Button(button, down, client));
 }
 
 void HostBase::_MouseWheelEvent(HostWindow* window, int delta) {
     if (!window || !IsWindow(window) || delta == 0) return;
-    _Post(window, WM_MOUSEWHEEL, MAKEWPARAM(int(_MouseKeyFlags()), delta),
-          MAKELPARAM(m_Cursor.x, m_Cursor.y));
+    const POINT cursor = m_Input.GetCursor();
+    _Post(window, WM_MOUSEWHEEL, MAKEWPARAM(int(m_Input.MouseKeyFlags()), delta),
+          MAKELPARAM(cursor.x, cursor.y));
 }
 
 void HostBase::_ActivateEvent(HostWindow* window, bool active) {
@@ -736,17 +568,14 @@ void HostBase::_CloseEvent(HostWindow* window) {
 // --- IME -----------------------------------------------------------------------------------
 
 bool HostBase::IsImeOpen(WindowHandle handle) {
-    return _Find(handle) && m_ImeOpen;
+    return _Find(handle) && m_TextInput.IsOpen();
 }
 
 bool HostBase::SetImeOpen(WindowHandle handle, bool open) {
     HostWindow* window = _Find(handle);
     if (!window) return false;
     if (!open) _EndComposition();
-    if (open != m_ImeOpen) {
-        m_ImeOpen = open;
-        _ApplyImeOpen(*window, open);
-    }
+    if (m_TextInput.SetOpen(open)) _ApplyImeOpen(*window, open);
     return true;
 }
 
@@ -755,7 +584,7 @@ void HostBase::CancelComposition(WindowHandle handle) {
     if (!window) return;
     _EndComposition();
     // Reopening makes the system drop what it was composing too.
-    if (m_ImeOpen) {
+    if (m_TextInput.IsOpen()) {
         _ApplyImeOpen(*window, false);
         _ApplyImeOpen(*window, true);
     }
@@ -774,58 +603,23 @@ void HostBase::SetCandidateWindow(WindowHandle handle, const RECT* caret) {
 
 std::string HostBase::GetCompositionString(WindowHandle handle, uint32_t which) {
     if (!_Find(handle)) return {};
-    const std::string& composition = m_DispatchedIme ? m_DispatchedIme->composition : m_Composition;
-    const std::string& result = m_DispatchedIme ? m_DispatchedIme->result : m_Result;
-    if (which == GCS_COMPSTR) return composition;
-    if (which == GCS_RESULTSTR) return result;
+    if (!m_DispatchedIme) return m_TextInput.GetString(which);
+    if (which == GCS_COMPSTR) return m_DispatchedIme->composition;
+    if (which == GCS_RESULTSTR) return m_DispatchedIme->result;
     return {};
 }
 
 int32_t HostBase::GetCompositionCursor(WindowHandle handle) {
     if (!_Find(handle)) return 0;
-    return m_DispatchedIme ? m_DispatchedIme->cursor : m_CompositionCursor;
-}
-
-void HostBase::_PostIme(uint32_t message, LPARAM lParam) {
-    if (!m_Active) return;
-    auto state = std::make_shared<ImeText>(ImeText{m_Composition, m_CompositionCursor, m_Result});
-    std::lock_guard lock(m_Mutex);
-    m_Queue.push_back(QueuedMessage{m_Active, message, 0, lParam, std::move(state)});
-}
-
-void HostBase::_EndComposition() {
-    if (!m_Composing) return;
-    m_Composing = false;
-    m_Composition.clear();
-    m_CompositionCursor = 0;
-    m_Result.clear();
-    _PostIme(WM_IME_ENDCOMPOSITION, 0);
+    return m_DispatchedIme ? m_DispatchedIme->caret : m_TextInput.GetCaret();
 }
 
 void HostBase::_CompositionEvent(std::string sjisText, int32_t cursorBytes) {
-    if (!m_Active || !m_ImeOpen) return;
-    if (sjisText.empty()) {
-        _EndComposition();
-        return;
-    }
-    if (!m_Composing) {
-        m_Composing = true;
-        _PostIme(WM_IME_STARTCOMPOSITION, 0);
-    }
-    m_CompositionCursor = std::clamp<int32_t>(cursorBytes, 0, int32_t(sjisText.size()));
-    m_Composition = std::move(sjisText);
-    _PostIme(WM_IME_COMPOSITION, GCS_COMPSTR | GCS_CURSORPOS);
+    if (m_Active) _PostToActive(m_TextInput.Compose(std::move(sjisText), cursorBytes));
 }
 
 void HostBase::_ResultEvent(std::string sjisText) {
-    if (!m_Active || !m_ImeOpen || sjisText.empty()) return;
-    if (!m_Composing) _PostIme(WM_IME_STARTCOMPOSITION, 0);
-    m_Composing = false;
-    m_Composition.clear();
-    m_CompositionCursor = 0;
-    m_Result = std::move(sjisText);
-    _PostIme(WM_IME_COMPOSITION, GCS_RESULTSTR);
-    _PostIme(WM_IME_ENDCOMPOSITION, 0);
+    if (m_Active) _PostToActive(m_TextInput.Confirm(std::move(sjisText)));
 }
 
 // --- Message box ----------------------------------------------------------------------------
@@ -833,7 +627,7 @@ void HostBase::_ResultEvent(std::string sjisText) {
 int HostBase::MessageBox(WindowHandle owner, std::string_view sjisText,
                          std::string_view sjisCaption, uint32_t type) {
     const int answer = _ShowMessageBox(_Find(owner), sjisText, sjisCaption, type);
-    LogSjis(LogLevel::Info, "Host::MessageBox() " + std::to_string(answer) + ": ", sjisText);
+    KLOG_INFO("%d: %s", answer, SjisToUtf8(sjisText).c_str());
     return answer;
 }
 

@@ -1,43 +1,23 @@
-// What the SDL and headless hosts share: the window records, the message queue and pump,
-// the default message handling, painting, presentation into the window's pixels, display
-// mode bookkeeping, the caption strip's behaviour, and the keyboard and mouse state built
-// from input events. A backend supplies the real window, the event source and the output.
+// HostBase: the Host both backends are assembled from. It keeps the windows and their
+// message queue (WindowList), the keyboard and mouse (HostInput), typed text (HostTextInput)
+// and the emulated desktop (DisplayModes), and does what a window system does with them: the
+// pump and the default message handling, activation, painting and presentation into each
+// window's pixels, full screen and the caption strip. A backend supplies the real window, the
+// event source, the output and the message boxes through the hooks below.
 #pragma once
 
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
-#include "platform/caption_strip.h"
+#include "platform/display_modes.h"
 #include "platform/host.h"
+#include "platform/host_input.h"
+#include "platform/host_text_input.h"
+#include "platform/host_window.h"
+#include "platform/window_list.h"
 
 namespace platform {
-
-// One window. Backends derive from it to keep their own handles.
-struct HostWindow {
-    virtual ~HostWindow() = default;
-
-    WindowProcedure procedure = nullptr;
-    void* userData = nullptr;
-    std::string title;  // Shift-JIS
-    std::string iconPng;
-    uint32_t style = 0;
-    int32_t x = 0, y = 0;  // outer top-left while windowed
-    int32_t clientWidth = 0, clientHeight = 0;
-    bool visible = false;
-    bool minimized = false;
-    int fullScreenBits = 0;  // 0: windowed
-    bool stripShown = false;
-    StripButton stripHover = StripButton::None;
-    StripButton stripPressed = StripButton::None;
-    RECT invalid{};
-    bool erasePending = false;
-    std::vector<uint32_t> contents;  // what the client area shows, 0x00RRGGBB, top-down
-
-    RECT ClientRect() const { return RECT{0, 0, clientWidth, clientHeight}; }
-};
 
 class HostBase : public Host {
 public:
@@ -119,8 +99,6 @@ public:
     RECT GetCandidateArea() const { return m_CandidateArea; }
 
 protected:
-    enum MouseButton { kLeft = 0, kRight = 1, kMiddle = 2 };
-
     // --- Backend hooks ---
     virtual std::unique_ptr<HostWindow> _NewWindow() { return std::make_unique<HostWindow>(); }
     // The record is filled in; make the real window. False fails the creation.
@@ -141,7 +119,7 @@ protected:
     virtual void _ApplyCandidateWindow(HostWindow& window, const RECT* caret) {}
     virtual POINT _ClientOrigin(HostWindow& window);
     // The desktop's size while no window is in full screen.
-    virtual SIZE _DesktopSize() { return m_ScreenSize; }
+    virtual SIZE _DesktopSize() { return m_Display.GetScreenSize(); }
     // Shows a message box; returns the answer.
     virtual int _ShowMessageBox(HostWindow* owner, std::string_view sjisText,
                                 std::string_view sjisCaption, uint32_t type) = 0;
@@ -160,61 +138,31 @@ protected:
     void _ResultEvent(std::string sjisText);
     void _CloseEvent(HostWindow* window);
 
-    HostWindow* _Find(WindowHandle window);  // null when it is not a live window
+    HostWindow* _Find(WindowHandle window) { return m_Windows.Find(window); }
     // Frees every window without sending it anything (the host is going away).
     void _ReleaseWindows();
-    std::vector<HostWindow*> _Windows();
-    void _Post(HostWindow* window, uint32_t message, WPARAM wParam, LPARAM lParam);
+    std::vector<HostWindow*> _Windows() { return m_Windows.All(); }
+    void _Post(HostWindow* window, uint32_t message, WPARAM wParam, LPARAM lParam) {
+        m_Windows.Post(window, message, wParam, lParam);
+    }
 
 private:
-    // What an IME message announces: the composition and the confirmed text at the time
-    // it was posted.
-    struct ImeText {
-        std::string composition;
-        int32_t cursor = 0;
-        std::string result;
-    };
-    struct QueuedMessage {
-        HostWindow* window;
-        uint32_t message;
-        WPARAM wParam;
-        LPARAM lParam;
-        std::shared_ptr<const ImeText> ime;  // IME messages only
-    };
-
+    void _Post(HostWindow* window, const HostMessage& message);
+    void _PostToActive(const std::vector<HostMessage>& messages);
     void _SetActive(HostWindow* window, bool active);
-    void _ClearInputState();
-    void _EndComposition();
-    // Posts an IME message with the present composition state attached.
-    void _PostIme(uint32_t message, LPARAM lParam);
-    void _SetKeyBit(uint32_t key, bool down);
-    WPARAM _MouseKeyFlags() const;
-    bool _IsOverStrip(const HostWindow& window, POINT client) const;
-    void _StripMouse(HostWindow& window, POINT client, int button, bool down);
+    void _EndComposition() { _PostToActive(m_TextInput.End()); }
+    // The pointer over the shown caption strip: button -1 for a move.
+    void _StripPointer(HostWindow& window, POINT client, int button, bool down);
     void _FillBlack(HostWindow& window);
 
-    std::mutex m_Mutex;  // guards m_Windows and m_Queue (PostMessage comes from any thread)
-    std::vector<std::unique_ptr<HostWindow>> m_Windows;
-    std::deque<QueuedMessage> m_Queue;
-    bool m_QuitPosted = false;
-
+    WindowList m_Windows;
+    HostInput m_Input;
+    HostTextInput m_TextInput;
+    DisplayModes m_Display;
     HostWindow* m_Active = nullptr;
-    uint8_t m_Keys[256] = {};
-    bool m_ButtonHeld[3] = {};
-    bool m_ButtonsSwapped = false;
-    POINT m_Cursor{};  // screen coordinates
-    int m_CursorCount = 0;
-    bool m_ImeOpen = false;
-    bool m_Composing = false;
-    std::string m_Composition;
-    int32_t m_CompositionCursor = 0;
-    std::string m_Result;
     // While an IME message is dispatched: the state it announced.
     std::shared_ptr<const ImeText> m_DispatchedIme;
     RECT m_CandidateArea{};
-    int m_DesktopBits = 32;
-    std::vector<int> m_SupportedDepths{16, 24, 32};
-    SIZE m_ScreenSize{1920, 1080};
 };
 
 }  // namespace platform

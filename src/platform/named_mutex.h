@@ -43,4 +43,9 @@ private:
     bool m_Owned = false;
 };
 
+// The name under which a program guards against a second copy of itself: its full path
+// (Shift-JIS) with every backslash that is not the second byte of a two-byte character
+// turned into a slash. The patch utility asks the same name whether the game runs.
+std::string ProgramInstanceName(std::string_view sjisProgramPath);
+
 }  // namespace platform

@@ -13,18 +13,18 @@
 #include "app/thread_registry.h"
 #include "game/game_app.h"
 #include "graphics/blend_tables.h"
+#include "platform/app_paths.h"
+#include "platform/executable_path.h"
 #include "platform/file_system.h"
 #include "platform/log.h"
 #include "platform/text/encoding.h"
 #include "platform/video/ffmpeg_video_decoder.h"
 #include "program/demo_data.h"
-#include "program/executable_path.h"
 #include "program/program_host.h"
 #include "program/run_observer.h"
+#include "script/script_tool_link_shm.h"
 
 namespace {
-
-constexpr const char* kScriptToolArgument = "SCRIPT_TOOL_EXECUTE";
 
 struct CommandLine {
     std::string dataFolder;
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     platform::SetLogLevel(level);
 
     // The executable's own path is taken before the working folder changes.
-    const std::string executable = ExecutablePath(argv[0]);
+    const std::string executable = platform::ExecutablePath(argv[0]);
     if (options.dataFolder.empty()) {
         const SDemoData demo = FindDemoData(executable);
         options.dataFolder = demo.dataFolder;
@@ -123,11 +123,10 @@ int main(int argc, char** argv) {
     CProgramArgs::AddStartupCallback(&BuildBlendTables);
     CProgramArgs programArgs(std::move(arguments));
 
-    IScriptToolLink* scriptTool = nullptr;
-    if (programArgs.GetArgument(1) == kScriptToolArgument) {
-        KLOG_WARN("%s: the script-tool link is not available; starting normally",
-                  kScriptToolArgument);
-    }
+    // The script tool starts the game with SCRIPT_TOOL_EXECUTE and follows it through the
+    // link; without it the link only tells a tool that a game is there.
+    CScriptToolLink scriptToolLink;
+    scriptToolLink.Start(programArgs.GetArgument(1));
 
     CSingleInstance instance(platform::Utf8ToSjis(executable));
     if (!instance.IsFirstInstance()) {
@@ -136,9 +135,13 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // Where this copy is installed, for the patch utility.
+    platform::WriteAppPaths(platform::UserAppPathsFile(),
+                            {executable, std::filesystem::path(executable).parent_path().string()});
+
     CRunObserver observer(host, options.run);
     {
-        CGameApp app(&observer, scriptTool);
+        CGameApp app(&observer, &scriptToolLink);
         host.HandClockToWindowThread();
         app.Run();
         CThreadRegistry::GetInstance().WaitAll();

@@ -117,7 +117,7 @@ void CButton::Reset() {
 }
 
 void CButton::SetStateCell(int state, int column, int row) {
-    if (!_CheckState(state, "CButton::SetStateCell()")) return;
+    if (!_CheckState(state, __PRETTY_FUNCTION__)) return;
     m_Cells[state] = Cell{column, row};
 }
 
@@ -127,9 +127,10 @@ void CButton::GetStateCell(int state, int& column, int& row) const {
     row = valid ? m_Cells[state].row : 0;
 }
 
-bool CButton::_CheckState(int state, const char* method) {
+bool CButton::_CheckState(int state, const char* caller) {
     if (state >= 0 && state < kStateCount) return true;
-    KLOG_WARN("%s 不正なボタン状態 %d", method, state);
+    if (platform::IsLogged(platform::LogLevel::Warning))
+        platform::LogDiagnostic(platform::LogLevel::Warning, caller, "bad button state %d", state);
     return false;
 }
 
@@ -159,7 +160,7 @@ void CButton::_ChangeTo(int state) {
 }
 
 void CButton::SetStateNow(int state) {
-    if (!_CheckState(state, "CButton::SetStateNow()")) return;
+    if (!_CheckState(state, __PRETTY_FUNCTION__)) return;
     FinishChange();
     m_State = state;
     m_ChangingState = state;
@@ -168,14 +169,14 @@ void CButton::SetStateNow(int state) {
 }
 
 void CButton::SetStateNotify(int state) {
-    if (!_CheckState(state, "CButton::SetStateNotify()")) return;
+    if (!_CheckState(state, __PRETTY_FUNCTION__)) return;
     const int previous = m_State;
     SetStateNow(state);
     Notify(state, previous);
 }
 
 void CButton::SetState(int state) {
-    if (!_CheckState(state, "CButton::SetState()")) return;
+    if (!_CheckState(state, __PRETTY_FUNCTION__)) return;
     const int previous = m_State;
     FinishChange();
     static constexpr void (CButton::*kBegin[kStateCount])(int) = {

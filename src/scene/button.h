@@ -54,8 +54,8 @@ public:
     // listener, state i showing cell (0, i), state 0. The result is whether an image is
     // shown; without one the button is still reset and draws nothing.
     bool AttachImage(ISurface* surface, int columns, int rows);
-    bool LoadImage(const std::string& fileName, int columns, int rows, int bpp = 0,
-                   bool flag = false);
+    [[nodiscard]] bool LoadImage(const std::string& fileName, int columns, int rows, int bpp = 0,
+                                 bool flag = false);
     // Lets the sprite's grid go and puts every button field back to 0.
     void Reset();
 
@@ -143,8 +143,9 @@ protected:
     void _ChangeTo(int state);
     // The default finish: the state's cell, whole, at the cell's size, fully opaque.
     void _ShowStateLook(int state);
-    // False (with a log line naming the method) for a state outside 0..4.
-    static bool _CheckState(int state, const char* method);
+    // False for a state outside 0..4, with a log line naming the caller (its
+    // __PRETTY_FUNCTION__, as the diagnostic macros take it).
+    static bool _CheckState(int state, const char* caller);
     // Records where HandleMouse saw the cursor; false while the button ignores the mouse
     // (disabled or busy).
     bool _TakeCursor(int32_t x, int32_t y);

@@ -21,14 +21,14 @@ void CAutoButton::Draw(CSurface* target, int32_t left, int32_t top, int32_t righ
 }
 
 void CAutoButton::SetStateNow(int state) {
-    if (!_CheckState(state, "CAutoButton::SetStateNow()")) return;
+    if (!_CheckState(state, __PRETTY_FUNCTION__)) return;
     const bool wasPressed = IsPressedState();
     CButton::SetStateNow(state);
     _RecordPress(wasPressed);
 }
 
 void CAutoButton::SetState(int state) {
-    if (!_CheckState(state, "CAutoButton::SetState()")) return;
+    if (!_CheckState(state, __PRETTY_FUNCTION__)) return;
     const bool wasPressed = IsPressedState();
     CButton::SetState(state);
     _RecordPress(wasPressed);

@@ -5,6 +5,7 @@
 
 #include "file/file.h"
 #include "platform/log.h"
+#include "platform/text/encoding.h"
 #include "script/adv_script_file.h"
 
 CAdvCommandControl::CAdvCommandControl(IAdvTranslatorFactory* factory) : m_Factory(factory) {}
@@ -16,8 +17,7 @@ bool CAdvCommandControl::LoadFromMemory(const uint8_t* data, size_t size, const 
     std::vector<CAdvCommand> records;
     const AdvScriptReadResult result = ReadAdvScript(data, size, records);
     if (!result.ok) {
-        platform::LogSjis(platform::LogLevel::Warning,
-                          "CAdvCommandControl::Load() " + result.problem + ": ", name);
+        KLOG_WARN("%s: %s", result.problem.c_str(), platform::SjisToUtf8(name).c_str());
         return false;
     }
     m_Commands.reserve(records.size());
@@ -33,8 +33,7 @@ bool CAdvCommandControl::Load(const std::string& path) {
     Clear();
     std::vector<uint8_t> bytes;
     if (!LoadFileBytes(path, bytes)) {
-        platform::LogSjis(platform::LogLevel::Warning, "CAdvCommandControl::Load() cannot open ",
-                          path);
+        KLOG_WARN("cannot open %s", platform::SjisToUtf8(path).c_str());
         return false;
     }
     return LoadFromMemory(bytes.data(), bytes.size(), path);
@@ -44,13 +43,11 @@ bool CAdvCommandControl::Save(const std::string& path) {
     const std::vector<uint8_t> bytes = SaveToMemory();
     CFile file;
     if (!file.Create(path, true)) {
-        platform::LogSjis(platform::LogLevel::Error, "CAdvCommandControl::Save() cannot create ",
-                          path);
+        KLOG_ERROR("cannot create %s", platform::SjisToUtf8(path).c_str());
         return false;
     }
     if (file.Write(bytes.data(), 1, uint32_t(bytes.size())) != bytes.size()) {
-        platform::LogSjis(platform::LogLevel::Error,
-                          "CAdvCommandControl::Save() write failed: ", path);
+        KLOG_ERROR("write failed: %s", platform::SjisToUtf8(path).c_str());
         return false;
     }
     file.Close();

@@ -26,8 +26,8 @@ public:
 
     // Loading leaves an empty store and returns false when the file is missing, is not a
     // script or is damaged; after a load the current position is the start marker.
-    bool Load(const std::string& path);
-    bool LoadFromMemory(const uint8_t* data, size_t size, const std::string& name);
+    [[nodiscard]] bool Load(const std::string& path);
+    [[nodiscard]] bool LoadFromMemory(const uint8_t* data, size_t size, const std::string& name);
     bool Save(const std::string& path);
     // The file image Save writes.
     std::vector<uint8_t> SaveToMemory() const;

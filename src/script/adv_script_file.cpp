@@ -2,45 +2,16 @@
 
 #include <cstring>
 
+#include "platform/byte_cursor.h"
+
 namespace {
 
-// Reads little-endian fields from a byte range; every read checks what is left first.
-class ByteReader {
-public:
-    ByteReader(const uint8_t* data, size_t size) : m_Data(data), m_Size(size) {}
-
-    size_t Left() const { return m_Size - m_Offset; }
-    size_t Offset() const { return m_Offset; }
-
-    bool U32(uint32_t& value) {
-        if (Left() < 4) return false;
-        const uint8_t* p = m_Data + m_Offset;
-        value = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-        m_Offset += 4;
-        return true;
-    }
-    bool I32(int32_t& value) {
-        uint32_t raw;
-        if (!U32(raw)) return false;
-        value = int32_t(raw);
-        return true;
-    }
-    const uint8_t* Bytes(size_t count) {
-        if (Left() < count) return nullptr;
-        const uint8_t* p = m_Data + m_Offset;
-        m_Offset += count;
-        return p;
-    }
-
-private:
-    const uint8_t* m_Data;
-    size_t m_Size;
-    size_t m_Offset = 0;
-};
+using platform::ByteCursor;
+using platform::ByteWriter;
 
 // A text is L (including its NUL) and L bytes; the last byte counts as NUL and the text
 // ends at the first NUL.
-bool ReadText(ByteReader& in, std::string& text, AdvScriptReadResult& result) {
+bool ReadText(ByteCursor& in, std::string& text, AdvScriptReadResult& result) {
     uint32_t length;
     if (!in.U32(length)) {
         result.problem = "text length past the end of the data";
@@ -50,7 +21,7 @@ bool ReadText(ByteReader& in, std::string& text, AdvScriptReadResult& result) {
         result.problem = "text length 0";
         return false;
     }
-    const uint8_t* bytes = in.Bytes(length);
+    const uint8_t* bytes = in.Take(length);
     if (!bytes) {
         result.problem = "text of " + std::to_string(length) + " bytes past the end of the data";
         return false;
@@ -63,7 +34,7 @@ bool ReadText(ByteReader& in, std::string& text, AdvScriptReadResult& result) {
     return true;
 }
 
-bool ReadRecord(ByteReader& in, CAdvCommand& record, AdvScriptReadResult& result) {
+bool ReadRecord(ByteCursor& in, CAdvCommand& record, AdvScriptReadResult& result) {
     if (in.Left() < kAdvRecordFixedSize) {
         result.problem = "record cut short";
         return false;
@@ -82,18 +53,10 @@ bool ReadRecord(ByteReader& in, CAdvCommand& record, AdvScriptReadResult& result
     return true;
 }
 
-void PutU32(std::vector<uint8_t>& out, uint32_t value) {
-    out.push_back(uint8_t(value));
-    out.push_back(uint8_t(value >> 8));
-    out.push_back(uint8_t(value >> 16));
-    out.push_back(uint8_t(value >> 24));
-}
-
-void PutText(std::vector<uint8_t>& out, const std::string& text) {
+void PutText(ByteWriter& out, const std::string& text) {
     const size_t length = std::strlen(text.c_str());
-    PutU32(out, uint32_t(length + 1));
-    out.insert(out.end(), text.begin(), text.begin() + std::ptrdiff_t(length));
-    out.push_back(0);
+    out.U32(uint32_t(length + 1));
+    out.Bytes(text.c_str(), length + 1);
 }
 
 }  // namespace
@@ -102,8 +65,8 @@ AdvScriptReadResult ReadAdvScript(const uint8_t* data, size_t size,
                                   std::vector<CAdvCommand>& records) {
     AdvScriptReadResult result;
     records.clear();
-    ByteReader in(data, size);
-    const uint8_t* magic = in.Bytes(kAdvScriptMagicSize);
+    ByteCursor in(data, size);
+    const uint8_t* magic = in.Take(kAdvScriptMagicSize);
     if (!magic) {
         result.problem = "shorter than the magic";
         return result;
@@ -138,18 +101,20 @@ AdvScriptReadResult ReadAdvScript(const uint8_t* data, size_t size,
 }
 
 void AppendAdvScriptHeader(std::vector<uint8_t>& out, uint32_t count) {
-    out.insert(out.end(), kAdvScriptMagic, kAdvScriptMagic + kAdvScriptMagicSize);
-    PutU32(out, count);
+    ByteWriter writer(out);
+    writer.Bytes(kAdvScriptMagic, kAdvScriptMagicSize);
+    writer.U32(count);
 }
 
-void AppendAdvCommand(std::vector<uint8_t>& out, const CAdvCommand& record) {
-    PutU32(out, record.id);
-    PutU32(out, uint32_t(record.auxValue1));
-    PutU32(out, uint32_t(record.auxValue2));
-    PutU32(out, uint32_t(record.kind));
-    for (int32_t value : record.num) PutU32(out, uint32_t(value));
-    PutU32(out, record.next);
-    for (uint32_t target : record.branch) PutU32(out, target);
+void AppendAdvCommand(std::vector<uint8_t>& bytes, const CAdvCommand& record) {
+    ByteWriter out(bytes);
+    out.U32(record.id);
+    out.I32(record.auxValue1);
+    out.I32(record.auxValue2);
+    out.I32(record.kind);
+    for (int32_t value : record.num) out.I32(value);
+    out.U32(record.next);
+    for (uint32_t target : record.branch) out.U32(target);
     PutText(out, record.auxText);
     for (const std::string& text : record.str) PutText(out, text);
 }

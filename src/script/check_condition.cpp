@@ -213,13 +213,6 @@ int32_t Evaluate(const std::vector<Token>& tokens, int index) {
     }
 }
 
-void LogMalformed(const std::string& text, const char* why) {
-    platform::LogSjis(
-        platform::LogLevel::Warning,
-        std::string("CCheckCondition::IsCondition() 条件式が正しくありません (") + why + "): ",
-        text);
-}
-
 }  // namespace
 
 // Replaces every VAR[n] and FLG[n] by the decimal value of its variable. False when a
@@ -255,22 +248,25 @@ bool CCheckCondition::_Substitute(const std::string& text, std::string& out) con
 
 bool CCheckCondition::IsCondition(const std::string& text) const {
     const std::string condition(text.c_str());  // a text ends at its first NUL
+    auto malformed = [](const std::string& shown, const char* why) {
+        KLOG_WARN("条件式が正しくありません (%s): %s", why, platform::SjisToUtf8(shown).c_str());
+    };
     if (condition.empty()) {
         KLOG_DEBUG("空文字列を条件比較しようとしました");
         return true;
     }
     if (condition.size() > kMaxTextLength) {
-        LogMalformed(condition.substr(0, 64), "too long");
+        malformed(condition.substr(0, 64), "too long");
         return false;
     }
     std::string substituted;
     if (!_Substitute(condition, substituted)) {
-        LogMalformed(condition, "unclosed reference or too long");
+        malformed(condition, "unclosed reference or too long");
         return false;
     }
     std::vector<Token> tokens = Tokenise(substituted);
     if (!TreeBuilder(tokens).Build()) {
-        LogMalformed(condition, "missing operand");
+        malformed(condition, "missing operand");
         return false;
     }
     for (int t = int(tokens.size()) - 1; t >= 0; --t) {

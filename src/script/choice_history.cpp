@@ -3,31 +3,30 @@
 #include <cstring>
 
 #include "file/file.h"
-#include "file/pack_format.h"
 #include "file/path.h"
 #include "file/safe_file.h"
+#include "platform/byte_cursor.h"
 #include "platform/log.h"
+#include "platform/text/encoding.h"
 
 bool CChoiceHistory::Parse(const uint8_t* data, size_t size, std::vector<Entry>& entries,
                            std::string* why) {
     entries.clear();
-    size_t pos = 0;
-    while (pos < size) {
+    platform::ByteCursor in(data, size);
+    while (!in.AtEnd()) {
         std::string where = "record " + std::to_string(entries.size());
-        if (size - pos < 8) {
+        uint32_t id = 0, length = 0;
+        if (!in.U32(id) || !in.U32(length)) {
             if (why) *why = where + " is cut short";
             return false;
         }
-        uint32_t id = ReadPackLE32(data + pos);
-        uint32_t length = ReadPackLE32(data + pos + 4);
-        pos += 8;
-        if (length == 0 || length > size - pos) {
+        const uint8_t* bytes = length ? in.Take(length) : nullptr;
+        if (!bytes) {
             if (why) *why = where + " has a bad text length " + std::to_string(length);
             return false;
         }
-        const char* text = reinterpret_cast<const char*>(data + pos);
+        const char* text = reinterpret_cast<const char*>(bytes);
         entries.emplace_back(id, std::string(text, strnlen(text, length)));
-        pos += length;
     }
     return true;
 }
@@ -40,8 +39,7 @@ void CChoiceHistory::Load() {
     std::vector<Entry> entries;
     std::string why;
     if (!Parse(bytes.data(), bytes.size(), entries, &why)) {
-        platform::LogSjis(platform::LogLevel::Warning, "CChoiceHistory::Load() " + why + ": ",
-                          m_FileName);
+        KLOG_WARN("%s: %s", why.c_str(), platform::SjisToUtf8(m_FileName).c_str());
         KeepDamagedFile(m_FileName);
         return;
     }
@@ -50,11 +48,11 @@ void CChoiceHistory::Load() {
 
 bool CChoiceHistory::Save() const {
     std::vector<uint8_t> bytes;
+    platform::ByteWriter out(bytes);
     for (const auto& [id, text] : m_Entries) {
-        AppendPackLE32(bytes, id);
-        AppendPackLE32(bytes, uint32_t(text.size() + 1));
-        bytes.insert(bytes.end(), text.begin(), text.end());
-        bytes.push_back(0);
+        out.U32(id);
+        out.U32(uint32_t(text.size() + 1));
+        out.Bytes(text.c_str(), text.size() + 1);
     }
     MakeDirectories(SplitDirName(GetFullPath(m_FileName)).first);
     return WriteFileSafely(m_FileName, bytes.data(), bytes.size());

@@ -13,6 +13,7 @@
 #include "script/check_condition.h"
 #include "script/choice_history.h"
 #include "script/play_variables.h"
+#include "script/replay_template.h"
 #include "script/variable_store.h"
 
 namespace {
@@ -145,9 +146,7 @@ int ReplayEnd(Context& c, const Command&) {
         play.Int(play_var::kReplayMode) = 0;
         c.LeaveReplay();
     }
-    if (play.Int(play_var::kReplayPending) != 0)
-        c.MarkReplayPassed(play.Int(play_var::kReplayKey2), play.Int(play_var::kReplayKey1));
-    play.Int(play_var::kReplayPending) = 0;
+    SettlePassedReplayPoint(c);
     play.Int(play_var::kReplayKey1) = 0;
     play.Int(play_var::kReplayKey2) = 0;
     return kAdvStepContinue;

@@ -1,11 +1,12 @@
 #include "script/read_record.h"
 
 #include "file/file.h"
-#include "file/pack_format.h"
 #include "file/path.h"
 #include "file/safe_file.h"
+#include "platform/byte_cursor.h"
 #include "platform/file_system.h"
 #include "platform/log.h"
+#include "platform/text/encoding.h"
 
 void CReadRecord::_Clear() {
     m_Ids.clear();
@@ -22,17 +23,18 @@ std::string CReadRecord::FileNameFor(const std::string& scriptPath) {
 bool CReadRecord::Parse(const uint8_t* data, size_t size, std::vector<uint32_t>& ids,
                         std::string* why) {
     ids.clear();
-    if (size < 4) {
+    platform::ByteCursor in(data, size);
+    uint32_t count = 0;
+    if (!in.U32(count)) {
         if (why) *why = "file shorter than its count";
         return false;
     }
-    uint32_t count = ReadPackLE32(data);
-    if ((size - 4) / 4 < count) {
+    if (in.Left() / 4 < count) {
         if (why) *why = "count " + std::to_string(count) + " runs past the end of the file";
         return false;
     }
-    ids.reserve(count);
-    for (uint32_t i = 0; i < count; ++i) ids.push_back(ReadPackLE32(data + 4 + 4 * size_t(i)));
+    ids.resize(count);
+    for (uint32_t& id : ids) in.U32(id);
     return true;
 }
 
@@ -45,8 +47,7 @@ void CReadRecord::Open(const std::string& scriptPath) {
     std::vector<uint32_t> ids;
     std::string why;
     if (!Parse(bytes.data(), bytes.size(), ids, &why)) {
-        platform::LogSjis(platform::LogLevel::Warning, "CReadRecord::Open() " + why + ": ",
-                          m_FileName);
+        KLOG_WARN("%s: %s", why.c_str(), platform::SjisToUtf8(m_FileName).c_str());
         KeepDamagedFile(m_FileName);
         return;
     }
@@ -57,8 +58,9 @@ bool CReadRecord::Save() const {
     if (m_FileName.empty()) return true;
     std::vector<uint8_t> bytes;
     bytes.reserve(4 + 4 * m_Ids.size());
-    AppendPackLE32(bytes, uint32_t(m_Ids.size()));
-    for (uint32_t id : m_Ids) AppendPackLE32(bytes, id);
+    platform::ByteWriter out(bytes);
+    out.U32(uint32_t(m_Ids.size()));
+    for (uint32_t id : m_Ids) out.U32(id);
     MakeDirectories(SplitDirName(GetFullPath(m_FileName)).first);
     return WriteFileSafely(m_FileName, bytes.data(), bytes.size());
 }

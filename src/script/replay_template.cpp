@@ -6,6 +6,9 @@
 #include "file/file.h"
 #include "file/path.h"
 #include "script/adv_command_control.h"
+#include "script/adv_play_context.h"
+#include "script/play_variables.h"
+#include "script/variable_store.h"
 
 namespace {
 
@@ -49,4 +52,13 @@ void LoadReplayPoints(const std::string& scriptPath, CReplayTemplate& begin, CRe
         const CAdvCommand* marked = points.Find(label.next);
         if (target && marked) target->Arm(*marked);
     }
+}
+
+void SettlePassedReplayPoint(IAdvPlayContext& context) {
+    CVariableStore& play = context.GetPlayStore();
+    if (play.Int(play_var::kReplayPending) == 0) return;
+    context.MarkReplayPassed(play.Int(play_var::kReplayKey1), play.Int(play_var::kReplayKey2));
+    play.Int(play_var::kReplayPending) = 0;
+    play.Int(play_var::kReplayKey1) = 0;
+    play.Int(play_var::kReplayKey2) = 0;
 }

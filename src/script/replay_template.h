@@ -24,5 +24,13 @@ private:
     std::string m_Str[CAdvCommand::kStrCount];
 };
 
+class CVariableStore;
+class IAdvPlayContext;
+
+// A replay point passed in the story (L(192) set by ReplayPoint) unlocks its scene-replay
+// entry: category L(193) and key L(194), the same order the replay start is searched by
+// (ReplayPoint's num[0] and num[1]). The pending point and its keys are then cleared.
+void SettlePassedReplayPoint(IAdvPlayContext& play);
+
 // Arms (or disarms) both templates from the replay point file of a scene script.
 void LoadReplayPoints(const std::string& scriptPath, CReplayTemplate& begin, CReplayTemplate& end);

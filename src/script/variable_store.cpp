@@ -4,15 +4,15 @@
 #include <cstring>
 
 #include "file/file.h"
-#include "file/pack_format.h"
 #include "file/path.h"
 #include "file/safe_file.h"
 #include "file/zip_buffer.h"
+#include "platform/byte_cursor.h"
 #include "platform/log.h"
+#include "platform/text/encoding.h"
 
 namespace {
 
-constexpr size_t kPayloadHeader = 12;
 constexpr int kSaveLevel = 9;
 
 int32_t& DummyNumber() {
@@ -30,35 +30,11 @@ bool Refuse(std::string* why, const std::string& reason) {
     return false;
 }
 
-// Cursor over a byte range that never reads past its end.
-class CByteReader {
-public:
-    CByteReader(const uint8_t* data, size_t size) : m_Data(data), m_Size(size) {}
-    size_t Left() const { return m_Size - m_Pos; }
-    bool U32(uint32_t& value) {
-        if (Left() < 4) return false;
-        value = ReadPackLE32(m_Data + m_Pos);
-        m_Pos += 4;
-        return true;
-    }
-    const uint8_t* Take(size_t n) {
-        if (Left() < n) return nullptr;
-        const uint8_t* p = m_Data + m_Pos;
-        m_Pos += n;
-        return p;
-    }
-
-private:
-    const uint8_t* m_Data;
-    size_t m_Size;
-    size_t m_Pos = 0;
-};
-
 }  // namespace
 
 bool ParseSavePayload(const uint8_t* data, size_t size, SSavePayload& out, std::string* why) {
     out = SSavePayload{};
-    CByteReader in(data, size);
+    platform::ByteCursor in(data, size);
     uint32_t intCount = 0, strCount = 0, rawSize = 0;
     if (!in.U32(intCount) || !in.U32(strCount) || !in.U32(rawSize))
         return Refuse(why, "payload shorter than its 12-byte header");
@@ -67,11 +43,7 @@ bool ParseSavePayload(const uint8_t* data, size_t size, SSavePayload& out, std::
     if (out.intCount < 0 || out.strCount < 0) return Refuse(why, "negative variable count");
     if (in.Left() / 4 < intCount) return Refuse(why, "payload too short for its numbers");
     out.numbers.resize(intCount);
-    for (int32_t& n : out.numbers) {
-        uint32_t value = 0;
-        in.U32(value);
-        n = int32_t(value);
-    }
+    for (int32_t& n : out.numbers) in.I32(n);
     // Every text takes at least its 4-byte length.
     if (in.Left() / 4 < strCount) return Refuse(why, "payload too short for its texts");
     out.texts.resize(strCount);
@@ -102,21 +74,19 @@ bool ParseSaveFile(const uint8_t* data, size_t size, SSavePayload& out, std::str
 
 std::vector<uint8_t> BuildSavePayload(const std::vector<int32_t>& numbers,
                                       const std::vector<std::string>& texts) {
-    std::vector<uint8_t> out;
-    AppendPackLE32(out, uint32_t(numbers.size()));
-    AppendPackLE32(out, uint32_t(texts.size()));
-    AppendPackLE32(out, 0);
-    for (int32_t n : numbers) AppendPackLE32(out, uint32_t(n));
+    std::vector<uint8_t> bytes;
+    platform::ByteWriter out(bytes);
+    out.U32(uint32_t(numbers.size()));
+    out.U32(uint32_t(texts.size()));
+    out.U32(0);
+    for (int32_t n : numbers) out.I32(n);
     for (const std::string& text : texts) {
         // A text ends at its first NUL, as it does when it is read back.
         size_t length = strnlen(text.c_str(), text.size());
-        AppendPackLE32(out, length ? uint32_t(length + 1) : 0);
-        if (length) {
-            out.insert(out.end(), text.begin(), text.begin() + long(length));
-            out.push_back(0);
-        }
+        out.U32(length ? uint32_t(length + 1) : 0);
+        if (length) out.Bytes(text.c_str(), length + 1);
     }
-    return out;
+    return bytes;
 }
 
 CVariableStore::CVariableStore(const CVariableStore& other)
@@ -186,8 +156,7 @@ bool CVariableStore::Load() {
         m_Texts = std::move(payload.texts);
         return true;
     }
-    platform::LogSjis(platform::LogLevel::Warning, "CVariableStore::Load() " + why + ": ",
-                      m_FileName);
+    KLOG_WARN("%s: %s", why.c_str(), platform::SjisToUtf8(m_FileName).c_str());
     Reset();
     // The player's old bytes are set aside before the fresh file takes their place.
     if (KeepDamagedFile(m_FileName)) Save();
@@ -202,13 +171,12 @@ bool CVariableStore::Save() const {
     if (!zip.Encode(kSaveLevel)) return false;
     std::vector<uint8_t> file;
     file.reserve(4 + zip.GetEncodedSize());
-    AppendPackLE32(file, uint32_t(payload.size()));
+    platform::ByteWriter(file).U32(uint32_t(payload.size()));
     file.insert(file.end(), zip.GetEncoded(), zip.GetEncoded() + zip.GetEncodedSize());
     std::string dir = SplitDirName(GetFullPath(m_FileName)).first;
     if (!dir.empty()) MakeDirectories(dir);
     if (!WriteFileSafely(m_FileName, file.data(), file.size())) {
-        platform::LogSjis(platform::LogLevel::Error, "CVariableStore::Save() cannot write ",
-                          m_FileName);
+        KLOG_ERROR("cannot write %s", platform::SjisToUtf8(m_FileName).c_str());
         return false;
     }
     return true;

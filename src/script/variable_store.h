@@ -56,7 +56,7 @@ public:
 
     // Reads the file. A missing file resets the store and fails. A damaged file or one of
     // another shape is kept as "<name>.bad", the store reset and a fresh file written; fails.
-    bool Load();
+    [[nodiscard]] bool Load();
     // Writes the file through a temporary file renamed over the old one.
     bool Save() const;
     // Every number 0, every text empty.

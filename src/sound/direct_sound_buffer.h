@@ -27,7 +27,7 @@ public:
     CDirectSoundBuffer& operator=(const CDirectSoundBuffer&) = delete;
 
     // A silent secondary buffer of `bytes` bytes in `format`.
-    virtual bool Create(const platform::WaveFormat& format, uint32_t bytes);
+    [[nodiscard]] virtual bool Create(const platform::WaveFormat& format, uint32_t bytes);
     virtual void Release() { m_Buffer.reset(); }
     virtual bool SetFormat(const platform::WaveFormat& format);
     virtual bool GetFormat(platform::WaveFormat& format);
@@ -66,5 +66,5 @@ public:
     using CDirectSoundBuffer::CDirectSoundBuffer;
     // Releases any old buffer, makes the primary buffer and sets the format; false (and no
     // buffer) when the format cannot be set.
-    bool Create(const platform::WaveFormat& format, uint32_t bytes = 0) override;
+    [[nodiscard]] bool Create(const platform::WaveFormat& format, uint32_t bytes = 0) override;
 };

@@ -8,6 +8,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include "platform/log.h"
+#include "platform/text/encoding.h"
 
 namespace {
 
@@ -53,16 +54,14 @@ bool COggVorbisDecoder::Open(const std::string& name) {
     if (!file->Load(name)) return false;
     auto vorbis = std::make_unique<OggVorbis_File>();
     if (ov_open_callbacks(file.get(), vorbis.get(), nullptr, 0, kCallbacks) != 0) {
-        platform::LogSjis(platform::LogLevel::Warning,
-                          "COggVorbisDecoder::Open() not an Ogg Vorbis stream: ", name);
+        KLOG_WARN("not an Ogg Vorbis stream: %s", platform::SjisToUtf8(name).c_str());
         return false;
     }
     m_File = std::move(file);
     m_Vorbis = std::move(vorbis);
     const vorbis_info* info = ov_info(m_Vorbis.get(), -1);
     if (!ov_seekable(m_Vorbis.get()) || !info || info->channels <= 0 || info->rate <= 0) {
-        platform::LogSjis(platform::LogLevel::Warning,
-                          "COggVorbisDecoder::Open() unusable stream: ", name);
+        KLOG_WARN("unusable stream: %s", platform::SjisToUtf8(name).c_str());
         Close();
         return false;
     }

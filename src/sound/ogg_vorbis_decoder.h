@@ -14,7 +14,7 @@ public:
     COggVorbisDecoder();
     ~COggVorbisDecoder() override;
 
-    bool Open(const std::string& name) override;
+    [[nodiscard]] bool Open(const std::string& name) override;
     void Close() override;
     uint32_t GetLength() override;
     double GetLengthSeconds() override;

@@ -13,7 +13,7 @@ class IWaveDecoder;
 
 class ISound {
 public:
-    virtual bool Open(const std::string& name) = 0;
+    [[nodiscard]] virtual bool Open(const std::string& name) = 0;
     virtual void Close() = 0;
     virtual bool Play(bool loop, uint32_t startMs) = 0;
     virtual bool Stop() = 0;
@@ -41,7 +41,7 @@ public:
 // The kinds that own a device buffer (static and stream) open with a decoder already probed.
 class IWaveSoundBuffer : public ISound {
 public:
-    virtual bool OpenWithDecoder(const std::string& name, IWaveDecoder& decoder) = 0;
+    [[nodiscard]] virtual bool OpenWithDecoder(const std::string& name, IWaveDecoder& decoder) = 0;
 };
 
 // A layer that owns the next one and forwards every operation to it, with 0 or false while it
@@ -86,7 +86,7 @@ public:
     ~CSound() override { CSound::Close(); }
 
     // Replaces the inner sound with a new one for the window; nothing is kept on failure.
-    bool Open(const std::string& name) override;
+    [[nodiscard]] bool Open(const std::string& name) override;
 
 private:
     WindowHandle m_Window;

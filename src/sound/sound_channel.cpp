@@ -94,21 +94,29 @@ bool CSoundChannel::SetDevicePan(int32_t pan) {
     return CSoundSync::SetPan(pan);
 }
 
+CSoundChannel::FadeEnd CSoundChannel::_EndFadeLocked(Fade& fade) {
+    fade.active = false;
+    FadeEnd end{fade.timer, false};
+    if (&fade == &m_VolumeFade) {
+        end.stop = m_StopAtFadeEnd;
+        m_StopAtFadeEnd = false;
+    }
+    return end;
+}
+
+void CSoundChannel::_FinishFade(const FadeEnd& end) {
+    if (end.stop) Stop();
+    if (m_Timers) m_Timers->KillTimer(end.timer);
+}
+
 void CSoundChannel::_CancelFade(Fade& fade) {
-    uint32_t timer;
-    bool stop = false;
+    FadeEnd end;
     {
         CCriticalLock lock(m_StateLock);
         if (!fade.active) return;
-        fade.active = false;
-        timer = fade.timer;
-        if (&fade == &m_VolumeFade) {
-            stop = m_StopAtFadeEnd;
-            m_StopAtFadeEnd = false;
-        }
+        end = _EndFadeLocked(fade);
     }
-    if (stop) Stop();
-    if (m_Timers) m_Timers->KillTimer(timer);
+    _FinishFade(end);
 }
 
 bool CSoundChannel::_StartFade(Fade& fade, int32_t target, uint32_t durationMs, bool stopAtEnd) {
@@ -137,8 +145,7 @@ bool CSoundChannel::_StartFade(Fade& fade, int32_t target, uint32_t durationMs, 
 }
 
 void CSoundChannel::_FadeStep(Fade& fade) {
-    bool stop = false;
-    uint32_t timer;
+    FadeEnd end;
     {
         // Held while the value is set, so a cancel that returns has seen the last step.
         CCriticalLock lock(m_StateLock);
@@ -148,15 +155,9 @@ void CSoundChannel::_FadeStep(Fade& fade) {
             ++fade.curve.step;
             return;
         }
-        fade.active = false;
-        timer = fade.timer;
-        if (&fade == &m_VolumeFade) {
-            stop = m_StopAtFadeEnd;
-            m_StopAtFadeEnd = false;
-        }
+        end = _EndFadeLocked(fade);
     }
-    if (stop) Stop();
-    m_Timers->KillTimer(timer);
+    _FinishFade(end);
 }
 
 bool CSoundChannel::FadeVolume(int32_t target, uint32_t durationMs) {

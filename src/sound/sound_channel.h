@@ -25,7 +25,7 @@ public:
     CSoundChannel(WindowHandle window, CTimerService* timers);
     ~CSoundChannel() override;
 
-    bool Open(const std::string& name) override;
+    [[nodiscard]] bool Open(const std::string& name) override;
     void Close() override;
     bool Play(bool loop, uint32_t startMs) override;
     bool Stop() override;
@@ -72,6 +72,15 @@ private:
     void _FadeStep(Fade& fade);
     // Ends a fade; a volume fade that was to stop the sound stops it now.
     void _CancelFade(Fade& fade);
+    // What ending a fade leaves to do once the state lock is released.
+    struct FadeEnd {
+        uint32_t timer = 0;
+        bool stop = false;
+    };
+    // Ends a running fade; called with the state lock held.
+    FadeEnd _EndFadeLocked(Fade& fade);
+    // Stops the sound if the fade was to, and kills the fade's timer; without the lock.
+    void _FinishFade(const FadeEnd& end);
     void _KillWatch();
     // The timer ids of the running fades and of the repeat watch (0 where none runs).
     std::array<uint32_t, 3> _ActiveTimers();

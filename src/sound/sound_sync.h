@@ -10,7 +10,7 @@ class CSoundSync : public CSound {
 public:
     explicit CSoundSync(WindowHandle window) : CSound(window) {}
 
-    bool Open(const std::string& name) override;
+    [[nodiscard]] bool Open(const std::string& name) override;
     void Close() override;
     bool Play(bool loop, uint32_t startMs) override;
     bool Stop() override;

@@ -13,7 +13,7 @@ constexpr int kWaveDecoderOggVorbis = 2;
 
 class IWaveDecoder {
 public:
-    virtual bool Open(const std::string& name) = 0;
+    [[nodiscard]] virtual bool Open(const std::string& name) = 0;
     virtual void Close() = 0;
     // Length in ms.
     virtual uint32_t GetLength() = 0;

@@ -3,19 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/byte_cursor.h"
 #include "platform/log.h"
+#include "platform/text/encoding.h"
 
 namespace {
 
 constexpr uint32_t kFormatOffset = 20;
 constexpr uint32_t kChunkScanStart = 36;
-
-uint16_t Get16(const uint8_t* p) {
-    return uint16_t(p[0] | p[1] << 8);
-}
-uint32_t Get32(const uint8_t* p) {
-    return uint32_t(Get16(p)) | uint32_t(Get16(p + 2)) << 16;
-}
 
 }  // namespace
 
@@ -27,8 +22,7 @@ bool CWaveFileDecoder::Open(const std::string& name) {
     }
     char tag[4];
     if (m_File.Read(tag, 1, 4) != 4 || std::memcmp(tag, "RIFF", 4) != 0) {
-        platform::LogSjis(platform::LogLevel::Warning,
-                          "CWaveFileDecoder::Open() not a RIFF file: ", name);
+        KLOG_WARN("not a RIFF file: %s", platform::SjisToUtf8(name).c_str());
         Close();
         return false;
     }
@@ -37,15 +31,16 @@ bool CWaveFileDecoder::Open(const std::string& name) {
         Close();
         return false;
     }
-    m_Format.formatTag = Get16(raw);
-    m_Format.channels = Get16(raw + 2);
-    m_Format.samplesPerSec = Get32(raw + 4);
-    m_Format.avgBytesPerSec = Get32(raw + 8);
-    m_Format.blockAlign = Get16(raw + 12);
-    m_Format.bitsPerSample = Get16(raw + 14);
+    platform::ByteCursor format(raw, sizeof(raw));
+    format.U16(m_Format.formatTag);
+    format.U16(m_Format.channels);
+    format.U32(m_Format.samplesPerSec);
+    format.U32(m_Format.avgBytesPerSec);
+    format.U16(m_Format.blockAlign);
+    format.U16(m_Format.bitsPerSample);
     m_Format.extraSize = 18;
     if (!_FindData()) {
-        platform::LogSjis(platform::LogLevel::Warning, "CWaveFileDecoder::Open() no data: ", name);
+        KLOG_WARN("no data: %s", platform::SjisToUtf8(name).c_str());
         Close();
         return false;
     }
@@ -69,11 +64,12 @@ bool CWaveFileDecoder::_FindData() {
         if (m_File.Read(tag, 1, 4) != 4) return false;
         remaining -= 4;
         if (std::memcmp(tag, "data", 4) != 0) continue;
-        uint8_t size[4];
-        if (m_File.Read(size, 1, 4) != 4) return false;
+        uint8_t raw[4];
+        uint32_t size = 0;
+        if (m_File.Read(raw, 1, 4) != 4 || !platform::ByteCursor(raw, 4).U32(size)) return false;
         m_DataStart = m_File.Tell();
         // A size that runs past the end of the file is cut to what the file holds.
-        m_DataSize = std::min(Get32(size), fileSize - m_DataStart);
+        m_DataSize = std::min(size, fileSize - m_DataStart);
         return true;
     }
     return false;

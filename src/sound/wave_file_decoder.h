@@ -10,7 +10,7 @@ public:
     CWaveFileDecoder() = default;
     ~CWaveFileDecoder() override { Close(); }
 
-    bool Open(const std::string& name) override;
+    [[nodiscard]] bool Open(const std::string& name) override;
     void Close() override;
     uint32_t GetLength() override;
     double GetLengthSeconds() override { return GetLength() / 1000.0; }

@@ -14,7 +14,7 @@ public:
     explicit CWaveSoundDS(CDirectSound* device);
     ~CWaveSoundDS() override;
 
-    bool Open(const std::string& name) override;
+    [[nodiscard]] bool Open(const std::string& name) override;
 
 private:
     CDirectSound* m_Device;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/log.h"
+#include "platform/text/encoding.h"
 #include "sound/sound_buffer_options.h"
 #include "sound/wave_source.h"
 
@@ -164,8 +165,7 @@ bool CWaveSoundDSStatic::Restore() {
     m_Buffer->GetStatus(status);
     const bool playing = IsPlayingStatus(status);
     if (!Open(name)) {
-        platform::LogSjis(platform::LogLevel::Warning,
-                          "CWaveSoundDSStatic::Restore() cannot decode again: ", name);
+        KLOG_WARN("cannot decode again: %s", platform::SjisToUtf8(name).c_str());
         return false;
     }
     Seek(position);

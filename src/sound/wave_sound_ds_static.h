@@ -15,8 +15,8 @@ public:
     explicit CWaveSoundDSStatic(CDirectSound* device) : m_Device(device) {}
     ~CWaveSoundDSStatic() override { Close(); }
 
-    bool Open(const std::string& name) override;
-    bool OpenWithDecoder(const std::string& name, IWaveDecoder& decoder) override;
+    [[nodiscard]] bool Open(const std::string& name) override;
+    [[nodiscard]] bool OpenWithDecoder(const std::string& name, IWaveDecoder& decoder) override;
     void Close() override;
     bool Play(bool loop, uint32_t startMs) override;
     bool Stop() override;

@@ -4,6 +4,7 @@
 
 #include "app/critical_lock.h"
 #include "platform/log.h"
+#include "platform/text/encoding.h"
 #include "sound/sound_buffer_options.h"
 
 CWaveSoundDSStream::~CWaveSoundDSStream() {
@@ -34,8 +35,7 @@ bool CWaveSoundDSStream::Open(const std::string& name) {
     CCriticalLock lock(m_Lock);
     if (!m_Source.Open(name) || !m_Source.GetFormat()) return false;
     if (!_CreateRing(*m_Source.GetFormat())) {
-        platform::LogSjis(platform::LogLevel::Warning,
-                          "CWaveSoundDSStream::Open() ring buffer not created: ", name);
+        KLOG_WARN("ring buffer not created: %s", platform::SjisToUtf8(name).c_str());
         m_Ring.reset();
         return false;
     }
@@ -66,7 +66,6 @@ bool CWaveSoundDSStream::_StartThread() {
         SetPriority(kPriorityHighest);
         return true;
     }
-    KLOG_ERROR("%s", "サウンド再生スレッド作成失敗");
     CCriticalLock lock(m_Lock);
     m_StartPending = false;
     return false;
@@ -110,7 +109,9 @@ bool CWaveSoundDSStream::Play(bool loop, uint32_t startMs) {
         m_Source.Seek(startMs);
         m_Ring->SetCurrentPosition(0);
     }
-    return _StartThread();
+    if (_StartThread()) return true;
+    KLOG_ERROR("サウンド再生スレッド作成失敗");
+    return false;
 }
 
 bool CWaveSoundDSStream::Stop() {
@@ -159,7 +160,9 @@ bool CWaveSoundDSStream::Replay() {
         m_PausedPosition = 0;
         m_Ring->SetCurrentPosition(0);
     }
-    return _StartThread();
+    if (_StartThread()) return true;
+    KLOG_ERROR("cannot start the playback thread");
+    return false;
 }
 
 bool CWaveSoundDSStream::Seek(uint32_t ms) {
@@ -317,7 +320,9 @@ bool CWaveSoundDSStream::Restore() {
     if (!playing) return true;
     m_StartPending = true;
     lock.Leave();
-    return _StartThread();
+    if (_StartThread()) return true;
+    KLOG_ERROR("cannot start the playback thread");
+    return false;
 }
 
 void CWaveSoundDSStream::MarkLost() {

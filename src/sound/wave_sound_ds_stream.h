@@ -25,9 +25,9 @@ public:
     explicit CWaveSoundDSStream(CDirectSound* device) : m_Device(device) {}
     ~CWaveSoundDSStream() override;
 
-    bool Open(const std::string& name) override;
+    [[nodiscard]] bool Open(const std::string& name) override;
     // Opens its own decoder on the same file when the probe has a format.
-    bool OpenWithDecoder(const std::string& name, IWaveDecoder& decoder) override;
+    [[nodiscard]] bool OpenWithDecoder(const std::string& name, IWaveDecoder& decoder) override;
     void Close() override;
     bool Play(bool loop, uint32_t startMs) override;
     bool Stop() override;
@@ -66,7 +66,7 @@ private:
     RunResult _RunOnce();
     RunResult _Drain(const Ring& ring, uint32_t next);
 
-    // Both called without the lock held.
+    // Both called without the lock held; false when the thread cannot be started.
     bool _StartThread();
     void _StopThread();
 

@@ -9,7 +9,7 @@ public:
     explicit CWaveSoundWnd(WindowHandle window) : m_Window(window) {}
 
     // False when the window has no device or the file cannot be opened.
-    bool Open(const std::string& name) override;
+    [[nodiscard]] bool Open(const std::string& name) override;
 
 private:
     WindowHandle m_Window;

@@ -2,6 +2,7 @@
 
 #include "file/path.h"
 #include "platform/log.h"
+#include "platform/text/encoding.h"
 #include "sound/ogg_vorbis_decoder.h"
 #include "sound/wave_file_decoder.h"
 
@@ -13,8 +14,7 @@ bool CWaveSource::Open(const std::string& name) {
     else
         m_Decoder = std::make_unique<CWaveFileDecoder>();
     if (!m_Decoder->Open(name)) {
-        platform::LogSjis(platform::LogLevel::Warning,
-                          "CWaveSource::Open() missing or unreadable sound: ", name);
+        KLOG_WARN("missing or unreadable sound: %s", platform::SjisToUtf8(name).c_str());
         Close();
         return false;
     }

@@ -11,7 +11,7 @@ public:
     CWaveSource() = default;
     ~CWaveSource() override { Close(); }
 
-    bool Open(const std::string& name) override;
+    [[nodiscard]] bool Open(const std::string& name) override;
     void Close() override;
     uint32_t GetLength() override { return m_Decoder ? m_Decoder->GetLength() : 0; }
     double GetLengthSeconds() override { return m_Decoder ? m_Decoder->GetLengthSeconds() : 0.0; }

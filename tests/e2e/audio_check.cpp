@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/byte_cursor.h"
+
 namespace {
 
 constexpr uint32_t kRate = 44100;
@@ -32,39 +34,45 @@ std::optional<std::vector<uint8_t>> ReadFile(const char* path) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-uint32_t Le32(const uint8_t* p) {
-    return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24;
-}
-uint16_t Le16(const uint8_t* p) {
-    return uint16_t(p[0] | p[1] << 8);
-}
-
 Samples FromLe16(const uint8_t* data, size_t bytes) {
+    platform::ByteCursor in(data, bytes);
     Samples samples(bytes / 2);
-    for (size_t i = 0; i < samples.size(); ++i) samples[i] = int16_t(Le16(data + 2 * i));
+    for (int16_t& sample : samples) {
+        uint16_t raw = 0;
+        in.U16(raw);
+        sample = int16_t(raw);
+    }
     return samples;
 }
 
 // The samples of a 16-bit stereo PCM WAV file at kRate; nullopt (and a message) otherwise.
 std::optional<Samples> ReadWav(const char* path) {
     const auto file = ReadFile(path);
-    if (!file || file->size() < 12 || std::memcmp(file->data(), "RIFF", 4) != 0 ||
-        std::memcmp(file->data() + 8, "WAVE", 4) != 0) {
+    platform::ByteCursor in(file ? file->data() : nullptr, file ? file->size() : 0);
+    uint32_t riffSize = 0;
+    if (!in.Match("RIFF") || !in.U32(riffSize) || !in.Match("WAVE")) {
         std::fprintf(stderr, "%s: not a WAV file\n", path);
         return std::nullopt;
     }
     bool formatOk = false;
-    for (size_t at = 12; at + 8 <= file->size();) {
-        const uint8_t* chunk = file->data() + at;
-        const size_t size = std::min<size_t>(Le32(chunk + 4), file->size() - at - 8);
-        if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16) {
-            formatOk = Le16(chunk + 8) == 1 && Le16(chunk + 10) == kChannels &&
-                       Le32(chunk + 12) == kRate && Le16(chunk + 22) == 16;
-        } else if (std::memcmp(chunk, "data", 4) == 0) {
+    const uint8_t* tag;
+    uint32_t declared = 0;
+    while ((tag = in.Take(4)) && in.U32(declared)) {
+        platform::ByteCursor chunk = in.Sub(std::min<size_t>(declared, in.Left()));
+        uint16_t formatTag = 0, channels = 0, bits = 0;
+        uint32_t rate = 0;
+        if (std::memcmp(tag, "fmt ", 4) == 0 && chunk.Size() >= 16) {
+            chunk.U16(formatTag);
+            chunk.U16(channels);
+            chunk.U32(rate);
+            chunk.Skip(6);
+            chunk.U16(bits);
+            formatOk = formatTag == 1 && channels == kChannels && rate == kRate && bits == 16;
+        } else if (std::memcmp(tag, "data", 4) == 0) {
             if (!formatOk) break;
-            return FromLe16(chunk + 8, size);
+            return FromLe16(chunk.Take(chunk.Size()), chunk.Size());
         }
-        at += 8 + size + (size & 1);
+        in.Skip(chunk.Size() & 1);
     }
     std::fprintf(stderr, "%s: no 16-bit stereo %u Hz PCM data\n", path, kRate);
     return std::nullopt;
@@ -86,24 +94,20 @@ bool WriteTone(const char* path, uint32_t ms) {
     const Samples samples = Tone(uint32_t(uint64_t(ms) * kRate / 1000));
     const uint32_t dataBytes = uint32_t(samples.size() * 2);
     std::vector<uint8_t> file;
-    auto put = [&file](uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i) file.push_back(uint8_t(value >> (8 * i)));
-    };
-    auto tag = [&file](const char* text) { file.insert(file.end(), text, text + 4); };
-    tag("RIFF");
-    put(36 + dataBytes, 4);
-    tag("WAVE");
-    tag("fmt ");
-    put(16, 4);
-    put(1, 2);
-    put(kChannels, 2);
-    put(kRate, 4);
-    put(kRate * kChannels * 2, 4);
-    put(kChannels * 2, 2);
-    put(16, 2);
-    tag("data");
-    put(dataBytes, 4);
-    for (int16_t sample : samples) put(uint16_t(sample), 2);
+    platform::ByteWriter put(file);
+    put.Bytes("RIFF");
+    put.U32(36 + dataBytes);
+    put.Bytes("WAVEfmt ");
+    put.U32(16);
+    put.U16(1);
+    put.U16(kChannels);
+    put.U32(kRate);
+    put.U32(kRate * kChannels * 2);
+    put.U16(kChannels * 2);
+    put.U16(16);
+    put.Bytes("data");
+    put.U32(dataBytes);
+    for (int16_t sample : samples) put.U16(uint16_t(sample));
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
     return bool(out);

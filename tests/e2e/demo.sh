@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# Checks of the generated demo data. Usage: demo.sh CASE DEMO_DIR TOOL [KORVANE]
+# Checks of the generated demo data. Usage: demo.sh CASE DIR [TOOL]
 #   generate_twice DEMO_SOURCE KORVANE_DEMO   two generations give the same bytes
+#   coverage DEMO_SOURCE                      the story uses every command and transition kind
 #   check DEMO_DIR KORVANE_CHECK              both forms of the data pass korvane-check
 #   check_broken DEMO_DIR KORVANE_CHECK       a deleted, a re-cased and a truncated picture are reported
+#   replay_keys DEMO_DIR KORVANE_CHECK        a replay entry whose key no replay point carries is reported
 #   forms DEMO_DIR KORVANE                    one input script gives the same frames on both forms
 set -euo pipefail
 
 case_name="$1"
 dir="$2"
-tool="$3"
+tool="${3:-}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The game records where it is installed in the user's data folder: keep that in the case.
+export XDG_DATA_HOME="$work/xdg"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 case "$case_name" in
@@ -19,6 +23,27 @@ case "$case_name" in
     "$tool" --source "$dir" --out "$work/b" --packed "$work/b-packed" --jobs 2
     diff -r "$work/a" "$work/b" > /dev/null || fail "the loose data differs between two runs: $(diff -rq "$work/a" "$work/b" | head -5)"
     diff -r "$work/a-packed" "$work/b-packed" > /dev/null || fail "the packed data differs between two runs"
+    ;;
+
+  coverage)
+    # The first word of each command line (after a label), per command set.
+    commands() { awk '$1 !~ /^#/ && NF { print ($1 ~ /:$/) ? $2 : $1 }' "$@" | sort -u; }
+    scene=$(commands "$dir"/scripts/scn/*.txt)
+    flow=$(commands "$dir"/scripts/cfg/flow/*.txt)
+    for k in Comment Comment.1 Message ShowWindow HideWindow Background Background.6 \
+        ClearBackground Character ClearCharacter ClearCharacters ClearAll Transition Pause \
+        PlayMusic StopMusic StopAllMusic MusicVolume MusicPan PlaySound StopSound StopAllSounds \
+        SoundVolume SoundPan StopAllChannels Wait Flash Shake StopShake EndScene ReplayJump; do
+      grep -qxF "$k" <<< "$scene" || fail "no scene script uses $k"
+    done
+    for k in Comment Comment.1 PlayScene GotoFlow CallFlow Choice If SetVariable ReplayPoint \
+        ReplayEnd ReplayJump DayCounter ImageSequence; do
+      grep -qxF "$k" <<< "$flow" || fail "no flow uses $k"
+    done
+    kinds=$(grep -ho 'Transition type=[0-9]*' "$dir"/scripts/scn/*.txt | sort -u)
+    for kind in $(seq 0 34); do
+      grep -qx "Transition type=$kind" <<< "$kinds" || fail "no scene uses transition kind $kind"
+    done
     ;;
 
   check)
@@ -39,6 +64,20 @@ case "$case_name" in
     grep -q "obj/d_007_000.bmp: found only as obj/D_007_000.BMP" "$work/out" || fail "the re-cased picture was not reported: $(cat "$work/out")"
     grep -q "obj/e_003_000.bmp: does not decode" "$work/out" || fail "the truncated picture was not reported: $(cat "$work/out")"
     [ "$(grep -c '^korvane-check: ' "$work/out")" = 3 ] || fail "more than the three faults reported: $(cat "$work/out")"
+    ;;
+
+  replay_keys)
+    cp -r "$dir/data" "$work/data"
+    # The sea route's first entry takes a key that no flow's replay point carries.
+    sed -i 's/^5\t\(.*\)\t0$/5\t\1\t7/' "$work/data/cfg/playview2.txt"
+    code=0
+    "$tool" -q "$work/data" > "$work/out" 2>&1 || code=$?
+    [ "$code" = 1 ] || fail "exit code $code, expected 1: $(cat "$work/out")"
+    grep -q "cfg/playview2.txt: entry 5 (category 1, key 7) has no ReplayPoint 1 7" "$work/out" ||
+      fail "the entry nothing unlocks was not reported: $(cat "$work/out")"
+    grep -q "cfg/flow/2_1.txt: ReplayPoint 1 0 unlocks no entry" "$work/out" ||
+      fail "the replay point without an entry was not reported: $(cat "$work/out")"
+    [ "$(grep -c '^korvane-check: ' "$work/out")" = 2 ] || fail "more than the two faults reported: $(cat "$work/out")"
     ;;
 
   forms)

@@ -12,6 +12,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 mkdir -p save
+# The game records where it is installed in the user's data folder: keep that in the case.
+export XDG_DATA_HOME="$work/xdg"
 
 run() { "$korvane" --data "$work" --save-dir "$work/save" "$@"; }
 fail() { echo "FAIL: $*" >&2; exit 1; }

@@ -1,5 +1,4 @@
 // Archive index and entries: the input is a ".pak" that the file layer searches and reads.
-#include <cstring>
 #include <vector>
 
 #include "file/file.h"
@@ -10,11 +9,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzEnterWorkDir();
     FuzzWriteFile("p.pak", data, size);
     std::vector<std::string> names = {"p\\a.txt", "p\\sub\\b.bmp", "p\\\x95\x5C.txt"};
-    if (size >= kPackHeaderSize) {
-        uint32_t indexSize = ReadPackLE32(data + 10);
+    platform::ByteCursor in(data, size);
+    PackKind kind;
+    uint32_t indexSize = 0;
+    if (ReadPackHeader(in, kind, indexSize)) {
         std::vector<SPackEntry> entries;
-        if (indexSize <= size - kPackHeaderSize)
-            ParsePackIndex(data + kPackHeaderSize, indexSize, entries);
+        if (const uint8_t* index = in.Take(indexSize)) ParsePackIndex(index, indexSize, entries);
         for (size_t i = 0; i < entries.size() && i < 8; ++i)
             if (entries[i].name.find('\0') == std::string::npos)
                 names.push_back("p\\" + entries[i].name);

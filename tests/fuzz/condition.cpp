@@ -3,9 +3,9 @@
 // values (negative ones included) take part.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
+#include "platform/byte_cursor.h"
 #include "platform/log.h"
 #include "script/check_condition.h"
 #include "script/variable_store.h"
@@ -19,18 +19,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return created;
     }();
 
-    constexpr size_t kValues = 4;
-    if (size < kValues * 4) return 0;
-    for (size_t i = 0; i < kValues; ++i) {
-        int32_t value;
-        std::memcpy(&value, data + i * 4, 4);
-        store->Int(int32_t(i)) = value;       // FLG[0..3]
-        store->Int(int32_t(50 + i)) = value;  // VAR[0..3]
+    platform::ByteCursor in(data, size);
+    for (int32_t i = 0; i < 4; ++i) {
+        int32_t value = 0;
+        if (!in.I32(value)) return 0;
+        store->Int(i) = value;       // FLG[0..3]
+        store->Int(50 + i) = value;  // VAR[0..3]
     }
     CCheckCondition check;
     check.SetVarStore(store, 50);
     check.SetFlagStore(store, 0);
-    check.IsCondition(
-        std::string(reinterpret_cast<const char*>(data) + kValues * 4, size - kValues * 4));
+    const size_t left = in.Left();
+    check.IsCondition(std::string(reinterpret_cast<const char*>(in.Take(left)), left));
     return 0;
 }

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/byte_cursor.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> block(data, data + size);
     CZipBuffer zip;
@@ -19,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size >= 5) {
         std::vector<uint8_t> plain(data, data + size);
         CZipBuffer::Scramble(plain.data(), uint32_t(plain.size()));
-        uint32_t announced;
-        std::memcpy(&announced, plain.data() + size - 4, 4);
+        uint32_t announced = 0;
+        platform::ByteCursor(plain.data() + size - 4, 4).U32(announced);
         // zlib is told the announced length but given only the room deflate can ever fill
         // from this input (1032 bytes per input byte): should it write more, the sanitizer
         // reports it, and CZipBuffer's own cap would be wrong.

@@ -1,6 +1,7 @@
 #include "resource_check.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 #include "file/file.h"
@@ -16,7 +17,8 @@ namespace {
 
 // Scene and flow command kinds whose texts name resources.
 constexpr int32_t kMessage = 2, kBackground = 5, kBackground2 = 6, kCharacter = 8, kTransition = 12,
-                  kPlayMusic = 14, kPlaySound = 19, kPlayScene = 30, kGotoFlow = 31, kCallFlow = 32;
+                  kPlayMusic = 14, kPlaySound = 19, kPlayScene = 30, kGotoFlow = 31, kCallFlow = 32,
+                  kReplayPoint = 36;
 constexpr int32_t kRuleTransition = 2;
 constexpr const char* kPlayviewFolder = "cfg\\playview\\";
 constexpr const char* kSmallFolder = "obj\\small\\";
@@ -78,7 +80,18 @@ std::string CheckPicture(const std::string& name) {
     return "";
 }
 
+// A list file's number field, read the way the game reads it ("%d": 0 when not a number).
+int32_t ReadNumber(const std::string& field) {
+    return static_cast<int32_t>(std::strtol(field.c_str(), nullptr, 10));
+}
+
 }  // namespace
+
+bool CResourceCheck::_IsFixedFlow(const std::string& name) const {
+    return std::any_of(m_Inventory.begin(), m_Inventory.end(), [&](const SInventoryEntry& e) {
+        return e.kind == "script" && LowerAscii(e.name) == LowerAscii(name);
+    });
+}
 
 void CResourceCheck::_Add(const std::string& name, ResourceKind kind, const std::string& from) {
     if (name.empty()) return;
@@ -105,6 +118,8 @@ void CResourceCheck::_WalkFlow(const std::string& name) {
         } else if (c->kind == kGotoFlow || c->kind == kCallFlow) {
             _Add(c->str[0], ResourceKind::FlowScript, from);
             _WalkFlow(c->str[0]);
+        } else if (c->kind == kReplayPoint) {
+            m_Replays.AddPoint(c->num[0], c->num[1], from, _IsFixedFlow(name));
         }
     }
 }
@@ -172,6 +187,8 @@ void CResourceCheck::_ReadLists() {
         CTextFieldReader reader;
         if (!reader.Open(list)) continue;
         while (reader.ReadFields(5, fields)) {
+            m_Replays.AddEntry(i - 1, ReadNumber(fields[2]), ReadNumber(fields[0]),
+                               ToHostName(list));
             _Add(SmallName(fields[1]), ResourceKind::Picture, ToHostName(list));
             _Add(fields[3], ResourceKind::Any, ToHostName(list));
             _Add(fields[4], ResourceKind::Any, ToHostName(list));
@@ -217,6 +234,7 @@ SCheckReport CResourceCheck::Run(const std::string& dataDir) {
     CResourceIndex index;
     index.Build(dataDir);
     for (const std::string& problem : index.Problems()) report.problems.push_back(problem);
+    for (const std::string& problem : m_Replays.Problems()) report.problems.push_back(problem);
     std::set<std::string> used, reported;
     for (const SReference& r : m_References) {
         const std::string host = ToHostName(r.name);

@@ -2,13 +2,14 @@
 // screens from the inventory, the flow and scene scripts reached from the flows, their
 // replay point files, the list files) and checks each against the data folder: present
 // under exactly that name, decodable by the engine's own loaders. Files nobody names are
-// reported as unused.
+// reported as unused; replay list entries and the flows' replay points must match.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "demo_table.h"
+#include "replay_keys.h"
 
 enum class ResourceKind { Picture, Sound, SceneScript, FlowScript, List, Movie, Any };
 
@@ -37,9 +38,11 @@ private:
     void _WalkFlow(const std::string& name);
     void _WalkScene(const std::string& name, const std::string& from);
     void _ReadLists();
+    bool _IsFixedFlow(const std::string& name) const;
     std::string _Decode(const SReference& reference);
 
     std::vector<SInventoryEntry> m_Inventory;
     std::vector<SReference> m_References;
     std::vector<std::string> m_Walked;
+    CReplayKeys m_Replays;
 };

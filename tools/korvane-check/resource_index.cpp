@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "file/pack_format.h"
+#include "platform/byte_cursor.h"
 #include "platform/text/encoding.h"
 
 namespace fs = std::filesystem;
@@ -55,32 +56,32 @@ void CResourceIndex::_AddContainer(const std::string& relative, const std::strin
     std::ifstream in(hostPath, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
-    if (bytes.size() < kPackHeaderSize) {
-        m_Problems.push_back(relative + ": too short for a packed file");
+    platform::ByteCursor reader(bytes.data(), bytes.size());
+    PackKind kind;
+    uint32_t count = 0;
+    if (!ReadPackHeader(reader, kind, count)) {
+        m_Problems.push_back(relative + (reader.IsOverrun() ? ": too short for a packed file"
+                                                            : ": not a packed file"));
         return;
     }
-    const std::string magic(bytes.begin(), bytes.begin() + 10);
-    const uint32_t count = ReadPackLE32(bytes.data() + 10);
     std::vector<SPackEntry> entries;
     std::string prefix;
-    if (magic == kPackSingleMagic) {
-        if (count > bytes.size() - kPackHeaderSize || bytes.size() - kPackHeaderSize - count < 8) {
+    if (kind == PackKind::Single) {
+        SPackEntry entry;
+        if (!ReadPackRecord(reader, count, entry)) {
             m_Problems.push_back(relative + ": damaged single packed file");
             return;
         }
-        entries.push_back(ReadPackRecord(bytes.data() + kPackHeaderSize, count));
+        entries.push_back(std::move(entry));
         prefix = Parent(relative);
-    } else if (magic == kPackArchiveMagic) {
+    } else {
         std::string why;
-        if (count > bytes.size() - kPackHeaderSize ||
-            !ParsePackIndex(bytes.data() + kPackHeaderSize, count, entries, &why)) {
+        const uint8_t* index = reader.Take(count);
+        if (!index || !ParsePackIndex(index, count, entries, &why)) {
             m_Problems.push_back(relative + ": damaged archive index" +
                                  (why.empty() ? "" : ": " + why));
         }
         prefix = relative.substr(0, relative.size() - 4) + "/";
-    } else {
-        m_Problems.push_back(relative + ": not a packed file");
-        return;
     }
     for (const SPackEntry& entry : entries) {
         std::string name = platform::SjisToUtf8(entry.name);

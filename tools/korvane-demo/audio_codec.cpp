@@ -2,20 +2,12 @@
 
 #include <vorbis/vorbisenc.h>
 
+#include <algorithm>
 #include <cstring>
 
+#include "platform/byte_cursor.h"
+
 namespace {
-
-uint32_t Le32(const uint8_t* p) {
-    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-uint16_t Le16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
 
 void AppendPages(ogg_stream_state& stream, std::vector<uint8_t>& out, bool flush) {
     ogg_page page;
@@ -28,33 +20,37 @@ void AppendPages(ogg_stream_state& stream, std::vector<uint8_t>& out, bool flush
 }  // namespace
 
 bool ParseWav(const std::vector<uint8_t>& bytes, SPcm& pcm, std::string& why) {
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) ||
-        std::memcmp(bytes.data() + 8, "WAVE", 4)) {
+    platform::ByteCursor in(bytes.data(), bytes.size());
+    uint32_t riffSize = 0;
+    if (!in.Match("RIFF") || !in.U32(riffSize) || !in.Match("WAVE")) {
         why = "not a RIFF WAVE file";
         return false;
     }
-    size_t at = 12;
     bool haveFormat = false;
-    while (at + 8 <= bytes.size()) {
-        const uint32_t size = Le32(&bytes[at + 4]);
-        const uint8_t* body = &bytes[at + 8];
+    const uint8_t* tag;
+    uint32_t size = 0;
+    while ((tag = in.Take(4)) && in.U32(size)) {
         // sox and espeak write 0xFFFFFFFF-ish sizes when streaming; clamp to what is there.
-        const size_t avail = bytes.size() - at - 8;
-        const size_t n = size > avail ? avail : size;
-        if (!std::memcmp(&bytes[at], "fmt ", 4) && n >= 16) {
-            if (Le16(body) != 1 || Le16(body + 14) != 16) {
+        platform::ByteCursor body = in.Sub(std::min<size_t>(size, in.Left()));
+        const size_t n = body.Size();
+        if (!std::memcmp(tag, "fmt ", 4) && n >= 16) {
+            uint16_t format = 0, bits = 0;
+            body.U16(format);
+            body.U16(pcm.channels);
+            body.U32(pcm.rate);
+            body.Skip(6);
+            body.U16(bits);
+            if (format != 1 || bits != 16) {
                 why = "not 16-bit PCM";
                 return false;
             }
-            pcm.channels = Le16(body + 2);
-            pcm.rate = Le32(body + 4);
             haveFormat = true;
-        } else if (!std::memcmp(&bytes[at], "data", 4) && haveFormat) {
+        } else if (!std::memcmp(tag, "data", 4) && haveFormat) {
             pcm.samples.resize(n / 2);
-            std::memcpy(pcm.samples.data(), body, pcm.samples.size() * 2);
+            body.Read(pcm.samples.data(), pcm.samples.size() * 2);
             return pcm.channels > 0;
         }
-        at += 8 + n + (n & 1);
+        in.Skip(n & 1);
     }
     why = "no data chunk";
     return false;
@@ -62,19 +58,21 @@ bool ParseWav(const std::vector<uint8_t>& bytes, SPcm& pcm, std::string& why) {
 
 std::vector<uint8_t> MakeWav(const SPcm& pcm) {
     std::vector<uint8_t> out;
+    platform::ByteWriter put(out);
     const uint32_t dataBytes = static_cast<uint32_t>(pcm.samples.size() * 2);
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
-    Put32(out, 36 + dataBytes);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    Put32(out, 16);
-    Put32(out, 1 | static_cast<uint32_t>(pcm.channels) << 16);
-    Put32(out, pcm.rate);
-    Put32(out, pcm.rate * pcm.channels * 2);
-    Put32(out, static_cast<uint32_t>(pcm.channels * 2) | 16u << 16);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
-    Put32(out, dataBytes);
-    const auto* p = reinterpret_cast<const uint8_t*>(pcm.samples.data());
-    out.insert(out.end(), p, p + dataBytes);
+    put.Bytes("RIFF");
+    put.U32(36 + dataBytes);
+    put.Bytes("WAVEfmt ");
+    put.U32(16);
+    put.U16(1);
+    put.U16(pcm.channels);
+    put.U32(pcm.rate);
+    put.U32(pcm.rate * pcm.channels * 2);
+    put.U16(static_cast<uint16_t>(pcm.channels * 2));
+    put.U16(16);
+    put.Bytes("data");
+    put.U32(dataBytes);
+    put.Bytes(pcm.samples.data(), dataBytes);
     return out;
 }
 

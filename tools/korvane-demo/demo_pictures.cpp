@@ -36,6 +36,7 @@ bool CDemoBuild::_MakePicture(const std::string& name, int width, int height, in
     format.colourKey = row.Option("key") == "1";
     format.quantize = row.Option("depth") != "24";
     SEncodedPicture encoded = EncodePicture(picture, name, format);
+    if (encoded.bytes.empty()) return _Error(name + ": cannot encode the picture");
     if (!_Write(name, encoded.bytes)) return false;
     if (!encoded.alpha.empty()) {
         const std::string alp = name.substr(0, name.rfind('.')) + ".alp";

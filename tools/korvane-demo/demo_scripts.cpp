@@ -15,6 +15,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int32_t kMessageKind = 2;
+// The message window's body: four lines of 48 bytes (a double-byte character counts 2).
+constexpr size_t kWindowLines = 4, kWindowColumns = 48;
 
 std::vector<std::string> SourceFiles(const fs::path& root) {
     std::vector<std::string> names;
@@ -36,6 +38,32 @@ std::string GameName(std::string relative) {
 std::string Speaker(const std::string& voice) {
     const std::string tail = voice.rfind("voice\\", 0) == 0 ? voice.substr(6) : voice;
     return tail.substr(0, 3);
+}
+
+// Why a message text (Shift-JIS) does not fit the window as it is broken by its line
+// feeds, or empty when it fits. Lines are kept within the width so that the window never
+// has to wrap them in the middle of a phrase.
+std::string MessageFitProblem(const std::string& sjis) {
+    std::vector<size_t> widths(1, 0);
+    for (size_t i = 0; i < sjis.size(); ++i) {
+        if (sjis[i] == '\n') {
+            widths.push_back(0);
+        } else if (platform::IsSjisLeadByte(static_cast<unsigned char>(sjis[i]))) {
+            widths.back() += 2;
+            ++i;
+        } else {
+            ++widths.back();
+        }
+    }
+    if (widths.size() > kWindowLines)
+        return std::to_string(widths.size()) + " lines (the window shows " +
+               std::to_string(kWindowLines) + ")";
+    for (size_t line = 0; line < widths.size(); ++line) {
+        if (widths[line] > kWindowColumns)
+            return "line " + std::to_string(line + 1) + " is " + std::to_string(widths[line]) +
+                   " bytes wide (the window holds " + std::to_string(kWindowColumns) + ")";
+    }
+    return {};
 }
 
 }  // namespace
@@ -63,8 +91,12 @@ bool CDemoBuild::_PlanScripts() {
         AppendAdvScriptHeader(bytes, static_cast<uint32_t>(records.size()));
         for (const CAdvCommand& record : records) {
             AppendAdvCommand(bytes, record);
-            if (set != CommandSet::Scene || record.kind != kMessageKind || record.str[2].empty())
-                continue;
+            if (set != CommandSet::Scene || record.kind != kMessageKind) continue;
+            const std::string fit = MessageFitProblem(record.str[1]);
+            if (!fit.empty())
+                return _Error(where + ": message \"" + platform::SjisToUtf8(record.str[1]) +
+                              "\": " + fit);
+            if (record.str[2].empty()) continue;
             SVoiceLine line;
             line.file = record.str[2];
             line.reading = platform::SjisToUtf8(record.auxText);

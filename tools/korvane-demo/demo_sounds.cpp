@@ -15,6 +15,10 @@ namespace {
 
 constexpr const char* kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 constexpr uint32_t kMusicRate = 44100;
+constexpr uint32_t kVoiceRate = 16000;
+// Vorbis qualities (-0.1 .. 1): the short effects can afford 0.4; music and voices are most
+// of the sound data and take the low end.
+constexpr float kEffectQuality = 0.4f, kMusicQuality = 0.0f, kVoiceQuality = -0.1f;
 
 std::vector<std::string> SplitWords(const std::string& text) {
     std::istringstream in(text);
@@ -55,7 +59,7 @@ bool CDemoBuild::_MakeEffect(const std::string& name, const std::string& recipe)
     for (const std::string& w : SplitWords(recipe)) argv.push_back(w);
     std::string output;
     if (!RunProgram(argv, output)) return _Error(name + ": sox failed: " + output);
-    return _EncodeWavFile(name, wav, 0.4f);
+    return _EncodeWavFile(name, wav, kEffectQuality);
 }
 
 bool CDemoBuild::_MakeMusic(const std::string& name, const std::string& notes) {
@@ -89,7 +93,8 @@ bool CDemoBuild::_MakeMusic(const std::string& name, const std::string& notes) {
     const size_t frames = static_cast<size_t>(song.lengthSeconds * pcm.rate);
     if (pcm.samples.size() > frames * pcm.channels) pcm.samples.resize(frames * pcm.channels);
     std::vector<uint8_t> ogg;
-    if (!EncodeOggVorbis(pcm, 0.1f, DemoNameHash(name), ogg, why)) return _Error(name + ": " + why);
+    if (!EncodeOggVorbis(pcm, kMusicQuality, DemoNameHash(name), ogg, why))
+        return _Error(name + ": " + why);
     return _Write(name, ogg);
 }
 
@@ -100,10 +105,15 @@ bool CDemoBuild::_MakeVoice(const SVoiceLine& line) {
         std::istringstream in(style->second);
         in >> pitch >> speed;
     }
-    const std::string wav = _WorkFile(line.file) + ".wav";
-    const std::vector<std::string> argv = {"espeak-ng", "-v", "ja", "-p", pitch,       "-s",
-                                           speed,       "-w", wav,  "--", line.reading};
+    const std::string spoken = _WorkFile(line.file) + ".22k.wav",
+                      wav = _WorkFile(line.file) + ".wav";
+    const std::vector<std::string> argv = {"espeak-ng", "-v", "ja",   "-p", pitch,       "-s",
+                                           speed,       "-w", spoken, "--", line.reading};
     std::string output;
     if (!RunProgram(argv, output)) return _Error(line.file + ": espeak-ng failed: " + output);
-    return _EncodeWavFile(line.file, wav, 0.0f);
+    // The synthetic voice has nothing above 8 kHz: 16 kHz at the lowest quality keeps every
+    // word clear at two thirds of the size.
+    if (!RunProgram({"sox", "-R", "-D", spoken, "-r", std::to_string(kVoiceRate), wav}, output))
+        return _Error(line.file + ": sox failed: " + output);
+    return _EncodeWavFile(line.file, wav, kVoiceQuality);
 }

@@ -1,4 +1,5 @@
 // Rule masks, noise, logos, splash and title pictures, and the ending's small pictures.
+#include <algorithm>
 #include <cmath>
 
 #include "looks.h"
@@ -36,7 +37,8 @@ void PaintRule(CPicture& picture, const SLookArgs& args) {
 }
 
 void PaintNoise(CPicture& picture, const SLookArgs&) {
-    // Film grain in 4 x 4 blocks of 8 grey levels, mostly transparent.
+    // Film grain in 4 x 4 blocks of 8 warm grey levels, opaque: the play scene lays it over
+    // the background at a low opacity of its own, which gives an old photograph's sepia.
     picture.Flush();
     unsigned char* data = cairo_image_surface_get_data(picture.Surface());
     const int stride = cairo_image_surface_get_stride(picture.Surface());
@@ -44,9 +46,9 @@ void PaintNoise(CPicture& picture, const SLookArgs&) {
     for (int by = 0; by < picture.Height(); by += 4) {
         for (int bx = 0; bx < picture.Width(); bx += 4) {
             const uint32_t level = random.Next() % 8;
-            const uint32_t g = 0x60 + level * 0x18, a = level >= 6 ? 0x40 : 0;
+            const uint32_t g = 0x68 + level * 0x0C;
             const uint32_t pixel =
-                a << 24 | (g * a / 255) << 16 | (g * a / 255) << 8 | (g * a / 255);
+                0xFFu << 24 | std::min(255u, g + 0x18) << 16 | g << 8 | (g - 0x18);
             for (int y = by; y < by + 4 && y < picture.Height(); ++y) {
                 auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
                 for (int x = bx; x < bx + 4 && x < picture.Width(); ++x) row[x] = pixel;

@@ -114,6 +114,7 @@ void Face(cairo_t* cr, const SDesign& d, const std::string& face) {
     // Eyes.
     const bool closed = face == "smile";
     const bool wide = face == "surprised";
+    const bool shy = face == "shy";  // eyes lowered, cheeks red
     for (int side = -1; side <= 1; side += 2) {
         const double ex = 200 + side * 32, ey = 200;
         if (closed) {
@@ -121,12 +122,12 @@ void Face(cairo_t* cr, const SDesign& d, const std::string& face) {
             Outline(cr, 3);
             continue;
         }
-        const double ry = wide ? 20 : (face == "sad" ? 14 : 17);
+        const double ry = wide ? 20 : (face == "sad" ? 14 : (shy ? 12 : 17));
         Ellipse(cr, ex, ey, 13, ry);
         SetColour(cr, 0xFFFFFF);
         cairo_fill_preserve(cr);
         Outline(cr, 1.5);
-        Ellipse(cr, ex, ey + 2, 9, ry - 4);
+        Ellipse(cr, ex, ey + (shy ? 3 : 2), 9, ry - 4);
         cairo_pattern_t* p = cairo_pattern_create_linear(0, ey - ry, 0, ey + ry);
         const uint32_t c = d.eyeColour;
         cairo_pattern_add_color_stop_rgb(p, 0, (c >> 16 & 0xFF) / 400.0, (c >> 8 & 0xFF) / 400.0,
@@ -149,6 +150,7 @@ void Face(cairo_t* cr, const SDesign& d, const std::string& face) {
         double tilt = 0;
         if (face == "angry") tilt = 7;
         if (face == "sad") tilt = -6;
+        if (shy) tilt = -3;
         cairo_move_to(cr, bx - side * 14, by + tilt);
         cairo_line_to(cr, bx + side * 14, by - tilt / 2);
         SetColour(cr, MixColour(d.hairColour, 0x000000, 0.3));
@@ -159,8 +161,16 @@ void Face(cairo_t* cr, const SDesign& d, const std::string& face) {
     // Blush.
     for (int side = -1; side <= 1; side += 2) {
         Ellipse(cr, 200 + side * 46, 232, 14, 6);
-        SetColour(cr, 0xF08080, face == "smile" ? 0.45 : 0.25);
+        SetColour(cr, 0xF08080, face == "smile" ? 0.45 : (shy ? 0.7 : 0.25));
         cairo_fill(cr);
+        for (int line = 0; shy && line < 3; ++line) {  // blush strokes
+            const double lx = 200 + side * 46 + (line - 1) * 7;
+            cairo_move_to(cr, lx + 3, 227);
+            cairo_line_to(cr, lx - 3, 237);
+            SetColour(cr, 0xD05060, 0.7);
+            cairo_set_line_width(cr, 1.5);
+            cairo_stroke(cr);
+        }
     }
     // Mouth.
     if (face == "smile") {
@@ -179,6 +189,11 @@ void Face(cairo_t* cr, const SDesign& d, const std::string& face) {
         cairo_move_to(cr, 186, 254);
         cairo_curve_to(cr, 194, 246, 206, 246, 214, 254);
         Outline(cr, 2.5);
+    } else if (shy) {  // a small wavering smile
+        cairo_move_to(cr, 190, 251);
+        cairo_curve_to(cr, 195, 255, 198, 248, 200, 252);
+        cairo_curve_to(cr, 202, 256, 205, 249, 210, 251);
+        Outline(cr, 2);
     } else if (face == "sad") {
         cairo_move_to(cr, 188, 254);
         cairo_curve_to(cr, 195, 249, 205, 249, 212, 254);
@@ -244,8 +259,12 @@ void DrawHeroine(cairo_t* cr, const std::string& who, const std::string& face) {
 
 void PaintCharacter(CPicture& picture, const SLookArgs& args) {
     cairo_t* cr = picture.Cr();
+    // The figure is drawn on a 400 x 600 canvas, scaled to the picture's height and centred
+    // in its width (a narrower picture crops the empty sides).
+    const double scale = picture.Height() / 600.0;
     cairo_save(cr);
-    cairo_scale(cr, picture.Width() / 400.0, picture.Height() / 600.0);
+    cairo_translate(cr, (picture.Width() - 400 * scale) / 2, 0);
+    cairo_scale(cr, scale, scale);
     DrawHeroine(cr, args.Option("who"), args.Option("face", "normal"));
     cairo_restore(cr);
 }
@@ -256,7 +275,8 @@ void PaintEventPicture(CPicture& picture, const SLookArgs& args) {
     const double scale = args.IntOption("scale", 130) / 100.0;
     const double x = args.IntOption("x", 400);
     cairo_save(cr);
-    cairo_translate(cr, x - 200 * scale, picture.Height() - 600 * scale + args.IntOption("y", 160));
+    const double top = picture.Height() - 600 * scale + args.IntOption("y", 160);
+    cairo_translate(cr, x - 200 * scale, top);
     cairo_scale(cr, scale, scale);
     DrawHeroine(cr, args.Option("who"), args.Option("face", "smile"));
     cairo_restore(cr);
@@ -269,6 +289,8 @@ void PaintEventPicture(CPicture& picture, const SLookArgs& args) {
         DrawHeroine(cr, second, "smile");
         cairo_restore(cr);
     }
+    const std::string prop = args.Option("prop");
+    if (!prop.empty()) DrawProp(cr, prop, x, top + 380 * scale, scale);
     // A warm vignette makes the event pictures feel like moments.
     cairo_rectangle(cr, 0, 0, picture.Width(), picture.Height());
     cairo_pattern_t* p = cairo_pattern_create_radial(

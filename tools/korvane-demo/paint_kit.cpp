@@ -106,6 +106,28 @@ uint32_t CDemoRandom::Next() {
     return m_State;
 }
 
+void FillGradient(cairo_t* cr, double x0, double y0, double x1, double y1,
+                  std::initializer_list<SColourStop> stops) {
+    cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
+    for (const SColourStop& s : stops)
+        cairo_pattern_add_color_stop_rgba(p, s.at, s.r, s.g, s.b, s.a);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
+void FillGlow(cairo_t* cr, double x, double y, double radius, uint32_t rgb, double alpha) {
+    const double r = (rgb >> 16 & 0xFF) / 255.0, g = (rgb >> 8 & 0xFF) / 255.0,
+                 b = (rgb & 0xFF) / 255.0;
+    cairo_arc(cr, x, y, radius, 0, 2 * M_PI);
+    cairo_pattern_t* p = cairo_pattern_create_radial(x, y, radius / 16, x, y, radius);
+    cairo_pattern_add_color_stop_rgba(p, 0, r, g, b, alpha);
+    cairo_pattern_add_color_stop_rgba(p, 1, r, g, b, 0);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
 void DrawLighthouse(cairo_t* cr, double x, double base, double height, bool lit) {
     const double top = base - height, w = height * 0.18;
     cairo_move_to(cr, x - w / 2, base);

@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 namespace theme {
@@ -26,6 +27,14 @@ void FillVertical(cairo_t* cr, double y0, double y1, uint32_t top, uint32_t bott
                   double alpha = 1.0);
 uint32_t MixColour(uint32_t a, uint32_t b, double t);
 
+// Fills the current path with a linear gradient from (x0, y0) to (x1, y1) through the stops
+// (position 0..1, red, green, blue and alpha 0..1).
+struct SColourStop {
+    double at, r, g, b, a;
+};
+void FillGradient(cairo_t* cr, double x0, double y0, double x1, double y1,
+                  std::initializer_list<SColourStop> stops);
+
 struct STextStyle {
     double size = 16;
     uint32_t colour = theme::kCream;
@@ -44,8 +53,16 @@ void DrawTextBox(cairo_t* cr, const std::string& text, double x, double y, doubl
 void DrawTextAt(cairo_t* cr, const std::string& text, double x, double y, const STextStyle& style);
 double TextWidth(cairo_t* cr, const std::string& text, const STextStyle& style);
 
+// A soft round glow: a disc of the colour fading from alpha at (x, y) to nothing at radius.
+void FillGlow(cairo_t* cr, double x, double y, double radius, uint32_t rgb, double alpha);
+
 // A white and coral lighthouse standing on base, its lamp lit or dark.
 void DrawLighthouse(cairo_t* cr, double x, double base, double height, bool lit);
+
+// Something a heroine holds in an event picture, centred on (x, y) at the picture's scale:
+// "lantern" (a glowing paper lantern), "sketchbook" (a pencil drawing of the lighthouse) or
+// "painting" (the two beams crossing over the hill). Other names draw nothing.
+void DrawProp(cairo_t* cr, const std::string& prop, double x, double y, double scale);
 
 // A small deterministic random generator for textures (same seed, same picture).
 class CDemoRandom {

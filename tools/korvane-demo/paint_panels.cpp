@@ -36,12 +36,7 @@ void Backdrop(cairo_t* cr, double w, double h, uint32_t seed) {
     cairo_line_to(cr, 0, h * 0.30);
     cairo_line_to(cr, 0, h * 0.45);
     cairo_close_path(cr);
-    cairo_pattern_t* beam = cairo_pattern_create_linear(w * 0.82, 0, 0, 0);
-    cairo_pattern_add_color_stop_rgba(beam, 0, 1, 0.95, 0.7, 0.25);
-    cairo_pattern_add_color_stop_rgba(beam, 1, 1, 0.95, 0.7, 0);
-    cairo_set_source(cr, beam);
-    cairo_fill(cr);
-    cairo_pattern_destroy(beam);
+    FillGradient(cr, w * 0.82, 0, 0, 0, {{0, 1, 0.95, 0.7, 0.25}, {1, 1, 0.95, 0.7, 0}});
 }
 
 std::vector<std::string> SplitLabels(const std::string& text) {
@@ -115,13 +110,9 @@ void PaintChoicePanel(CPicture& picture, const SLookArgs& args) {
 void PaintHighlight(CPicture& picture, const SLookArgs&) {
     cairo_t* cr = picture.Cr();
     RoundRect(cr, 0, 0, picture.Width(), picture.Height(), 8);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, picture.Width(), 0);
-    cairo_pattern_add_color_stop_rgba(p, 0, 0.91, 0.77, 0.42, 0.1);
-    cairo_pattern_add_color_stop_rgba(p, 0.5, 0.91, 0.77, 0.42, 0.5);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0.91, 0.77, 0.42, 0.1);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    FillGradient(
+        cr, 0, 0, picture.Width(), 0,
+        {{0, 0.91, 0.77, 0.42, 0.1}, {0.5, 0.91, 0.77, 0.42, 0.5}, {1, 0.91, 0.77, 0.42, 0.1}});
 }
 
 void PaintDialog(CPicture& picture, const SLookArgs& args) {

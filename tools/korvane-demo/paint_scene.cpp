@@ -4,18 +4,12 @@
 #include <string>
 
 #include "looks.h"
-#include "paint_kit.h"
-
-namespace {
-
-struct SSkyColours {
-    uint32_t top, horizon, sea, land, light;
-    double dark;  // 0 day .. 1 night
-};
+#include "paint_scenery.h"
 
 SSkyColours SkyFor(const std::string& time) {
     if (time == "evening") return {0x35306B, 0xF29A5C, 0x5B4A78, 0x4A3550, 0xFFC070, 0.35};
     if (time == "night") return {0x070B1E, 0x243563, 0x16203F, 0x141A2C, 0xFFE9A0, 0.85};
+    if (time == "morning") return {0x6F9AD6, 0xF6DCC0, 0x4F86B8, 0x78995E, 0xFFF4DC, 0.04};
     return {0x4F86D0, 0xC9E4F5, 0x3C7DB5, 0x6E9A5A, 0xFFFFFF, 0.0};
 }
 
@@ -84,6 +78,21 @@ void Sea(cairo_t* cr, double w, double top, double bottom, const SSkyColours& sk
     }
 }
 
+void Beam(cairo_t* cr, double x, double y, double w, double angle) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, angle);
+    cairo_move_to(cr, 0, -4);
+    cairo_line_to(cr, w, -60);
+    cairo_line_to(cr, w, 60);
+    cairo_line_to(cr, 0, 4);
+    cairo_close_path(cr);
+    FillGradient(cr, 0, 0, w, 0, {{0, 1, 0.95, 0.7, 0.5}, {1, 1, 0.95, 0.7, 0}});
+    cairo_restore(cr);
+}
+
+namespace {
+
 void Hill(cairo_t* cr, double w, double h, double peakX, double peakY, uint32_t colour,
           CDemoRandom& random) {
     cairo_move_to(cr, 0, h);
@@ -124,74 +133,33 @@ void Town(cairo_t* cr, double w, double base, const SSkyColours& sky, CDemoRando
     }
 }
 
-void Room(cairo_t* cr, double w, double h, const SSkyColours& sky, CDemoRandom& random) {
-    cairo_rectangle(cr, 0, 0, w, h);
-    FillVertical(cr, 0, h, MixColour(0xEADCC4, 0x2A2438, sky.dark),
-                 MixColour(0xC9B08A, 0x1A1628, sky.dark));
-    cairo_new_path(cr);
-    Brush(cr, random, 0, 0, w, h * 0.7, MixColour(0xEADCC4, 0x2A2438, sky.dark), 300, 0.25);
-    // A window onto the sea.
-    const double wx = 470, wy = 90, ww = 250, wh = 200;
-    cairo_save(cr);
-    cairo_rectangle(cr, wx, wy, ww, wh);
-    cairo_clip(cr);
-    cairo_translate(cr, wx, wy);
-    cairo_scale(cr, ww / w, wh / h);
-    Sky(cr, w, h * 0.6, sky, random);
-    Sea(cr, w, h * 0.6, h, sky, random);
-    DrawLighthouse(cr, w * 0.7, h * 0.62, h * 0.35, sky.dark > 0.3);
-    cairo_restore(cr);
-    cairo_rectangle(cr, wx - 8, wy - 8, ww + 16, wh + 16);
-    cairo_rectangle(cr, wx, wy, ww, wh);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    SetColour(cr, MixColour(0x8A5A3A, 0x000000, sky.dark * 0.6));
-    cairo_fill(cr);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    cairo_rectangle(cr, wx + ww / 2 - 3, wy, 6, wh);
-    cairo_fill(cr);
-    // Floor, shelf and desk.
-    cairo_rectangle(cr, 0, h * 0.78, w, h * 0.22);
-    FillVertical(cr, h * 0.78, h, MixColour(0x9A6A44, 0x000000, sky.dark * 0.6),
-                 MixColour(0x6A4428, 0x000000, sky.dark * 0.6));
-    cairo_new_path(cr);
-    Brush(cr, random, 0, h * 0.78, w, h, MixColour(0x9A6A44, 0x000000, sky.dark * 0.6), 150, 0.3);
-    cairo_rectangle(cr, 60, 150, 180, 300);
-    SetColour(cr, MixColour(0x7A4E30, 0x000000, sky.dark * 0.6));
-    cairo_fill(cr);
-    for (int s = 0; s < 4; ++s) {
-        for (int b = 0; b < 8; ++b) {
-            cairo_rectangle(cr, 70 + b * 20, 160 + s * 72, 14, 60 - (b % 3) * 8);
-            SetColour(cr, MixColour(b % 2 ? 0x3D5A80 : 0xB5503C, 0x000000, sky.dark * 0.5));
+// Strings of paper lanterns across the street, glowing, for the festival night.
+void FestivalLanterns(cairo_t* cr, double w, double h) {
+    for (int row = 0; row < 2; ++row) {
+        const double y0 = h * (0.16 + 0.12 * row), sag = 40 + 20 * row;
+        cairo_move_to(cr, 0, y0);
+        cairo_curve_to(cr, w / 3, y0 + sag, 2 * w / 3, y0 + sag, w, y0);
+        SetColour(cr, 0x2A2420);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        for (double x = 30 + 25 * row; x < w; x += 62) {
+            const double t = x / w;  // the string's curve sags by 3t(1 - t) of sag
+            const double y = y0 + sag * 3 * t * (1 - t) + 14;
+            FillGlow(cr, x, y, 46, 0xFFB359, 0.5);
+            cairo_save(cr);
+            cairo_translate(cr, x, y);
+            cairo_scale(cr, 11, 15);
+            cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+            cairo_restore(cr);
+            const int k = static_cast<int>(x / 62) + row;
+            SetColour(cr, k % 3 == 0 ? 0xFFF2D8 : (k % 3 == 1 ? 0xF26A4A : 0x7FB2E8));
+            cairo_fill(cr);
+            cairo_rectangle(cr, x - 6, y - 17, 12, 4);
+            cairo_rectangle(cr, x - 6, y + 13, 12, 4);
+            SetColour(cr, 0x2A2420);
             cairo_fill(cr);
         }
     }
-    if (sky.dark > 0.6) {  // a lamp's warm light at night
-        cairo_arc(cr, 380, 380, 160, 0, 2 * M_PI);
-        cairo_pattern_t* p = cairo_pattern_create_radial(380, 380, 10, 380, 380, 160);
-        cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.85, 0.5, 0.45);
-        cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.85, 0.5, 0);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
-    }
-}
-
-void Beam(cairo_t* cr, double x, double y, double w, double angle) {
-    cairo_save(cr);
-    cairo_translate(cr, x, y);
-    cairo_rotate(cr, angle);
-    cairo_move_to(cr, 0, -4);
-    cairo_line_to(cr, w, -60);
-    cairo_line_to(cr, w, 60);
-    cairo_line_to(cr, 0, 4);
-    cairo_close_path(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, 0);
-    cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.95, 0.7, 0.5);
-    cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.95, 0.7, 0);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
-    cairo_restore(cr);
 }
 
 }  // namespace
@@ -205,7 +173,11 @@ void PaintScene(CPicture& picture, const SLookArgs& args) {
                                              static_cast<int>(sky.dark * 1000)));
     const bool lit = sky.dark > 0.3;
     if (place == "room") {
-        Room(cr, w, h, sky, random);
+        PaintRoom(cr, w, h, sky, random);
+    } else if (place == "cafe") {
+        PaintCafe(cr, w, h, sky, random);
+    } else if (place == "lamproom") {
+        PaintLampRoom(cr, w, h, sky, random);
     } else if (place == "hill") {
         Sky(cr, w, h * 0.55, sky, random);
         Sea(cr, w, h * 0.55, h, sky, random);
@@ -230,6 +202,7 @@ void PaintScene(CPicture& picture, const SLookArgs& args) {
             SetColour(cr, lit ? 0xFFE0A0 : 0xD8D8D0);
             cairo_fill(cr);
         }
+        if (args.Option("festival") == "1") FestivalLanterns(cr, w, h);
     } else if (place == "beach") {
         Sky(cr, w, h * 0.45, sky, random);
         Sea(cr, w, h * 0.45, h * 0.7, sky, random);

@@ -54,7 +54,7 @@ int Nearest(const std::vector<uint32_t>& palette, int r, int g, int b) {
 }  // namespace
 
 void QuantizeColours(const std::vector<uint32_t>& colours, int width,
-                     std::vector<uint32_t>& palette, std::vector<uint8_t>& indexes) {
+                     std::vector<uint32_t>& palette, std::vector<uint8_t>& indexes, Dither dither) {
     std::unordered_map<uint32_t, uint32_t> counts;
     for (uint32_t c : colours) ++counts[c];
     std::vector<SBox> boxes(1);
@@ -97,7 +97,7 @@ void QuantizeColours(const std::vector<uint32_t>& colours, int width,
     palette.clear();
     for (const SBox& box : boxes) palette.push_back(box.Average());
 
-    // Floyd-Steinberg over the picture, the nearest entry looked up on a 5-bit grid.
+    // The nearest entry is looked up on a 5-bit grid of the colour cube.
     std::vector<int16_t> grid(32 * 32 * 32, -1);
     const auto lookup = [&](int r, int g, int b) {
         const int key = (r >> 3) << 10 | (g >> 3) << 5 | (b >> 3);
@@ -107,8 +107,24 @@ void QuantizeColours(const std::vector<uint32_t>& colours, int width,
         return grid[key];
     };
     const int height = static_cast<int>(colours.size() / width);
-    std::vector<std::array<int, 3>> error(static_cast<size_t>(width + 2) * 2, {0, 0, 0});
     indexes.assign(colours.size(), 0);
+    if (dither == Dither::Ordered) {
+        constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const uint32_t c = colours[static_cast<size_t>(y) * width + x];
+                const int offset = kBayer[y & 3][x & 3] - 8;  // -8 .. 7: one grid step
+                int v[3];
+                for (int ch = 0; ch < 3; ++ch)
+                    v[ch] =
+                        std::clamp(static_cast<int>(c >> (16 - 8 * ch) & 0xFF) + offset, 0, 255);
+                indexes[static_cast<size_t>(y) * width + x] =
+                    static_cast<uint8_t>(lookup(v[0], v[1], v[2]));
+            }
+        }
+        return;
+    }
+    std::vector<std::array<int, 3>> error(static_cast<size_t>(width + 2) * 2, {0, 0, 0});
     for (int y = 0; y < height; ++y) {
         std::array<int, 3>* row = &error[static_cast<size_t>(y % 2) * (width + 2)];
         std::array<int, 3>* next = &error[static_cast<size_t>((y + 1) % 2) * (width + 2)];

@@ -1,42 +1,36 @@
 #include "picture.h"
 
+#include <png.h>
+
 #include <algorithm>
 #include <cstring>
 #include <map>
 
 #include "palette.h"
+#include "platform/byte_cursor.h"
 
 namespace {
-
-void Put16(std::vector<uint8_t>& out, uint16_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
 
 void PutBmpHeaders(std::vector<uint8_t>& out, int width, int height, int bits,
                    uint32_t pixelBytes) {
     const uint32_t paletteBytes = bits == 8 ? 1024 : 0;
     const uint32_t offset = 54 + paletteBytes;
-    out.push_back('B');
-    out.push_back('M');
-    Put32(out, offset + pixelBytes);
-    Put32(out, 0);
-    Put32(out, offset);
-    Put32(out, 40);
-    Put32(out, static_cast<uint32_t>(width));
-    Put32(out, static_cast<uint32_t>(height));
-    Put16(out, 1);
-    Put16(out, static_cast<uint16_t>(bits));
-    Put32(out, 0);
-    Put32(out, pixelBytes);
-    Put32(out, 2835);
-    Put32(out, 2835);
-    Put32(out, bits == 8 ? 256 : 0);
-    Put32(out, 0);
+    platform::ByteWriter put(out);
+    put.Bytes("BM");
+    put.U32(offset + pixelBytes);
+    put.U32(0);
+    put.U32(offset);
+    put.U32(40);
+    put.I32(width);
+    put.I32(height);
+    put.U16(1);
+    put.U16(static_cast<uint16_t>(bits));
+    put.U32(0);
+    put.U32(pixelBytes);
+    put.U32(2835);
+    put.U32(2835);
+    put.U32(bits == 8 ? 256 : 0);
+    put.U32(0);
 }
 
 // The colour plane as 0x00RRGGBB per pixel, top-down.
@@ -68,7 +62,8 @@ void PutPalettedBmp(std::vector<uint8_t>& out, const std::vector<uint32_t>& pale
                     const std::vector<uint8_t>& indexes, int width, int height) {
     const int pitch = (width + 3) & ~3;
     PutBmpHeaders(out, width, height, 8, static_cast<uint32_t>(pitch) * height);
-    for (size_t i = 0; i < 256; ++i) Put32(out, i < palette.size() ? palette[i] : 0);
+    platform::ByteWriter put(out);
+    for (size_t i = 0; i < 256; ++i) put.U32(i < palette.size() ? palette[i] : 0);
     for (int y = height - 1; y >= 0; --y) {
         out.insert(out.end(), indexes.begin() + static_cast<long>(y) * width,
                    indexes.begin() + static_cast<long>(y + 1) * width);
@@ -118,6 +113,44 @@ std::vector<uint8_t> EncodeBmp(const std::vector<uint32_t>& rgb, int width, int 
     return out;
 }
 
+void AppendPngBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+// An 8-bit paletted PNG, compressed hard: most of the story's pictures are stored this way.
+// Ordered dithering keeps the runs regular enough for the PNG filters and zlib.
+std::vector<uint8_t> EncodePalettedPng(const std::vector<uint32_t>& rgb, int width, int height) {
+    std::vector<uint32_t> palette;
+    std::vector<uint8_t> indexes;
+    QuantizeColours(rgb, width, palette, indexes, Dither::Ordered);
+    std::vector<png_color> entries;
+    for (uint32_t c : palette)
+        entries.push_back({static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8),
+                           static_cast<png_byte>(c)});
+    std::vector<uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    // libpng reports its errors by jumping back here; nothing above needs unwinding then.
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &out, AppendPngBytes, nullptr);
+    png_set_compression_level(png, 9);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
+                 PNG_FILTER_TYPE_BASE);
+    png_set_PLTE(png, info, entries.data(), static_cast<int>(entries.size()));
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, indexes.data() + static_cast<size_t>(y) * width);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
 cairo_status_t AppendPng(void* closure, const unsigned char* data, unsigned int length) {
     auto* out = static_cast<std::vector<uint8_t>*>(closure);
     out->insert(out->end(), data, data + length);
@@ -161,7 +194,10 @@ SEncodedPicture EncodePicture(const CPicture& picture, const std::string& name,
     SEncodedPicture encoded;
     picture.Flush();
     if (EndsWithPng(name)) {
-        if (format.alpha) {
+        if (format.quantize && !format.alpha) {
+            encoded.bytes =
+                EncodePalettedPng(ColourPlane(picture, format), picture.Width(), picture.Height());
+        } else if (format.alpha) {
             cairo_surface_write_to_png_stream(picture.Surface(), AppendPng, &encoded.bytes);
         } else {
             // Opaque PNG: flatten onto black in an RGB24 surface.

@@ -36,11 +36,13 @@ struct SPictureFormat {
     bool alpha = false;        // write the alpha plane (".alp" beside a BMP, RGBA for a PNG)
     bool colourKey = false;    // transparent pixels become pure green; the rest opaque
     bool allowPalette = true;  // 8 bits when the picture holds 256 colours or fewer
-    bool quantize = true;      // otherwise reduce it to 256 colours (not for colour keys)
+    bool quantize = true;      // otherwise reduce it to 256 colours (not for colour keys);
+                               // an opaque PNG is then written with a palette too
 };
 
 // Encodes the picture in the format the file name asks for (".png", else BMP); a BMP with
 // alpha also gives the ".alp" bytes. Files are byte-identical for identical pictures.
+// Both 8-bit forms, BMP and paletted PNG, are dithered to the picture's own 256 colours.
 struct SEncodedPicture {
     std::vector<uint8_t> bytes;
     std::vector<uint8_t> alpha;  // empty unless a BMP with alpha

@@ -13,6 +13,7 @@
 #include "file/pack_format.h"
 #include "file/pack_writer.h"
 #include "pack_reader.h"
+#include "platform/byte_cursor.h"
 #include "platform/file_system.h"
 #include "platform/text/encoding.h"
 
@@ -94,10 +95,13 @@ int List(const std::string& pak) {
     std::printf("%s, %zu entries\n", container.single ? "single packed file" : "packed archive",
                 container.entries.size());
     for (const SPackEntry& entry : container.entries) {
+        // The block's trailer: its uncompressed length.
         long long plain = -1;
-        if (entry.size >= 4 && entry.offset <= bytes.size() &&
-            entry.size <= bytes.size() - entry.offset)
-            plain = ReadPackLE32(bytes.data() + entry.offset + entry.size - 4);
+        platform::ByteCursor file(bytes.data(), bytes.size());
+        uint32_t trailer = 0;
+        if (entry.size >= 4 && file.Seek(entry.offset) && file.Skip(entry.size - 4) &&
+            file.U32(trailer))
+            plain = trailer;
         std::printf("%10lld %10u %10u  %s\n", plain, entry.size, entry.offset,
                     platform::SjisToUtf8(entry.name).c_str());
     }

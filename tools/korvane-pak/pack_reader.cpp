@@ -1,35 +1,31 @@
 #include "pack_reader.h"
 
-#include <cstring>
-
 #include "file/zip_buffer.h"
 
 bool ParsePackContainer(const std::vector<uint8_t>& bytes, SPackContainer& out, std::string& why) {
     out = SPackContainer{};
-    if (bytes.size() < kPackHeaderSize) {
-        why = "shorter than the 14-byte header";
+    platform::ByteCursor in(bytes.data(), bytes.size());
+    PackKind kind;
+    uint32_t value = 0;
+    if (!ReadPackHeader(in, kind, value)) {
+        why = in.IsOverrun() ? "shorter than the 14-byte header"
+                             : "no ZOFAPACK4A or ZOFAPACK4S header";
         return false;
     }
-    bool archive = std::memcmp(bytes.data(), kPackArchiveMagic, 10) == 0;
-    out.single = std::memcmp(bytes.data(), kPackSingleMagic, 10) == 0;
-    if (!archive && !out.single) {
-        why = "no ZOFAPACK4A or ZOFAPACK4S header";
-        return false;
-    }
-    uint32_t value = ReadPackLE32(bytes.data() + 10);
-    size_t left = bytes.size() - kPackHeaderSize;
-    if (archive) {
-        if (value > left) {
+    out.single = kind == PackKind::Single;
+    if (!out.single) {
+        if (value > in.Left()) {
             why = "index size " + std::to_string(value) + " runs past the end of the file";
             return false;
         }
         return ParsePackIndex(bytes.data() + kPackHeaderSize, value, out.entries, &why);
     }
-    if (value > kPackMaxNameBytes || left < size_t(value) + 8) {
+    SPackEntry entry;
+    if (value > kPackMaxNameBytes || !ReadPackRecord(in, value, entry)) {
         why = "name length " + std::to_string(value) + " is too long or runs past the end";
         return false;
     }
-    out.entries.push_back(ReadPackRecord(bytes.data() + kPackHeaderSize, value));
+    out.entries.push_back(std::move(entry));
     return true;
 }
 

@@ -3,6 +3,8 @@
 //   asm TEXT -o FILE           text form -> binary script
 //   check FILE [--set S]       exit 1 listing the problems of a script
 //   cond 'TEXT' [--var N=V]... evaluate a condition over the current-play numbers
+//   run SCRIPT [--data DIR] [--flow] [--game PROGRAM] [-- GAME ARGUMENTS]
+//                              start the game on a script and print each command it executes
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include "script/check_condition.h"
 #include "script/variable_store.h"
 #include "script_check.h"
+#include "script_run.h"
 #include "script_text.h"
 
 namespace {
@@ -148,7 +151,24 @@ int main(int argc, char** argv) {
     cond->add_option("--var", vars,
                      "Current-play number N=VALUE (VAR[n] is number 50 + n, FLG[n] is n)");
 
+    RunOptions run;
+    CLI::App* runCommand = app.add_subcommand(
+        "run", "Start the game on a script and print each command as the game executes it");
+    runCommand
+        ->add_option("SCRIPT", run.script,
+                     "Scene script (or flow script with --flow): a file, or a name in "
+                     "the data folder such as cfg\\scene\\s01.txt")
+        ->required();
+    runCommand->add_option("--data", run.dataFolder,
+                           "The game's data folder (default: the current folder)");
+    runCommand->add_flag("--flow", run.flow, "SCRIPT is a flow script");
+    runCommand->add_option("--game", run.game,
+                           "The game program (default: korvane beside this tool)");
+    runCommand->add_option("GAME_ARGUMENTS", run.gameArguments,
+                           "After --: more arguments for the game (such as --headless)");
+
     CLI11_PARSE(app, argc, argv);
+    if (runCommand->parsed()) return RunScript(run);
     if (disasm->parsed()) return Disassemble(input, output);
     if (assemble->parsed()) return Assemble(input, output);
     if (check->parsed()) return Check(input, setName);

@@ -417,15 +417,26 @@ private:
     bool m_InBlock = false;
 };
 
+// The command at index: "@id Kind" and its fields (a field left out means its default).
+std::string CommandHead(const std::vector<CAdvCommand>& records, size_t index,
+                        std::vector<std::string>& fields) {
+    const CAdvCommand& record = records[index];
+    const uint32_t defaultNext = index + 1 < records.size() ? records[index + 1].id : kAdvNoId;
+    fields = Fields(record, defaultNext);
+    std::string head = "@";
+    head += std::to_string(record.id);
+    head += ' ';
+    head += KindToken(record.kind);
+    return head;
+}
+
 }  // namespace
 
 std::string PrintScriptText(const std::vector<CAdvCommand>& records) {
     std::string out;
     for (size_t i = 0; i < records.size(); ++i) {
-        const CAdvCommand& record = records[i];
-        const uint32_t defaultNext = i + 1 < records.size() ? records[i + 1].id : kAdvNoId;
-        const std::vector<std::string> fields = Fields(record, defaultNext);
-        std::string line = "@" + std::to_string(record.id) + " " + KindToken(record.kind);
+        std::vector<std::string> fields;
+        std::string line = CommandHead(records, i, fields);
         size_t length = line.size();
         for (const std::string& field : fields) length += field.size() + 1;
         if (length <= kLongLine || fields.size() < 2) {
@@ -438,6 +449,13 @@ std::string PrintScriptText(const std::vector<CAdvCommand>& records) {
         out += "}\n";
     }
     return out;
+}
+
+std::string PrintCommandLine(const std::vector<CAdvCommand>& records, size_t index) {
+    std::vector<std::string> fields;
+    std::string line = CommandHead(records, index, fields);
+    for (const std::string& field : fields) line += " " + field;
+    return line;
 }
 
 bool ParseScriptText(const std::string& text, std::vector<CAdvCommand>& records,

@@ -11,6 +11,10 @@
 // as @N, so that reading the text back gives the same records.
 std::string PrintScriptText(const std::vector<CAdvCommand>& records);
 
+// The command at index as one line of that text (fields that would make a block stay on
+// the line), without the newline.
+std::string PrintCommandLine(const std::vector<CAdvCommand>& records, size_t index);
+
 struct ScriptTextError {
     int line;
     std::string message;

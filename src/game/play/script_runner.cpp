@@ -6,6 +6,7 @@
 #include "game/game.h"
 #include "game/play/play_scene.h"
 #include "script/play_variables.h"
+#include "script/replay_template.h"
 #include "script/script_tool_link.h"
 #include "script/variable_store.h"
 
@@ -141,13 +142,7 @@ void CScriptRunner::_Step() {
     if (m_ReplayEndReached) {
         m_ReplayEndReached = false;
         if (_InReplay()) return m_Play.SetSubScene(IAdvPlayContext::kFlowRunner);
-        if (play.Int(play_var::kReplayPending) != 0) {
-            m_Play.MarkReplayPassed(play.Int(play_var::kReplayKey2),
-                                    play.Int(play_var::kReplayKey1));
-            play.Int(play_var::kReplayPending) = 0;
-            play.Int(play_var::kReplayKey1) = 0;
-            play.Int(play_var::kReplayKey2) = 0;
-        }
+        SettlePassedReplayPoint(m_Play);
     }
 
     // A picture to come is loaded in a frame of its own, so that a change of several

@@ -7,8 +7,9 @@ namespace platform {
 HeadlessAudioOutput::HeadlessAudioOutput(VirtualClock& clock, AudioMixer& mixer,
                                          const std::string& wavPath)
     : m_Clock(clock), m_Mixer(mixer) {
+    // A file that cannot be made is logged by the writer; the run goes on unrecorded.
     if (!wavPath.empty())
-        m_Writer.Open(wavPath, mixer.OutputRate(), uint16_t(AudioMixer::kOutputChannels));
+        (void)m_Writer.Open(wavPath, mixer.OutputRate(), uint16_t(AudioMixer::kOutputChannels));
     m_ListenerId =
         m_Clock.AddAdvanceListener([this](uint32_t from, uint32_t to) { _OnAdvance(from, to); });
 }

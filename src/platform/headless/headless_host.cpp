@@ -43,34 +43,16 @@ bool HeadlessHost::LoadInputScript(const std::string& path) {
 }
 
 void HeadlessHost::AddInput(const std::vector<ScheduledInput>& inputs) {
-    std::lock_guard lock(m_InputMutex);
-    m_Pending.insert(m_Pending.end(), inputs.begin(), inputs.end());
-    std::stable_sort(
-        m_Pending.begin(), m_Pending.end(),
-        [](const ScheduledInput& a, const ScheduledInput& b) { return a.frame < b.frame; });
+    m_Input.Add(inputs);
 }
 
 void HeadlessHost::Inject(uint64_t frame, const InputEvent& event) {
     AddInput({{frame, event}});
 }
 
-bool HeadlessHost::HasPendingInput() const {
-    std::lock_guard lock(m_InputMutex);
-    return !m_Pending.empty();
-}
-
 void HeadlessHost::_PollEvents() {
     const uint64_t frame = m_Frame;
-    std::vector<ScheduledInput> due;
-    {
-        std::lock_guard lock(m_InputMutex);
-        auto end =
-            std::find_if(m_Pending.begin(), m_Pending.end(),
-                         [frame](const ScheduledInput& input) { return input.frame > frame; });
-        due.assign(m_Pending.begin(), end);
-        m_Pending.erase(m_Pending.begin(), end);
-    }
-    for (const ScheduledInput& input : due) _Deliver(input.event);
+    for (const ScheduledInput& input : m_Input.TakeDue(frame)) _Deliver(input.event);
     m_Frame = frame + 1;
 }
 
@@ -187,50 +169,9 @@ bool HeadlessHost::SaveScreenshot(const std::string& path) {
 
 // --- Message boxes ----------------------------------------------------------------------------
 
-void HeadlessHost::SetMessageBoxPolicy(MessageBoxPolicy policy) {
-    std::lock_guard lock(m_BoxMutex);
-    m_Policy = policy;
-}
-
-void HeadlessHost::QueueMessageBoxAnswer(bool yes) {
-    std::lock_guard lock(m_BoxMutex);
-    m_Answers.push_back(yes);
-}
-
-std::vector<HeadlessHost::MessageBoxRecord> HeadlessHost::GetMessageBoxes() const {
-    std::lock_guard lock(m_BoxMutex);
-    return m_Boxes;
-}
-
 int HeadlessHost::_ShowMessageBox(HostWindow*, std::string_view sjisText,
                                   std::string_view sjisCaption, uint32_t type) {
-    std::lock_guard lock(m_BoxMutex);
-    const bool hasChoice = (type & 0xF) == MB_YESNO || (type & 0xF) == MB_OKCANCEL;
-    bool yes = m_Policy == MessageBoxPolicy::AlwaysYes;
-    if (m_Policy == MessageBoxPolicy::Script && hasChoice) {
-        if (!m_Answers.empty()) {
-            yes = m_Answers.front();
-            m_Answers.erase(m_Answers.begin());
-        } else {
-            LogSjis(LogLevel::Warning,
-                    "HeadlessHost::MessageBox() no answer queued, answering no: ", sjisText);
-        }
-    }
-    int answer;
-    switch (type & 0xF) {
-        case MB_YESNO:
-            answer = yes ? IDYES : IDNO;
-            break;
-        case MB_OKCANCEL:
-            answer = yes ? IDOK : IDCANCEL;
-            break;
-        default:
-            answer = IDOK;
-            break;
-    }
-    m_Boxes.push_back(MessageBoxRecord{std::string(sjisText), std::string(sjisCaption), type,
-                                       answer, m_Frame ? m_Frame - 1 : 0});
-    return answer;
+    return m_Boxes.Answer(sjisText, sjisCaption, type, m_Frame ? m_Frame - 1 : 0);
 }
 
 }  // namespace platform

@@ -12,11 +12,12 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "platform/headless/input_schedule.h"
 #include "platform/headless/input_script.h"
+#include "platform/headless/message_box_answers.h"
 #include "platform/host_base.h"
 #include "platform/virtual_clock.h"
 
@@ -24,20 +25,9 @@ namespace platform {
 
 class HeadlessHost final : public HostBase {
 public:
-    enum class MessageBoxPolicy {
-        AlwaysYes,  // Yes / OK
-        AlwaysNo,   // No / Cancel (OK for a box that has only OK)
-        Script,     // the next answer queued by "msgbox" lines or QueueMessageBoxAnswer;
-                    // No / Cancel when none is queued
-    };
-
-    struct MessageBoxRecord {
-        std::string text;     // Shift-JIS
-        std::string caption;  // Shift-JIS
-        uint32_t type = 0;
-        int answer = 0;
-        uint64_t frame = 0;  // the frame whose pump showed it
-    };
+    // Script answers with what "msgbox" lines or QueueMessageBoxAnswer queued.
+    using MessageBoxPolicy = MessageBoxAnswers::Policy;
+    using MessageBoxRecord = MessageBoxAnswers::Record;
 
     // With ownClock, the host makes a virtual clock the process clock for its lifetime:
     // build it before any engine thread starts and destroy it after they have all ended.
@@ -47,13 +37,13 @@ public:
     VirtualClock* GetVirtualClock() { return m_Clock.get(); }
 
     // --- Input ---
-    bool LoadInputScript(const std::string& path);
+    [[nodiscard]] bool LoadInputScript(const std::string& path);
     void AddInput(const std::vector<ScheduledInput>& inputs);
     void Inject(uint64_t frame, const InputEvent& event);
     // The number of the next frame (= pumps so far).
     uint64_t GetFrame() const { return m_Frame; }
     // True while scheduled input is left to deliver.
-    bool HasPendingInput() const;
+    bool HasPendingInput() const { return !m_Input.IsEmpty(); }
 
     // --- Output ---
     // The main (first) window's pixels as it shows them (caption strip included), 24-bit
@@ -68,9 +58,9 @@ public:
     WindowHandle GetMainWindow();
 
     // --- Message boxes ---
-    void SetMessageBoxPolicy(MessageBoxPolicy policy);
-    void QueueMessageBoxAnswer(bool yes);
-    std::vector<MessageBoxRecord> GetMessageBoxes() const;
+    void SetMessageBoxPolicy(MessageBoxPolicy policy) { m_Boxes.SetPolicy(policy); }
+    void QueueMessageBoxAnswer(bool yes) { m_Boxes.Queue(yes); }
+    std::vector<MessageBoxRecord> GetMessageBoxes() const { return m_Boxes.GetRecords(); }
 
     bool Present(WindowHandle window, const FrameView& frame, const RECT* rects,
                  size_t count) override;
@@ -83,15 +73,10 @@ private:
     void _Deliver(const InputEvent& event);
 
     std::unique_ptr<VirtualClock> m_Clock;
-    mutable std::mutex m_InputMutex;        // tests may schedule input from another thread
-    std::vector<ScheduledInput> m_Pending;  // sorted by frame, stable
+    InputSchedule m_Input;
     std::atomic<uint64_t> m_Frame{0};
     std::atomic<uint64_t> m_PresentCount{0};
-
-    mutable std::mutex m_BoxMutex;
-    MessageBoxPolicy m_Policy = MessageBoxPolicy::Script;
-    std::vector<bool> m_Answers;
-    std::vector<MessageBoxRecord> m_Boxes;
+    MessageBoxAnswers m_Boxes;
 };
 
 }  // namespace platform

@@ -53,7 +53,7 @@ std::vector<ScheduledInput> ParseInputScript(std::string_view text,
                                              std::vector<std::string>* errors = nullptr);
 
 // Reads and parses a script file; false (with a log line) when the file cannot be read.
-bool LoadInputScript(const std::string& path, std::vector<ScheduledInput>& inputs,
-                     std::vector<std::string>* errors = nullptr);
+[[nodiscard]] bool LoadInputScript(const std::string& path, std::vector<ScheduledInput>& inputs,
+                                   std::vector<std::string>* errors = nullptr);
 
 }  // namespace platform

@@ -18,15 +18,6 @@ namespace {
 
 using namespace posix_files;
 
-template <typename Call>
-auto RetryOnInterrupt(Call call) {
-    decltype(call()) result;
-    do {
-        result = call();
-    } while (result < 0 && errno == EINTR);
-    return result;
-}
-
 }  // namespace
 
 // ---- FileHandle ----

@@ -160,13 +160,6 @@ SaveFolderState& SaveState() {
     return state;
 }
 
-std::string DataHome() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg == '/') return xdg;
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : "/tmp") + "/.local/share";
-}
-
 // The working folder in both forms, component by component; recomputed when it changes.
 struct SWorkingFolder {
     std::string host;
@@ -190,6 +183,13 @@ SWorkingFolder WorkingFolder() {
 }
 
 }  // namespace
+
+std::string GetUserDataFolder() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg == '/') return std::string(xdg) + "/korvane";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : "/tmp") + "/.local/share/korvane";
+}
 
 std::string GetCurrentDirectoryEngine() {
     std::string engine;
@@ -246,7 +246,7 @@ std::string GetSaveFolder() {
     std::string local = JoinHost(cwd, actual.empty() ? "save" : actual);
     bool writable = access(actual.empty() ? cwd.c_str() : local.c_str(), W_OK) == 0;
     state.autoForDirectory = cwd;
-    state.autoFolder = writable ? local : DataHome() + "/korvane/save";
+    state.autoFolder = writable ? local : GetUserDataFolder() + "/save";
     if (!writable)
         KLOG_WARN("working folder %s cannot be written; saves go to %s", cwd.c_str(),
                   state.autoFolder.c_str());

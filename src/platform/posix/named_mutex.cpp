@@ -12,18 +12,11 @@
 
 #include "platform/clock.h"
 #include "platform/log.h"
+#include "platform/posix/name_hash.h"
+#include "platform/text/encoding.h"
 
 namespace platform {
 namespace {
-
-uint64_t HashName(std::string_view name) {
-    uint64_t hash = 0xCBF29CE484222325ull;  // FNV-1a
-    for (unsigned char c : name) {
-        hash ^= c;
-        hash *= 0x100000001B3ull;
-    }
-    return hash;
-}
 
 std::string LockDirectory() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -33,7 +26,7 @@ std::string LockDirectory() {
 }
 
 int OpenLockFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) KLOG_ERROR("cannot open %s: %s", path.c_str(), std::strerror(errno));
     return fd;
 }
@@ -53,11 +46,8 @@ NamedMutex::~NamedMutex() {
 }
 
 std::string NamedMutex::LockPath(std::string_view name) {
-    char file[64];
-    // /tmp is shared by every user: the user id keeps their names apart.
-    std::snprintf(file, sizeof file, "/korvane-%u-%016llx.lock", unsigned(::getuid()),
-                  static_cast<unsigned long long>(HashName(name)));
-    return LockDirectory() + file;
+    // /tmp is shared by every user: the user id in the name keeps their names apart.
+    return LockDirectory() + "/" + posix_names::UserObjectName(name) + ".lock";
 }
 
 NamedMutex::OpenResult NamedMutex::Open(std::string_view name) {
@@ -102,6 +92,18 @@ void NamedMutex::Unlock() {
     if (!m_Owned) return;
     Flock(m_OwnerFd, LOCK_UN);
     m_Owned = false;
+}
+
+std::string ProgramInstanceName(std::string_view sjisProgramPath) {
+    std::string name(sjisProgramPath);
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (IsSjisLeadByte(static_cast<unsigned char>(name[i]))) {
+            ++i;  // the trail byte may be 0x5C without being a backslash
+        } else if (name[i] == '\\') {
+            name[i] = '/';
+        }
+    }
+    return name;
 }
 
 void NamedMutex::Close() {

@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/sdl/sdl_icon.h"
 #include "platform/sdl/sdl_keymap.h"
+#include "platform/sdl/sdl_message_box.h"
 #include "platform/text/encoding.h"
 #include "platform/virtual_keys.h"
 
@@ -234,17 +235,17 @@ void SdlHost::_PollEvents() {
                 MouseButton button;
                 switch (event.button.button) {
                     case SDL_BUTTON_LEFT:
-                        button = kLeft;
+                        button = MouseButton::Left;
                         break;
                     case SDL_BUTTON_RIGHT:
-                        button = kRight;
+                        button = MouseButton::Right;
                         break;
                     case SDL_BUTTON_MIDDLE:
-                        button = kMiddle;
+                        button = MouseButton::Middle;
                         break;
                     default:
                         window = nullptr;
-                        button = kLeft;
+                        button = MouseButton::Left;
                         break;
                 }
                 if (window)
@@ -492,61 +493,8 @@ void SdlHost::_EditingEvent(const char* utf8Text, int32_t caretCharacters) {
 
 int SdlHost::_ShowMessageBox(HostWindow* owner, std::string_view sjisText,
                              std::string_view sjisCaption, uint32_t type) {
-    struct Choice {
-        int answer;
-        const char* label;  // UTF-8
-        uint32_t flags;
-    };
-    std::vector<Choice> choices;
-    int refused;  // the answer when the box cannot be shown or is dismissed
-    switch (type & 0xF) {
-        case MB_YESNO:
-            choices = {{IDYES, "はい", SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT},
-                       {IDNO, "いいえ", SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT}};
-            refused = IDNO;
-            break;
-        case MB_OKCANCEL:
-            choices = {{IDOK, "OK", SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT},
-                       {IDCANCEL, "キャンセル", SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT}};
-            refused = IDCANCEL;
-            break;
-        default:
-            choices = {{IDOK, "OK",
-                        SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT |
-                            SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT}};
-            refused = IDOK;
-            break;
-    }
-    std::vector<SDL_MessageBoxButtonData> buttons;
-    for (const Choice& choice : choices)
-        buttons.push_back({choice.flags, choice.answer, choice.label});
-
-    uint32_t flags = SDL_MESSAGEBOX_INFORMATION;
-    switch (type & 0xF0) {
-        case MB_ICONERROR:
-            flags = SDL_MESSAGEBOX_ERROR;
-            break;
-        case MB_ICONWARNING:
-            flags = SDL_MESSAGEBOX_WARNING;
-            break;
-        default:
-            break;
-    }
-    const std::string text = SjisToUtf8(sjisText);
-    const std::string caption = SjisToUtf8(sjisCaption);
-    SDL_MessageBoxData data{};
-    data.flags = flags;
-    data.window = owner ? static_cast<SdlWindow*>(owner)->window : nullptr;
-    data.title = caption.c_str();
-    data.message = text.c_str();
-    data.numbuttons = int(buttons.size());
-    data.buttons = buttons.data();
-    int answer = -1;
-    if (SDL_ShowMessageBox(&data, &answer) != 0) {
-        KLOG_ERROR("cannot show the box (%s): answering %d", SdlError().c_str(), refused);
-        return refused;
-    }
-    return answer < 0 ? refused : answer;
+    return ShowSdlMessageBox(owner ? static_cast<SdlWindow*>(owner)->window : nullptr, sjisText,
+                             sjisCaption, type);
 }
 
 }  // namespace platform

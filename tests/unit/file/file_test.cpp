@@ -10,6 +10,7 @@
 #include "file/plain_file.h"
 #include "file/zip_archive_file.h"
 #include "file/zip_single_file.h"
+#include "platform/byte_cursor.h"
 #include "unit/file/scoped_work_dir.h"
 
 namespace {
@@ -117,7 +118,10 @@ TEST(FileTest, DamagedContainersAreRefusedCleanly) {
         change(bytes);
         return bytes;
     };
-    uint32_t indexSize = ReadPackLE32(good.data() + 10);
+    platform::ByteCursor header(good.data(), good.size());
+    PackKind kind;
+    uint32_t indexSize = 0;
+    ASSERT_TRUE(ReadPackHeader(header, kind, indexSize));
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
@@ -157,14 +161,15 @@ TEST(FileTest, OverlongNamesAreRefused) {
 
     // A hand-made index with a 300-byte name: the entry is kept but never matched.
     std::vector<uint8_t> index;
-    std::string huge(299, 'h');
-    AppendPackLE32(index, 300);
-    index.insert(index.end(), huge.begin(), huge.end());
-    index.push_back(0);
-    AppendPackLE32(index, 0);
-    AppendPackLE32(index, 0);
+    index.reserve(320);
+    platform::ByteWriter writer(index);
+    writer.U32(300);
+    writer.Bytes(std::string(299, 'h'));
+    writer.U8(0);
+    writer.U32(0);  // offset
+    writer.U32(0);  // size
+    writer.U32(0);  // end of the index
     std::vector<SPackEntry> entries;
-    AppendPackLE32(index, 0);
     ASSERT_TRUE(ParsePackIndex(index.data(), index.size(), entries));
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_FALSE(entries[0].usable);

@@ -46,9 +46,17 @@ TEST(PathTest, SplitAndLower) {
         std::string input, dir, name;
     };
     const SplitCase splits[] = {
-        {"bg\\a.bmp", "bg", "a.bmp"}, {"a.bmp", "", "a.bmp"},
-        {"C:\\a.bmp", "C:", "a.bmp"}, {"\\a.bmp", "\\", "a.bmp"},
-        {"C:a.bmp", "C:", "a.bmp"},   {"x\\" + kHyou + ".bmp", "x", kHyou + ".bmp"},
+        {"bg\\a.bmp", "bg", "a.bmp"},
+        {"a.bmp", "", "a.bmp"},
+        {"C:\\a.bmp", "C:", "a.bmp"},
+        {"\\a.bmp", "\\", "a.bmp"},
+        {"C:a.bmp", "C:", "a.bmp"},
+        {"x\\" + kHyou + ".bmp", "x", kHyou + ".bmp"},
+        // Only a letter makes a drive.
+        {"z:a.bmp", "z:", "a.bmp"},
+        {"1:a.bmp", "", "1:a.bmp"},
+        {"_:a", "", "_:a"},
+        {".:", "", ".:"},
     };
     for (const SplitCase& c : splits) {
         auto [dir, name] = SplitDirName(c.input);

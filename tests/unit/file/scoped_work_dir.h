@@ -44,7 +44,7 @@ public:
     }
     std::vector<uint8_t> Read(const std::string& relative) const {
         std::vector<uint8_t> bytes;
-        platform::ReadWholeFile(m_Path + "/" + relative, bytes);
+        if (!platform::ReadWholeFile(m_Path + "/" + relative, bytes)) bytes.clear();  // missing
         return bytes;
     }
     bool Exists(const std::string& relative) const {

@@ -37,6 +37,9 @@ TEST(TextFieldReaderTest, LineRules) {
         {"trail '/' is no comment", "9,\x83/\x83/x\n", 2, {{"9", "\x83/\x83/x"}}},
         // 0x81 0x2C and 0x81 0x20 would be ',' and ' ' as single bytes.
         {"trail ',' and ' ' are no separators", "\x81,\x81 ,z\n", 2, {{"\x81,\x81 ", "z"}}},
+        // 0x81 0x20 (or 0x09) then a real blank: the blank still separates the fields.
+        {"trail ' ' starts no blank run", "\x81  x\n", 2, {{"\x81 ", "x"}}},
+        {"trail tab starts no blank run", "\x81\t \tx\n", 2, {{"\x81\t", "x"}}},
         {"lead byte at the very end", "1,\x81", 2, {{"1", "\x81\n"}}},
         {"empty file", "", 2, {}},
     };

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "file/pack_writer.h"
+#include "platform/byte_cursor.h"
+#include "unit/test_seed.h"
 
 namespace {
 
@@ -50,23 +52,26 @@ TEST(ZipBufferTest, ScrambleKeysFollowTheBlockSize) {
 }
 
 TEST(ZipBufferTest, RoundTripsAndLayout) {
-    std::mt19937 random(7);
-    for (size_t size : {1u, 12u, 4096u, 100000u}) {
-        std::vector<uint8_t> data(size);
-        for (auto& b : data) b = uint8_t(random() % 7);
-        std::vector<uint8_t> block = Encode(data);
-        EXPECT_EQ(block[block.size() - 4] | block[block.size() - 3] << 8 |
-                      block[block.size() - 2] << 16 | block[block.size() - 1] << 24,
-                  int(size));
-        // Unscrambled, the head is a zlib header of level 9.
-        std::vector<uint8_t> head(block.begin(), block.end());
-        CZipBuffer::Scramble(head.data(), uint32_t(head.size()));
-        EXPECT_EQ(head[0], 0x78);
-        EXPECT_EQ(head[1], 0xDA);
-        std::vector<uint8_t> back;
-        ASSERT_TRUE(Decode(block, &back));
-        EXPECT_EQ(back, data);
-    }
+    test_seed::ForEachSeed(7, 1, [](uint32_t seed) {
+        std::mt19937 random(seed);
+        for (size_t size : {1u, 12u, 4096u, 100000u}) {
+            std::vector<uint8_t> data(size);
+            for (auto& b : data) b = uint8_t(random() % 7);
+            std::vector<uint8_t> block = Encode(data);
+            platform::ByteCursor trailer(block.data() + block.size() - 4, 4);
+            uint32_t plainSize = 0;
+            EXPECT_TRUE(trailer.U32(plainSize));
+            EXPECT_EQ(plainSize, size);
+            // Unscrambled, the head is a zlib header of level 9.
+            std::vector<uint8_t> head(block.begin(), block.end());
+            CZipBuffer::Scramble(head.data(), uint32_t(head.size()));
+            EXPECT_EQ(head[0], 0x78);
+            EXPECT_EQ(head[1], 0xDA);
+            std::vector<uint8_t> back;
+            ASSERT_TRUE(Decode(block, &back));
+            EXPECT_EQ(back, data);
+        }
+    });
 }
 
 TEST(ZipBufferTest, RefusesWhatZlibRefuses) {

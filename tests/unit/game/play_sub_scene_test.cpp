@@ -119,8 +119,8 @@ protected:
             begin: Message text="second" next=none
             end: Message text="third" next=none
         )");
-        // Replay entry 5 of category 2 has the key 1.
-        m_Data.File("cfg\\playview3.txt", {'5', ' ', 't', '.', 'b', 'm', 'p', ' ', '1', '\n'});
+        // Replay entry 5 of category 1 has the key 2: the replay point's two numbers.
+        m_Data.File("cfg\\playview2.txt", {'5', ' ', 't', '.', 'b', 'm', 'p', ' ', '2', '\n'});
     }
     static void StartReplay(CGame& game) {
         TextAtOnce(game);

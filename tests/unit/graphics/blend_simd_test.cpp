@@ -14,6 +14,7 @@
 #include "graphics/surface.h"
 #include "graphics/surface_lock.h"
 #include "platform/virtual_clock.h"
+#include "unit/test_seed.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ TEST(BlendSimd, DivisionByMultiplyIsExact) {
 
 TEST(BlendSimd, RowsMatchScalarWithGuardPages) {
     const int opacities[] = {1, 7, 8, 9, 100, 128, 200, 247, 248, 254, 255};
-    for (uint32_t seed = 1; seed <= 300; ++seed) {
+    test_seed::ForEachSeed(1, 300, [&](uint32_t seed) {
         CMersenneTwister r(seed);
         const int depthClass = int(r.Next() % 4);
         const int srcMode = int(r.Next() % 3);
@@ -106,7 +107,7 @@ TEST(BlendSimd, RowsMatchScalarWithGuardPages) {
 
         std::vector<uint8_t> expect = dst;
         const BlitRow scalarRow{expect.data(), nullptr, src.data(), alpha.data(), count};
-        SelectBlitRow(depthClass, srcMode, false, opacity, CpuLevel::Scalar)(ctx, scalarRow);
+        SelectBlitRows(depthClass, srcMode, false, CpuLevel::Scalar).For(opacity)(ctx, scalarRow);
 
         for (CpuLevel level : SimdLevels()) {
             GuardedBuffer gs(n, atEnd), gd(n, atEnd), ga(size_t(count), atEnd);
@@ -114,13 +115,12 @@ TEST(BlendSimd, RowsMatchScalarWithGuardPages) {
             std::memcpy(gd.Data(), dst.data(), n);
             std::memcpy(ga.Data(), alpha.data(), size_t(count));
             const BlitRow row{gd.Data(), nullptr, gs.Data(), ga.Data(), count};
-            SelectBlitRow(depthClass, srcMode, false, opacity, level)(ctx, row);
+            SelectBlitRows(depthClass, srcMode, false, level).For(opacity)(ctx, row);
             ASSERT_EQ(crc32(0, gd.Data(), uInt(n)), crc32(0, expect.data(), uInt(n)))
-                << "seed " << seed << " level " << CpuLevelName(level) << " depth class "
-                << depthClass << " mode " << srcMode << " opacity " << opacity << " count "
-                << count;
+                << "level " << CpuLevelName(level) << " depth class " << depthClass << " mode "
+                << srcMode << " opacity " << opacity << " count " << count;
         }
-    }
+    });
 }
 
 // The CRC of the destination after drawing a random source onto a random destination.
@@ -128,8 +128,7 @@ uint32_t DrawAndCrc(uint32_t seed, int bpp, int srcMode, bool dstAlpha, int mode
                     int param) {
     CMersenneTwister r(seed);
     CSurface dst, src;
-    dst.Create(83, 61, bpp);
-    src.Create(67, 45, bpp);
+    EXPECT_TRUE(dst.Create(83, 61, bpp) && src.Create(67, 45, bpp));
     for (CSurface* s : {&dst, &src}) {
         CSurfaceLock lock(s);
         FillRandom(r, s->GetBits(), size_t(s->GetPitch()) * size_t(s->GetSize().cy));
@@ -167,32 +166,27 @@ TEST(BlendSimd, EveryModeGivesTheSameImageAtEveryLevel) {
     const ModeParam modes[] = {{0, 0},   {0, 1},   {1, 1},   {2, 300}, {3, 700},
                                {4, 600}, {5, 400}, {6, 800}, {7, 500}, {8, 500},
                                {9, 600}, {10, 3},  {11, 5},  {12, 7},  {13, 7}};
-    uint32_t seed = 1000;
-    for (int bpp : {15, 16, 24, 32}) {
-        for (int srcMode = 0; srcMode < 3; ++srcMode) {
-            for (bool dstAlpha : {false, true}) {
-                for (const ModeParam m : modes) {
-                    for (int opacity : {256, 180, 6}) {
-                        ++seed;
-                        // Modes 0 and 1 with parameter 1 draw onto a larger (scaled) destination.
-                        const int param = m.param;
-                        SetCpuLevel(CpuLevel::Scalar);
-                        const uint32_t expect =
-                            DrawAndCrc(seed, bpp, srcMode, dstAlpha, m.mode, opacity, param);
-                        for (CpuLevel level : SimdLevels()) {
-                            SetCpuLevel(level);
-                            ASSERT_EQ(
-                                DrawAndCrc(seed, bpp, srcMode, dstAlpha, m.mode, opacity, param),
-                                expect)
-                                << "seed " << seed << " bpp " << bpp << " source mode " << srcMode
-                                << " mode " << m.mode << " opacity " << opacity << " level "
-                                << CpuLevelName(level);
-                        }
-                    }
-                }
-            }
+    const int depths[] = {15, 16, 24, 32};
+    const int opacities[] = {256, 180, 6};
+    // One seed per case: depth, source mode, destination alpha, mode and opacity.
+    constexpr uint32_t kFirst = 1001, kCases = 4 * 3 * 2 * std::size(modes) * 3;
+    test_seed::ForEachSeed(kFirst, kCases, [&](uint32_t seed) {
+        uint32_t c = test_seed::CaseOf(seed, kFirst, kCases);
+        const int opacity = opacities[c % 3];
+        const ModeParam m = modes[(c /= 3) % std::size(modes)];
+        const bool dstAlpha = (c /= std::size(modes)) % 2 != 0;
+        const int srcMode = int((c /= 2) % 3);
+        const int bpp = depths[(c / 3) % 4];
+        // Modes 0 and 1 with parameter 1 draw onto a larger (scaled) destination.
+        SetCpuLevel(CpuLevel::Scalar);
+        const uint32_t expect = DrawAndCrc(seed, bpp, srcMode, dstAlpha, m.mode, opacity, m.param);
+        for (CpuLevel level : SimdLevels()) {
+            SetCpuLevel(level);
+            ASSERT_EQ(DrawAndCrc(seed, bpp, srcMode, dstAlpha, m.mode, opacity, m.param), expect)
+                << "bpp " << bpp << " source mode " << srcMode << " mode " << m.mode << " opacity "
+                << opacity << " level " << CpuLevelName(level);
         }
-    }
+    });
     SetCpuLevel(before);
     platform::SetClock(nullptr);
 }

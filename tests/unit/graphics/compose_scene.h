@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #include "graphics/box_object.h"
 #include "graphics/draw_list.h"
@@ -25,8 +26,8 @@ public:
             m_Characters[i].SetPos(40 + i * 260, 120);
             m_List.Add(&m_Characters[i], 10 + i);
         }
-        m_Window.Create(760, 150);
-        m_Window.GetOwnSurface().Fill(0x602020);  // dark blue (COLORREF)
+        if (!m_Window.Create(760, 150)) std::abort();  // the scene cannot be built
+        m_Window.GetOwnSurface().Fill(0x602020);       // dark blue (COLORREF)
         m_Window.SetPos(20, 430);
         m_Window.SetAlpha(128);
         m_List.Add(&m_Window, 100);
@@ -49,7 +50,7 @@ public:
 
 private:
     void _Background() {
-        m_Background.Create(kWidth, kHeight);
+        if (!m_Background.Create(kWidth, kHeight)) std::abort();
         ISurface* s = m_Background.GetSurface();
         for (int32_t y = 0; y < kHeight; ++y) {
             for (int32_t x = 0; x < kWidth; ++x) {
@@ -90,7 +91,7 @@ private:
     }
     void _Keyed() {
         constexpr int32_t size = 128;
-        m_Keyed.Create(size, size);
+        if (!m_Keyed.Create(size, size)) std::abort();
         ISurface* s = m_Keyed.GetSurface();
         for (int32_t y = 0; y < size; ++y) {
             for (int32_t x = 0; x < size; ++x) {

@@ -6,10 +6,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/byte_cursor.h"
+
 namespace image_test {
 
+// Rewrites the 32-bit field at `at`.
 inline void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
+    platform::ByteWriter(b).SetU32(at, v);
 }
 
 // A BMP whose pixel (x, y) (y = 0 at the top) has blue x, green y, red 200 (or, at 8 bpp,

@@ -49,7 +49,7 @@ protected:
     // pure-green (colour key) pixel at its top-left.
     std::string WriteStrip(int32_t width, int32_t frameHeight, std::vector<COLORREF> colors) {
         CSurface strip;
-        strip.Create(width, frameHeight * int32_t(colors.size()), 32);
+        EXPECT_TRUE(strip.Create(width, frameHeight * int32_t(colors.size()), 32));
         for (size_t f = 0; f < colors.size(); ++f) {
             const int32_t top = int32_t(f) * frameHeight;
             strip.Fill(colors[f], 0, top, width, top + frameHeight);

@@ -116,7 +116,7 @@ TEST_F(SpriteTest, InvisibleOrEmptySpritesDrawNothingButStillClear) {
 
 TEST_F(SpriteTest, DrawListComposesIntoTheBackBuffer) {
     CSprite front;
-    front.Create(4, 4, 32);
+    ASSERT_TRUE(front.Create(4, 4, 32));
     front.GetOwnSurface().Fill(0xFF0000);  // blue as a COLORREF
     front.SetPos(2, 2);
     CDrawList list;
@@ -172,7 +172,7 @@ TEST(CellSprite, GridSelectsCellsAndKeepsTheRelativeSource) {
 
     // Attaching another surface resets the grid.
     CSurface other;
-    other.Create(50, 40, 32);
+    ASSERT_TRUE(other.Create(50, 40, 32));
     ASSERT_TRUE(cell.Attach(&other));
     int columns = 0, rows = 0;
     cell.GetCells(columns, rows);

@@ -231,6 +231,19 @@ TEST(Surface, DibSurfaceLocksAndDirtySurfaceRecords) {
     EXPECT_EQ(back.GetDirtyList().GetRect(1), (RECT{95, 75, 100, 80}));
     back.FillAlpha(255);
     EXPECT_TRUE(back.GetDirtyList().IsFull());
+
+    // Single pixels count too; a picture made anew at another size moves the bounds.
+    back.GetDirtyList().Clear();
+    back.SetPixel(3, 4, 0xFFFFFF);
+    ASSERT_EQ(back.GetDirtyList().GetCount(), 1);
+    EXPECT_EQ(back.GetDirtyList().GetRect(0), (RECT{3, 4, 4, 5}));
+    ASSERT_TRUE(back.Create(30, 20, 32));
+    ASSERT_TRUE(back.Create(100, 80, 32));
+    ASSERT_TRUE(back.Create(30, 20, 32));
+    back.GetDirtyList().Clear();
+    back.Fill(0, -10, -10, 500, 500);
+    EXPECT_EQ(back.GetDirtyList().GetRect(0), (RECT{0, 0, 30, 20}));
+    EXPECT_TRUE(back.GetDirtyList().IsFull());
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ public:
             return v << 16 | v << 8 | v;
         });
         CRuleImage& rule = GetTransitionRuleImage();
-        rule.Build(&picture);
+        EXPECT_TRUE(rule.Build(&picture));
         rule.SetSoftness(32);
     }
     ~RuleImageScope() {
@@ -83,7 +83,7 @@ struct Pictures {
     // Draws one kind onto a fresh grey destination; returns the CRC of its pixels.
     uint32_t Draw(int kind, int p, int bpp) {
         dst.SetAutoRestore(false);
-        dst.Create(kDstW, kDstH, bpp);
+        EXPECT_TRUE(dst.Create(kDstW, kDstH, bpp));
         dst.Fill(0x404040);
         Transition(dst, kind, &first, &second, kDx, kDy, kFirstW - kW, kFirstH - kH, kSecondW - kW,
                    kSecondH - kH, kW, kH, kClip, p);

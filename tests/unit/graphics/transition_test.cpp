@@ -14,6 +14,7 @@
 #include "graphics/transition_surface.h"
 #include "platform/virtual_clock.h"
 #include "unit/app/host_fixture.h"
+#include "unit/test_seed.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ struct Picture {
     CSurface surface;
     Picture(int32_t w, int32_t h, COLORREF color, int bpp = 32) {
         surface.SetAutoRestore(false);
-        surface.Create(w, h, bpp);
+        EXPECT_TRUE(surface.Create(w, h, bpp));
         surface.Fill(color);
     }
 };
@@ -73,34 +74,37 @@ TEST(Transition, CrossfadeEnds) {
 // no pixel) takes the two blits. Both give the same picture at every depth and level.
 TEST(Transition, CrossfadeRowsMatchTheBlits) {
     const CpuLevel before = GetCpuLevel();
-    for (int bpp : {16, 32}) {
-        Picture first(37, 11, 0, bpp), second(37, 11, 0, bpp);
-        CMersenneTwister r{uint32_t(bpp)};
-        for (CSurface* s : {&first.surface, &second.surface}) {
-            for (int32_t y = 0; y < 11; ++y)
-                for (int32_t x = 0; x < 37; ++x) s->SetPixel(x, y, r.Next() & 0x7F7F7F);
-        }
-        for (int32_t x = 0; x < 37; x += 4)
-            second.surface.SetPixel(x, 3, first.surface.GetPixel(x, 3));
-        second.surface.SetColorKey(0xFFFFFF);
-        for (int p : {4, 300, 512, 1019}) {
-            for (CpuLevel level : {CpuLevel::Scalar, CpuLevel::Sse2, CpuLevel::Avx2}) {
-                SetCpuLevel(level);
-                Picture rows(40, 14, 0x00FF00, bpp), blits(40, 14, 0x00FF00, bpp);
-                const RECT clip{0, 1, 40, 13};
-                for (auto [dst, keyed] : {std::pair{&rows, false}, std::pair{&blits, true}}) {
-                    second.surface.SetColorKeyEnable(keyed);
-                    EXPECT_TRUE(Transition(dst->surface, kTransitionCrossfade, &first.surface,
-                                           &second.surface, 2, 0, 0, 0, 0, 0, 37, 11, clip, p));
+    // The pictures come from seed + depth.
+    test_seed::ForEachSeed(0, 1, [&](uint32_t seed) {
+        for (int bpp : {16, 32}) {
+            Picture first(37, 11, 0, bpp), second(37, 11, 0, bpp);
+            CMersenneTwister r{seed + uint32_t(bpp)};
+            for (CSurface* s : {&first.surface, &second.surface}) {
+                for (int32_t y = 0; y < 11; ++y)
+                    for (int32_t x = 0; x < 37; ++x) s->SetPixel(x, y, r.Next() & 0x7F7F7F);
+            }
+            for (int32_t x = 0; x < 37; x += 4)
+                second.surface.SetPixel(x, 3, first.surface.GetPixel(x, 3));
+            second.surface.SetColorKey(0xFFFFFF);
+            for (int p : {4, 300, 512, 1019}) {
+                for (CpuLevel level : {CpuLevel::Scalar, CpuLevel::Sse2, CpuLevel::Avx2}) {
+                    SetCpuLevel(level);
+                    Picture rows(40, 14, 0x00FF00, bpp), blits(40, 14, 0x00FF00, bpp);
+                    const RECT clip{0, 1, 40, 13};
+                    for (auto [dst, keyed] : {std::pair{&rows, false}, std::pair{&blits, true}}) {
+                        second.surface.SetColorKeyEnable(keyed);
+                        EXPECT_TRUE(Transition(dst->surface, kTransitionCrossfade, &first.surface,
+                                               &second.surface, 2, 0, 0, 0, 0, 0, 37, 11, clip, p));
+                    }
+                    for (int32_t y = 0; y < 14; ++y)
+                        for (int32_t x = 0; x < 40; ++x)
+                            ASSERT_EQ(rows.surface.GetPixel(x, y), blits.surface.GetPixel(x, y))
+                                << bpp << " bpp, p " << p << ", " << CpuLevelName(level) << " at "
+                                << x << "," << y;
                 }
-                for (int32_t y = 0; y < 14; ++y)
-                    for (int32_t x = 0; x < 40; ++x)
-                        ASSERT_EQ(rows.surface.GetPixel(x, y), blits.surface.GetPixel(x, y))
-                            << bpp << " bpp, p " << p << ", " << CpuLevelName(level) << " at " << x
-                            << "," << y;
             }
         }
-    }
+    });
     SetCpuLevel(before);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/text/encoding.h"
+#include "unit/test_seed.h"
 
 namespace {
 
@@ -184,19 +185,21 @@ TEST(Font, DrawingIsClippedToTheTarget) {
 }
 
 TEST(Font, AnyBytesMeasureAndDrawSafely) {
-    std::mt19937 random(1234);
     FontRequest request = FaceRequest("ＭＳ Ｐ明朝", 13);
     request.italic = true;
     request.weight = 700;
     auto font = Font::Open(request);
-    for (int round = 0; round < 200; ++round) {
-        std::string bytes(size_t(random() % 12), '\0');
-        for (char& b : bytes) b = char(random());
-        SIZE size = font->Measure(bytes);
-        EXPECT_GE(size.cx, 0);
-        Canvas canvas(std::max(size.cx, 1), size.cy);
-        font->Draw(bytes, 0, 0, canvas.Target());
-    }
+    test_seed::ForEachSeed(1234, 1, [&](uint32_t seed) {
+        std::mt19937 random(seed);
+        for (int round = 0; round < 200; ++round) {
+            std::string bytes(size_t(random() % 12), '\0');
+            for (char& b : bytes) b = char(random());
+            SIZE size = font->Measure(bytes);
+            EXPECT_GE(size.cx, 0);
+            Canvas canvas(std::max(size.cx, 1), size.cy);
+            font->Draw(bytes, 0, 0, canvas.Target());
+        }
+    });
 }
 
 TEST(Font, IsOpenedOnceAndShared) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/byte_cursor.h"
 #include "script/adv_command_control.h"
 #include "script/adv_script_file.h"
 
@@ -28,13 +29,14 @@ std::vector<uint8_t> Image(const std::vector<CAdvCommand>& records) {
 }
 
 uint32_t U32At(const std::vector<uint8_t>& bytes, size_t offset) {
-    uint32_t value;
-    std::memcpy(&value, bytes.data() + offset, 4);
+    platform::ByteCursor in(bytes.data(), bytes.size());
+    uint32_t value = 0;
+    EXPECT_TRUE(in.Seek(offset) && in.U32(value));
     return value;
 }
 
 void PutU32At(std::vector<uint8_t>& bytes, size_t offset, uint32_t value) {
-    std::memcpy(bytes.data() + offset, &value, 4);
+    EXPECT_TRUE(platform::ByteWriter(bytes).SetU32(offset, value));
 }
 
 bool Load(CAdvCommandControl& store, const std::vector<uint8_t>& bytes) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "file/pack_format.h"
+#include "platform/byte_cursor.h"
 #include "unit/file/scoped_work_dir.h"
 
 namespace {
@@ -19,12 +19,13 @@ TEST(ChoiceHistoryTest, AddsOncePerPairAndRoundTrips) {
     EXPECT_FALSE(history.Contains(5, "ye"));
     ASSERT_TRUE(history.Save());  // creates save\read
     std::vector<uint8_t> expected;
-    AppendPackLE32(expected, 5);
-    AppendPackLE32(expected, 4);
-    expected.insert(expected.end(), {'y', 'e', 's', 0});
-    AppendPackLE32(expected, 5);
-    AppendPackLE32(expected, 3);
-    expected.insert(expected.end(), {'n', 'o', 0});
+    platform::ByteWriter out(expected);
+    out.U32(5);
+    out.U32(4);
+    out.Bytes("yes", 4);
+    out.U32(5);
+    out.U32(3);
+    out.Bytes("no", 3);
     EXPECT_EQ(dir.Read("save/read/selection.sav"), expected);
     CChoiceHistory back;
     back.Load();
@@ -34,16 +35,18 @@ TEST(ChoiceHistoryTest, AddsOncePerPairAndRoundTrips) {
 TEST(ChoiceHistoryTest, DamagedHistoriesAreRefusedAndKept) {
     ScopedWorkDir dir;
     std::vector<uint8_t> good;
-    AppendPackLE32(good, 1);
-    AppendPackLE32(good, 2);
-    good.insert(good.end(), {'a', 0});
+    platform::ByteWriter goodOut(good);
+    goodOut.U32(1);
+    goodOut.U32(2);
+    goodOut.Bytes("a", 2);
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
     };
     std::vector<uint8_t> zeroLength = good, pastEnd = good, cut = good;
-    AppendPackLE32(zeroLength, 2);
-    AppendPackLE32(zeroLength, 0);
+    platform::ByteWriter zeroOut(zeroLength);
+    zeroOut.U32(2);
+    zeroOut.U32(0);
     pastEnd[4] = 9;
     cut.push_back(7);
     const Case cases[] = {

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "file/pack_format.h"
+#include "platform/byte_cursor.h"
 #include "unit/file/scoped_work_dir.h"
 
 namespace {
 
 std::vector<uint8_t> RecordBytes(const std::vector<uint32_t>& words) {
     std::vector<uint8_t> out;
-    for (uint32_t w : words) AppendPackLE32(out, w);
+    for (uint32_t w : words) platform::ByteWriter(out).U32(w);
     return out;
 }
 

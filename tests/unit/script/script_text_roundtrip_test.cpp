@@ -8,6 +8,7 @@
 #include "script/adv_script_file.h"
 #include "script_text.h"
 #include "sjis_text.h"
+#include "unit/test_seed.h"
 
 namespace {
 
@@ -120,10 +121,10 @@ private:
 }  // namespace
 
 TEST(ScriptText, RandomScriptsComeBackByteForByte) {
-    for (uint32_t seed = 1; seed <= 200; ++seed) {
+    test_seed::ForEachSeed(1, 200, [](uint32_t seed) {
         const std::vector<uint8_t> bytes = Image(RandomScript(seed).Make());
-        ASSERT_EQ(bytes, RoundTrip(bytes)) << "seed " << seed;
-    }
+        ASSERT_EQ(bytes, RoundTrip(bytes));
+    });
 }
 
 TEST(ScriptText, HandWrittenScript) {

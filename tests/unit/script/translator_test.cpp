@@ -232,7 +232,7 @@ TEST(FlowCommands, EachKindActsOnThePlaySceneAndStores) {
              c.m_Play.Int(193) = 4;
              c.m_Play.Int(194) = 2;
          },
-         "LeaveReplay; MarkReplayPassed 2 4", 2,
+         "LeaveReplay; MarkReplayPassed 4 2", 2,
          [](FakePlayContext& c) {
              for (int i : {147, 192, 193, 194}) EXPECT_EQ(c.m_Play.Int(i), 0) << i;
          }},

@@ -7,8 +7,8 @@
 
 #include <random>
 
-#include "file/pack_format.h"
 #include "file/zip_buffer.h"
+#include "platform/byte_cursor.h"
 #include "unit/file/scoped_work_dir.h"
 
 namespace {
@@ -39,7 +39,9 @@ TEST(VariableStoreTest, SavesAndLoadsWithTheFileFormat) {
     EXPECT_EQ(store.BuildPayload(), expected);
     std::vector<uint8_t> file = dir.Read("save/save00.sav");
     ASSERT_GT(file.size(), 8u);
-    EXPECT_EQ(ReadPackLE32(file.data()), expected.size());
+    uint32_t declared = 0;
+    EXPECT_TRUE(platform::ByteCursor(file.data(), file.size()).U32(declared));
+    EXPECT_EQ(declared, expected.size());
     CZipBuffer zip;
     zip.SetDecodeSource(file.data() + 4, uint32_t(file.size() - 4));
     ASSERT_TRUE(zip.Decode());

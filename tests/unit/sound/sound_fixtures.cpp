@@ -8,25 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/byte_cursor.h"
+
 namespace sound_test {
-namespace {
-
-void Put16(std::vector<uint8_t>& v, uint32_t x) {
-    v.push_back(uint8_t(x));
-    v.push_back(uint8_t(x >> 8));
-}
-
-void Put32(std::vector<uint8_t>& v, uint32_t x) {
-    Put16(v, x & 0xFFFF);
-    Put16(v, x >> 16);
-}
-
-void PutTag(std::vector<uint8_t>& v, const char* tag) {
-    v.insert(v.end(), tag, tag + 4);
-}
-
-}  // namespace
-
 std::vector<int16_t> Tone(uint32_t frames, uint16_t channels, uint32_t rate, double hz,
                           double amplitude) {
     std::vector<int16_t> out(size_t(frames) * channels);
@@ -40,26 +24,26 @@ std::vector<int16_t> Tone(uint32_t frames, uint16_t channels, uint32_t rate, dou
 std::vector<uint8_t> MakeWav(const std::vector<uint8_t>& samples, const WavLayout& layout) {
     const uint16_t blockAlign = uint16_t(layout.channels * layout.bits / 8);
     std::vector<uint8_t> v;
-    PutTag(v, "RIFF");
-    Put32(v, uint32_t(36 + layout.paddingBeforeData + samples.size()));
-    PutTag(v, "WAVE");
-    PutTag(v, "fmt ");
-    Put32(v, 16);
-    Put16(v, 1);
-    Put16(v, layout.channels);
-    Put32(v, layout.rate);
-    Put32(v, layout.rate * blockAlign);
-    Put16(v, blockAlign);
-    Put16(v, layout.bits);
+    platform::ByteWriter out(v);
+    out.Bytes("RIFF");
+    out.U32(uint32_t(36 + layout.paddingBeforeData + samples.size()));
+    out.Bytes("WAVEfmt ");
+    out.U32(16);
+    out.U16(1);
+    out.U16(layout.channels);
+    out.U32(layout.rate);
+    out.U32(layout.rate * blockAlign);
+    out.U16(blockAlign);
+    out.U16(layout.bits);
     if (layout.paddingBeforeData) {
-        PutTag(v, "LIST");
-        Put32(v, layout.paddingBeforeData - 8);
+        out.Bytes("LIST");
+        out.U32(layout.paddingBeforeData - 8);
         v.resize(v.size() + layout.paddingBeforeData - 8, 'x');
     }
-    PutTag(v, "data");
-    Put32(v, layout.declaredDataSize < 0 ? uint32_t(samples.size())
-                                         : uint32_t(layout.declaredDataSize));
-    v.insert(v.end(), samples.begin(), samples.end());
+    out.Bytes("data");
+    out.U32(layout.declaredDataSize < 0 ? uint32_t(samples.size())
+                                        : uint32_t(layout.declaredDataSize));
+    out.Bytes(samples.data(), samples.size());
     return v;
 }
 

@@ -3,5 +3,9 @@
 
 #include <string>
 
+namespace platform {
+
 // argv0 is used when the system cannot tell.
 std::string ExecutablePath(const char* argv0);
+
+}  // namespace platform

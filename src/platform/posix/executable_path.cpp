@@ -1,7 +1,9 @@
-#include "program/executable_path.h"
+#include "platform/executable_path.h"
 
 #include <filesystem>
 #include <system_error>
+
+namespace platform {
 
 std::string ExecutablePath(const char* argv0) {
     std::error_code error;
@@ -10,3 +12,5 @@ std::string ExecutablePath(const char* argv0) {
     path = std::filesystem::weakly_canonical(argv0 ? argv0 : "", error);
     return error ? std::string(argv0 ? argv0 : "") : path.string();
 }
+
+}  // namespace platform

@@ -1,0 +1,169 @@
+#include "app/shared_memory.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr uint32_t kSize = 544;
+
+std::string UniqueName(const char* what) {
+    return std::string("korvane test block ") + what + " " + std::to_string(::getpid());
+}
+
+// A child process that talks back through a pipe: one byte per step it reaches.
+class CChild {
+public:
+    template <typename Body>
+    explicit CChild(Body body) {
+        EXPECT_EQ(::pipe(m_Pipe), 0);
+        m_Pid = ::fork();
+        if (m_Pid == 0) {
+            ::close(m_Pipe[0]);
+            ::_exit(body(m_Pipe[1]));
+        }
+        ::close(m_Pipe[1]);
+    }
+    ~CChild() {
+        if (m_Pid > 0) {
+            ::kill(m_Pid, SIGKILL);
+            Wait();
+        }
+        ::close(m_Pipe[0]);
+    }
+
+    static void Say(int pipe) {
+        const char step = 1;
+        EXPECT_EQ(::write(pipe, &step, 1), 1);
+    }
+    // True when the child reached its next step within the time.
+    bool Heard(int milliseconds) {
+        pollfd wait{m_Pipe[0], POLLIN, 0};
+        char step = 0;
+        return ::poll(&wait, 1, milliseconds) == 1 && ::read(m_Pipe[0], &step, 1) == 1;
+    }
+    int Wait() {
+        int status = 0;
+        ::waitpid(m_Pid, &status, 0);
+        m_Pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    void Kill() { ::kill(m_Pid, SIGKILL); }
+
+private:
+    pid_t m_Pid = -1;
+    int m_Pipe[2] = {-1, -1};
+};
+
+TEST(SharedMemory, NamesAndObjectsThatAreNotOpen) {
+    EXPECT_EQ(CSharedMemory::MutexName("ScriptToolInterfaceShareMapping"),
+              "ScriptToolInterfaceShareMappingMutexName");
+    CSharedMemory none;
+    none.Close();
+    EXPECT_EQ(none.Map(), nullptr);
+    EXPECT_FALSE(none.Open(UniqueName("nobody made it")));
+    EXPECT_EQ(none.GetName(), "");
+}
+
+TEST(SharedMemory, TwoProcessesTakeTurnsOnTheBlock) {
+    const std::string name = UniqueName("turns");
+    CSharedMemory tool;
+    ASSERT_TRUE(tool.Create(name, kSize, 0));
+    EXPECT_EQ(tool.GetName(), name);
+    auto* view = static_cast<char*>(tool.Map());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(tool.GetViewSize(), kSize);
+    EXPECT_EQ(view[0], 0);  // a new block is zero-filled
+    // Mapping twice releases the first view's mutex before taking it again.
+    view = static_cast<char*>(tool.Map());
+    ASSERT_NE(view, nullptr);
+    platform::NamedMutex probe;
+    probe.Open(CSharedMemory::MutexName(name));
+    EXPECT_FALSE(probe.Lock(0));
+    probe.Close();
+
+    CChild game([&](int pipe) {
+        CSharedMemory block;
+        if (!block.Open(name)) return 1;
+        CChild::Say(pipe);
+        auto* mine = static_cast<char*>(block.Map());  // waits for the tool's Unmap
+        CChild::Say(pipe);
+        if (!mine || std::strcmp(mine, "request") != 0) return 2;
+        std::strcpy(mine, "answer");
+        block.Unmap();
+        return 0;
+    });
+    ASSERT_TRUE(game.Heard(5000));
+    EXPECT_FALSE(game.Heard(200)) << "the game mapped the block while the tool had it";
+    std::strcpy(view, "request");
+    tool.Unmap();
+    EXPECT_TRUE(game.Heard(5000));
+    EXPECT_EQ(game.Wait(), 0);
+    view = static_cast<char*>(tool.Map());
+    EXPECT_STREQ(view, "answer");
+    tool.Unmap();
+}
+
+TEST(SharedMemory, AHolderKilledWithSigkillDoesNotLockTheOtherOut) {
+    const std::string name = UniqueName("killed holder");
+    CSharedMemory game;
+    ASSERT_TRUE(game.Create(name, kSize, 0));
+    CChild tool([&](int pipe) {
+        CSharedMemory block;
+        auto* view = block.Open(name) ? static_cast<char*>(block.Map()) : nullptr;
+        if (!view) return 1;
+        std::strcpy(view, "written before dying");
+        CChild::Say(pipe);
+        ::pause();  // holds the view until killed
+        return 0;
+    });
+    ASSERT_TRUE(tool.Heard(5000));
+    platform::NamedMutex probe;
+    probe.Open(CSharedMemory::MutexName(name));
+    EXPECT_FALSE(probe.Lock(0));
+    tool.Kill();
+    EXPECT_EQ(tool.Wait(), 128 + SIGKILL);
+    EXPECT_TRUE(probe.Lock(5000));
+    probe.Close();
+    auto* view = static_cast<char*>(game.Map());
+    ASSERT_NE(view, nullptr);
+    EXPECT_STREQ(view, "written before dying");
+    game.Unmap();
+}
+
+TEST(SharedMemory, TheBlockLivesAsLongAsItsUsers) {
+    const std::string name = UniqueName("lifetime");
+    CSharedMemory first, second, third;
+    ASSERT_TRUE(first.Create(name, kSize, 0));
+    std::strcpy(static_cast<char*>(first.Map()), "kept");
+    first.Unmap();
+    ASSERT_TRUE(second.Open(name));
+    first.Close();
+    ASSERT_TRUE(third.Open(name));  // the second still holds it
+    EXPECT_STREQ(static_cast<char*>(third.Map()), "kept");
+    third.Unmap();
+    second.Close();
+    third.Close();
+    EXPECT_FALSE(first.Open(name));
+
+    // Users that die without closing leave no block behind for the next ones.
+    CChild crashed([&](int pipe) {
+        auto* block = new CSharedMemory;  // never closed
+        if (!block->Create(name, kSize, 0)) return 1;
+        std::strcpy(static_cast<char*>(block->Map()), "stale");
+        return 0;
+    });
+    EXPECT_EQ(crashed.Wait(), 0);
+    EXPECT_FALSE(first.Open(name));
+    ASSERT_TRUE(first.Create(name, kSize, 0));
+    EXPECT_EQ(static_cast<char*>(first.Map())[0], 0);
+    first.Unmap();
+}
+
+}  // namespace
