@@ -15,7 +15,8 @@ struct SPackInput {
 // CZipBuffer::Encode this accepts empty data, so empty files can be packed.
 std::vector<uint8_t> BuildPackBlock(const uint8_t* data, size_t size);
 
-// False (and *why) when a name is empty or too long for the reader.
+// False (and *why) when a name is empty or too long for the reader, or when a file or the
+// whole container would reach 4 GiB (sizes and offsets are 32-bit).
 bool BuildPackArchive(const std::vector<SPackInput>& files, std::vector<uint8_t>& out,
                       std::string* why = nullptr);
 // name: the loose file's name with extension, no folder.

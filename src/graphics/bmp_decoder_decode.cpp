@@ -1,4 +1,6 @@
 #include <cstring>
+#include <iterator>
+#include <string>
 
 #include "graphics/bmp_decoder.h"
 #include "platform/log.h"
@@ -36,12 +38,19 @@ constexpr size_t kPaletteSize = 1024;
 constexpr uint32_t kCompressionRgb = 0;
 constexpr uint32_t kCompressionBitfields = 3;
 
+// The names BMP files use for their other compressions.
+std::string CompressionName(uint32_t compression) {
+    static const char* const kNames[] = {"RGB", "RLE8", "RLE4", "bit fields", "JPEG", "PNG"};
+    return compression < std::size(kNames) ? std::string(" (") + kNames[compression] + ")" : "";
+}
+
 }  // namespace
 
 bool CBmpDecoder::Decode(const uint8_t* data, size_t size) {
     Release();
     if (!data || size < kBmpFileHeaderSize + kBmpInfoHeaderSize) {
         KLOG_ERROR("ヘッダの読み込みに失敗しました");
+        m_Refusal = "shorter than the BMP headers";
         return false;
     }
     BmpFileHeader file;
@@ -49,16 +58,22 @@ bool CBmpDecoder::Decode(const uint8_t* data, size_t size) {
     ReadHeaders(data, file, info);
     if (file.type != kBmpType) {
         KLOG_ERROR("BMPファイルではありません");
+        m_Refusal = "not a BMP file (no \"BM\" at its start)";
         return false;
     }
     const int bitCount = info.bitCount;
     if (bitCount != 8 && bitCount != 24 && bitCount != 32) {
         KLOG_ERROR("未対応のビット数です (%d)", bitCount);
+        m_Refusal = "unsupported BMP bit count " + std::to_string(bitCount) +
+                    "; only 8, 24 and 32-bit BMPs are read";
         return false;
     }
     // Run-length and other compressed data would be read as garbage: refuse it.
     if (info.compression != kCompressionRgb && info.compression != kCompressionBitfields) {
         KLOG_ERROR("圧縮BMPには未対応です (%u)", info.compression);
+        m_Refusal = "unsupported BMP compression " + std::to_string(info.compression) +
+                    CompressionName(info.compression) +
+                    "; only uncompressed and bit-field BMPs are read";
         return false;
     }
     // A negative height marks a top-down file; rows are turned to bottom-up below.
@@ -67,6 +82,9 @@ bool CBmpDecoder::Decode(const uint8_t* data, size_t size) {
     if (info.width <= 0 || info.width > kMaxImageSide || height <= 0 || height > kMaxImageSide ||
         int64_t(info.width) * height > kMaxImagePixels || info.size < kBmpInfoHeaderSize) {
         KLOG_ERROR("画像サイズが不正です (%d x %d)", info.width, info.height);
+        m_Refusal = "picture of " + std::to_string(info.width) + " x " +
+                    std::to_string(info.height) + " pixels is outside the size limit (" +
+                    SizeLimitText() + ")";
         return false;
     }
     info.height = int32_t(height);
@@ -78,6 +96,7 @@ bool CBmpDecoder::Decode(const uint8_t* data, size_t size) {
     const size_t paletteEnd = kBmpFileHeaderSize + kBmpInfoHeaderSize + paletteBytes;
     if (pixelStart > size || size - pixelStart < srcBytes || paletteEnd > size) {
         KLOG_ERROR("画像データが足りません");
+        m_Refusal = "pixel data cut short";
         return false;
     }
 

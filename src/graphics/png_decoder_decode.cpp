@@ -2,6 +2,7 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <string>
 
 #include "graphics/png_decoder.h"
 #include "platform/log.h"
@@ -78,10 +79,12 @@ bool CPngDecoder::Decode(const uint8_t* data, size_t size) {
     Release();
     if (!data || size < kSignatureSize || png_sig_cmp(data, 0, kSignatureSize) != 0) {
         KLOG_ERROR("PNGファイルではありません");
+        m_Refusal = "not a PNG file (no PNG signature)";
         return false;
     }
     if (IsTooLarge(data, size)) {
         KLOG_ERROR("画像サイズが大きすぎます");
+        m_Refusal = "picture is outside the size limit (" + SizeLimitText() + ")";
         return false;
     }
     png_structp png =
@@ -119,6 +122,7 @@ bool CPngDecoder::Decode(const uint8_t* data, size_t size) {
                 break;
             default:
                 KLOG_ERROR("未対応のカラータイプです (%d)", image.colorType);
+                m_Refusal = "unsupported PNG colour type " + std::to_string(image.colorType);
                 ok = false;
         }
     }
@@ -148,6 +152,10 @@ bool CPngDecoder::Decode(const uint8_t* data, size_t size) {
         }
     }
     png_destroy_read_struct(&png, &info, nullptr);
-    if (!ok) Release();
+    if (!ok) {
+        const std::string why = m_Refusal.empty() ? "damaged PNG data" : m_Refusal;
+        Release();
+        m_Refusal = why;
+    }
     return ok;
 }
