@@ -11,11 +11,12 @@ struct SStoreShape {
     int32_t texts;
 };
 
-constexpr SStoreShape kPlayStoreShape{"current-play", 1000, 100};
-constexpr SStoreShape kGlobalStoreShape{"global", 100, 30};
-constexpr SStoreShape kConfigStoreShape{"configuration", 2000, 100};
+inline constexpr SStoreShape kPlayStoreShape{"current-play", 1000, 100};
+inline constexpr SStoreShape kGlobalStoreShape{"global", 100, 30};
+inline constexpr SStoreShape kConfigStoreShape{"configuration", 2000, 100};
 // A save slot holds a copy of the current-play store.
-constexpr SStoreShape kSlotStoreShape{"slot", kPlayStoreShape.numbers, kPlayStoreShape.texts};
+inline constexpr SStoreShape kSlotStoreShape{"slot", kPlayStoreShape.numbers,
+                                             kPlayStoreShape.texts};
 
 // The store a save file is, from its name in any folder and any case: save00.sav,
 // global.sav, cfg.sav, or a slot save01.sav .. save20.sav. Null for any other name.

@@ -106,7 +106,8 @@ int Error(const std::string& file, const std::string& reason) {
     if (file.empty())
         std::fprintf(stderr, "%s: %s\n", Name().c_str(), reason.c_str());
     else
-        std::fprintf(stderr, "%s: %s: %s\n", Name().c_str(), file.c_str(), reason.c_str());
+        std::fprintf(stderr, "%s: %s: %s\n", Name().c_str(), QuoteControls(file).c_str(),
+                     reason.c_str());
     return kExitFailure;
 }
 
@@ -122,6 +123,31 @@ bool Fail(const std::string& file, const std::string& reason) {
 int UsageError(const std::string& reason) {
     std::fprintf(stderr, "%s: %s\n", Name().c_str(), reason.c_str());
     return kExitUsage;
+}
+
+std::string QuoteControls(std::string_view utf8) {
+    std::string out;
+    char quoted[8];
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const unsigned char c = (unsigned char)utf8[i];
+        const unsigned char next = i + 1 < utf8.size() ? (unsigned char)utf8[i + 1] : 0;
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7F) {
+            std::snprintf(quoted, sizeof quoted, "\\%03o", c);
+            out += quoted;
+        } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            // U+0080..U+009F, the second set of control characters (0x9B starts a sequence).
+            std::snprintf(quoted, sizeof quoted, "\\u%04x", next);
+            out += quoted;
+            ++i;
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
 }
 
 }  // namespace tool

@@ -10,6 +10,7 @@
 #include <CLI/CLI.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tool {
 
@@ -26,6 +27,7 @@ const std::string& ProgramName();
 std::optional<int> Parse(CLI::App& app, int argc, char** argv);
 
 // "PROGRAM: FILE: reason" (or "PROGRAM: reason" for an empty file) on stderr; kExitFailure.
+// Control characters in FILE are quoted (QuoteControls).
 int Error(const std::string& file, const std::string& reason);
 // The same with the system's reason for errno value `error`.
 int SystemError(const std::string& file, int error);
@@ -33,5 +35,10 @@ int SystemError(const std::string& file, int error);
 bool Fail(const std::string& file, const std::string& reason);
 // A usage error: "PROGRAM: reason" on stderr; kExitUsage.
 int UsageError(const std::string& reason);
+
+// UTF-8 text with its control characters quoted ("\n", "\033", "\u009b"), so that a name
+// read from a disk or an archive can neither fake a line of output nor send an escape
+// sequence to the terminal.
+std::string QuoteControls(std::string_view utf8);
 
 }  // namespace tool

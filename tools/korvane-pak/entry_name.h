@@ -5,8 +5,7 @@
 #include <string>
 #include <string_view>
 
-// The UTF-8 form with control characters quoted ("\n", "\033", "\u009b"), so that a name can
-// neither fake a line of a listing nor send an escape sequence to the terminal.
+// The UTF-8 form with control characters quoted (tool::QuoteControls).
 std::string ShownName(std::string_view sjis);
 
 // True when the name holds a control character (a byte below 0x20, or 0x7F). Shift-JIS

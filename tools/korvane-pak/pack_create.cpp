@@ -126,11 +126,15 @@ int CreateArchive(const std::string& dir, const std::string& out) {
     std::string why;
     if (!BuildPackArchive(files, archive, &why)) return tool::Error(out, why);
     if (!tool::WriteOutput(out, archive.data(), archive.size())) return tool::kExitFailure;
-    std::printf("%zu files packed into %s\n", files.size(), tool::OutputName(out).c_str());
+    // Standard output holds the archive itself then.
+    if (!tool::IsStandardStream(out))
+        std::printf("%zu files packed into %s\n", files.size(), out.c_str());
     return tool::kExitOk;
 }
 
 int CreateSingle(const std::string& file) {
+    if (tool::IsStandardStream(file))
+        return tool::UsageError("single needs a file: the packed file is named after it");
     const fs::path path(file);
     std::string why;
     const std::string name = EntryName(path.filename().string(), why);
