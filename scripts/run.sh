@@ -5,7 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh release
-data="build/release/demo/data"
-[ -d "$data" ] || data="demo/data"
-mkdir -p "$data"
-exec build/release/src/korvane --data "$data" "$@"
+# With no --data the game finds the demo data generated beside it (build/release/demo/data)
+# and keeps its saves in build/release/demo/save.
+exec build/release/src/korvane "$@"

@@ -9,6 +9,7 @@ packages=(
   zlib1g-dev libpng-dev libdeflate-dev
   libpixman-1-dev
   libogg-dev libvorbis-dev
+  libcairo2-dev fluidsynth timgm6mb-soundfont sox espeak-ng ffmpeg
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libcli11-dev libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -4,6 +4,8 @@
 #include "app/app_manager.h"
 #include "game/game_observer.h"
 #include "game/game_scene_factory.h"
+#include "game/menus/yes_no_dialog.h"
+#include "game/modal_confirm.h"
 #include "platform/host.h"
 #include "platform/virtual_keys.h"
 
@@ -93,6 +95,15 @@ bool CGame::IsWindowActive() {
 bool CGame::_IsTextScene() const {
     const int id = m_SceneManager->GetSceneId();
     return id >= 7 && id <= 10;
+}
+
+bool CGame::AskQuit() {
+    if (GetConfigStore().Int(kConfigQuitConfirmation) == 0) return true;
+    return CModalConfirm(*this, CYesNoDialog::kQuit).Run();
+}
+
+bool CGame::AskConfirm() {
+    return CModalConfirm(*this, CYesNoDialog::kConfirm).Run();
 }
 
 bool CGame::IsCancelPressed() {

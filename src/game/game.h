@@ -14,6 +14,7 @@
 #include "app/window_listener.h"
 #include "game/game_sound.h"
 #include "game/game_stores.h"
+#include "game/title_background.h"
 #include "game/unlock_lists.h"
 #include "graphics/presenter.h"
 #include "graphics/statistics_view.h"
@@ -50,6 +51,11 @@ public:
     // Writes the default settings into configuration numbers 0..14.
     void SetDefaultConfig();
 
+    // Modal yes/no dialogs over a still picture of the screen. AskQuit answers yes at once
+    // while the quit confirmation is off.
+    bool AskQuit();
+    bool AskConfirm();
+
     bool IsCancelPressed();
     bool IsDecideDown();
     bool IsDecidePressed();
@@ -81,6 +87,8 @@ public:
     CVariableStore& GetConfigStore() { return m_Stores.Config(); }
     CChoiceHistory& GetChoiceHistory() { return m_Stores.Choices(); }
     const CUnlockLists& GetUnlockLists() const { return m_UnlockLists; }
+    // "obj\c_000_000.bmp" at an adjustable brightness, shown by the title and the menus.
+    CTitleBackground& GetTitleBackground() { return m_TitleBackground; }
 
 private:
     // Save/load screens (7 to 10) take typed text: Enter and Space are not decide/cancel.
@@ -111,7 +119,8 @@ private:
     CSurfaceTransition m_ScreenTransition;
     std::unique_ptr<CStatisticsView> m_StatisticsView;
     std::unique_ptr<CFrameStatistics> m_Statistics;
-    // The play scene (id 19) and the title background go here once those screens exist.
+    // The play scene (id 19) goes here once it exists.
+    CTitleBackground m_TitleBackground;
     CGameStores m_Stores;
     CUnlockLists m_UnlockLists;
 };

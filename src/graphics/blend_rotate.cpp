@@ -1,29 +1,16 @@
 // Rotation (blend modes 2 and 3) on a 512-entry sine table in 16.16 fixed point.
 #include <algorithm>
-#include <cmath>
 
 #include "graphics/blend_ops.h"
+#include "graphics/sine_table.h"
 
 namespace {
 
-struct SineTable {
-    int32_t entry[512];
-    SineTable() {
-        for (int i = 0; i < 512; ++i)
-            entry[i] = int32_t(std::sin(i * 2.0 * M_PI / 512.0) * 65536.0);
-    }
-};
-
-const SineTable& Sines() {
-    static const SineTable table;
-    return table;
-}
-
 int32_t Sin(int k) {
-    return Sines().entry[k & 511];
+    return SineTableEntry(k);
 }
 int32_t Cos(int k) {
-    return Sines().entry[(k + 128) & 511];
+    return SineTableEntry(k + 128);
 }
 
 int ClampAngle(int p) {

@@ -57,7 +57,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& options)
     CLI::App cli{"Korvane, a visual novel."};
     tool::Configure(cli, "korvane", true);
     cli.add_option("--data", options.dataFolder,
-                   "Working folder holding the game's data (default: the current folder)");
+                   "Working folder holding the game's data (default: the current folder, or the "
+                   "demo data beside the program in the build tree when the current folder has "
+                   "none)");
     cli.add_flag("--headless", options.host.headless,
                  "Run without a display, on a virtual clock (same input, same frames)");
     cli.add_option("--input", options.inputFile,

@@ -16,6 +16,7 @@
 #include "platform/log.h"
 #include "platform/text/encoding.h"
 #include "program/command_line.h"
+#include "program/demo_data.h"
 #include "program/executable_path.h"
 #include "program/program_host.h"
 #include "program/run_observer.h"
@@ -48,6 +49,12 @@ int main(int argc, char** argv) {
 
     // The executable's own path is taken before the working folder changes.
     const std::string executable = ExecutablePath(argv[0]);
+    if (options.dataFolder.empty()) {
+        // No data folder given: the bundled demo beside the program in the build tree.
+        const SDemoData demo = FindDemoData(executable);
+        options.dataFolder = demo.dataFolder;
+        if (options.saveFolder.empty()) options.saveFolder = demo.saveFolder;
+    }
     if (!PrepareRun(options)) return tool::kExitFailure;
     if (!options.dataFolder.empty()) {
         std::error_code error;
