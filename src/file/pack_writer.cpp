@@ -58,7 +58,7 @@ std::vector<uint8_t> BuildPackBlock(const uint8_t* data, size_t size) {
 }
 
 bool BuildPackArchive(const std::vector<SPackInput>& files, std::vector<uint8_t>& out,
-                      std::string* why) {
+                      std::string* why, const std::function<void(size_t)>& progress) {
     out.clear();
     uint32_t indexSize = 4;
     for (const SPackInput& file : files) {
@@ -68,11 +68,13 @@ bool BuildPackArchive(const std::vector<SPackInput>& files, std::vector<uint8_t>
     }
     std::vector<uint8_t> index, blocks;
     uint32_t offset = kPackHeaderSize + indexSize;
+    size_t packed = 0;
     for (const SPackInput& file : files) {
         std::vector<uint8_t> block = BuildPackBlock(file.data.data(), file.data.size());
         AppendPackLE32(index, uint32_t(file.name.size() + 1));
         AppendRecord(index, file.name, offset + uint32_t(blocks.size()), uint32_t(block.size()));
         blocks.insert(blocks.end(), block.begin(), block.end());
+        if (progress) progress(++packed);
     }
     AppendPackLE32(index, 0);
     AppendHeader(out, kPackArchiveMagic, indexSize);

@@ -27,28 +27,31 @@ bool Refuse(const std::string& path, int error) {
     return tool::Fail(path, std::strerror(error));
 }
 
-// A folder the program will write into: there (or made now) and writable.
-bool CheckFolder(const std::string& folder) {
+// True when `folder` is a folder; otherwise reported against `shown`.
+bool IsFolder(const std::string& folder, const std::string& shown) {
     struct stat info;
-    if (stat(folder.c_str(), &info) != 0) {
-        std::error_code error;
-        if (errno != ENOENT || !fs::create_directories(folder, error))
-            return error ? tool::Fail(folder, error.message()) : Refuse(folder, errno);
-        if (stat(folder.c_str(), &info) != 0) return Refuse(folder, errno);
-    }
-    if (!S_ISDIR(info.st_mode)) return Refuse(folder, ENOTDIR);
-    return access(folder.c_str(), W_OK | X_OK) == 0 || Refuse(folder, errno);
+    if (stat(folder.c_str(), &info) != 0) return Refuse(shown, errno);
+    return S_ISDIR(info.st_mode) || Refuse(shown, ENOTDIR);
+}
+
+bool IsWritableFolder(const std::string& folder, const std::string& shown) {
+    return IsFolder(folder, shown) &&
+           (access(folder.c_str(), W_OK | X_OK) == 0 || Refuse(shown, errno));
+}
+
+// The save folder: made when it is missing, and writable.
+bool CheckSaveFolder(const std::string& folder) {
+    std::error_code error;
+    if (!fs::exists(folder, error) && !fs::create_directories(folder, error) && error)
+        return tool::Fail(folder, error.message());
+    return IsWritableFolder(folder, folder);
 }
 
 // A file the program will write whole (through a temporary file beside it): its folder must
-// exist and be writable, and the name must not be a folder.
+// be there and writable, and the name must not be a folder.
 bool CheckOutputFile(const std::string& path) {
     if (fs::is_directory(path)) return Refuse(path, EISDIR);
-    const std::string folder = fs::path(path).parent_path().string();
-    struct stat info;
-    if (stat(folder.c_str(), &info) != 0) return Refuse(path, errno);
-    if (!S_ISDIR(info.st_mode)) return Refuse(path, ENOTDIR);
-    return access(folder.c_str(), W_OK | X_OK) == 0 || Refuse(path, errno);
+    return IsWritableFolder(fs::path(path).parent_path().string(), path);
 }
 
 }  // namespace
@@ -102,14 +105,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& options)
 }
 
 bool PrepareRun(CommandLine& options) {
-    if (!options.dataFolder.empty()) {
-        struct stat info;
-        if (stat(options.dataFolder.c_str(), &info) != 0) return Refuse(options.dataFolder, errno);
-        if (!S_ISDIR(info.st_mode)) return Refuse(options.dataFolder, ENOTDIR);
-    }
+    if (!options.dataFolder.empty() && !IsFolder(options.dataFolder, options.dataFolder))
+        return false;
     if (!options.inputFile.empty() && !tool::ReadInput(options.inputFile, options.host.inputScript))
         return false;
-    if (!options.saveFolder.empty() && !CheckFolder(options.saveFolder)) return false;
+    if (!options.saveFolder.empty() && !CheckSaveFolder(options.saveFolder)) return false;
     if (!options.run.screenshot.empty() && !CheckOutputFile(options.run.screenshot)) return false;
     return true;
 }

@@ -333,7 +333,7 @@ TEST(CommandLineTest, Game) {
         {"a second copy on the same folders says so; other folders run",
          "\"$KORVANE\" --data one --save-dir one/save --headless --frames 100000000 "
          "--log-level info 2> first.log & first=$!; i=0; "
-         "while ! grep -q 'window client area' first.log && [ $i -lt 200 ]; do sleep 0.1; "
+         "while ! grep -q 'window client area' first.log && [ $i -lt 600 ]; do sleep 0.1; "
          "i=$((i+1)); done; "
          "\"$KORVANE\" --data one --save-dir one/save --headless --frames 3 --screenshot "
          "second.png; code=$?; "

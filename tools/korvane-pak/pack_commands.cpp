@@ -119,17 +119,17 @@ int ExtractContainer(const std::string& pak, const std::string& dir) {
     std::vector<uint8_t> bytes;
     SPackContainer container;
     if (!Open(pak, bytes, container)) return tool::kExitFailure;
-    int result = tool::kExitOk;
+    size_t written = 0;
     {
         tool::CProgress progress("extracting", container.entries.size());
         for (size_t i = 0; i < container.entries.size(); ++i) {
-            if (!ExtractEntry(tool::InputName(pak), bytes, container.entries[i], dir))
-                result = tool::kExitFailure;
+            written += ExtractEntry(tool::InputName(pak), bytes, container.entries[i], dir);
             progress.Update(i + 1);
         }
     }
-    if (!container.entries.empty() && !tool::SyncFileSystem(dir)) result = tool::kExitFailure;
-    return result;
+    // One sync for all the files instead of one per file.
+    if (written && !tool::SyncFileSystem(dir)) return tool::kExitFailure;
+    return written == container.entries.size() ? tool::kExitOk : tool::kExitFailure;
 }
 
 int VerifyContainer(const std::string& pak) {

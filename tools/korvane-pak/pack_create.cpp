@@ -124,7 +124,11 @@ int CreateArchive(const std::string& dir, const std::string& out) {
     }
     std::vector<uint8_t> archive;
     std::string why;
-    if (!BuildPackArchive(files, archive, &why)) return tool::Error(out, why);
+    {
+        tool::CProgress progress("packing", files.size());
+        const auto packed = [&progress](size_t done) { progress.Update(done); };
+        if (!BuildPackArchive(files, archive, &why, packed)) return tool::Error(out, why);
+    }
     if (!tool::WriteOutput(out, archive.data(), archive.size())) return tool::kExitFailure;
     // Standard output holds the archive itself then.
     if (!tool::IsStandardStream(out))
