@@ -1,6 +1,7 @@
 #include "app/display_changer.h"
 
 #include "app/app_manager.h"
+#include "app/direct_draw.h"
 #include "app/window.h"
 #include "platform/clock.h"
 #include "platform/host.h"
@@ -43,9 +44,11 @@ bool CChangeDisplayWin32API::Reset() {
 CChangeDisplayDDraw::CChangeDisplayDDraw(const CWindow* window) : m_Fallback(window) {
     m_HWnd = CAppManager::GetInstance().GetHWnd();
     if (!m_HWnd) {
-        KLOG_WARN(
-            ""
-            "CAppManager::GetHWnd()に失敗.以後Win32APIを使用します");
+        KLOG_WARN("CAppManager::GetHWnd()に失敗.以後Win32APIを使用します");
+    } else if (!CDirectDrawManager::Get().Find(m_HWnd)) {
+        KLOG_WARN("DirectDrawインターフェースを取得できません.以後Win32APIを使用します");
+    } else {
+        m_UseDirectDraw = true;
     }
 }
 
@@ -55,12 +58,17 @@ CChangeDisplayDDraw::~CChangeDisplayDDraw() {
 
 bool CChangeDisplayDDraw::ChangeDisplay(int32_t width, int32_t height, int bitsPerPixel) {
     if (_UseFallback()) return m_Fallback.ChangeDisplay(width, height, bitsPerPixel);
-    platform::Host& host = platform::GetHost();
-    if (!host.IsWindow(m_HWnd)) return false;
+    CDirectDraw* directDraw = CDirectDrawManager::Get().Find(m_HWnd);
+    if (!directDraw) return false;
     if (bitsPerPixel == 0) return Reset();
     platform::GetClock().Sleep(100);
     m_Changed = true;
-    if (!host.SetFullScreen(m_HWnd, bitsPerPixel)) {
+    if (!directDraw->SetCooperativeLevel(DDSCL_MULTITHREADED | DDSCL_EXCLUSIVE |
+                                         DDSCL_FULLSCREEN)) {
+        KLOG_ERROR("SetCooperativeLevelに失敗");
+        return false;
+    }
+    if (!directDraw->SetDisplayMode(width, height, bitsPerPixel, 0)) {
         KLOG_ERROR("SetDisplayModeに失敗");
         return false;
     }
@@ -75,12 +83,16 @@ bool CChangeDisplayDDraw::Test(int32_t width, int32_t height, int bitsPerPixel) 
 bool CChangeDisplayDDraw::Reset() {
     if (_UseFallback()) return m_Fallback.Reset();
     if (!m_Changed) return true;
-    platform::Host& host = platform::GetHost();
-    if (!host.IsWindow(m_HWnd)) return false;
+    CDirectDraw* directDraw = CDirectDrawManager::Get().Find(m_HWnd);
+    if (!directDraw) return false;
     platform::GetClock().Sleep(100);
     m_Changed = false;
-    if (!host.SetFullScreen(m_HWnd, 0)) {
+    if (!directDraw->RestoreDisplayMode()) {
         KLOG_ERROR("RestoreDisplayModeに失敗");
+        return false;
+    }
+    if (!directDraw->SetCooperativeLevel(DDSCL_MULTITHREADED | DDSCL_NORMAL)) {
+        KLOG_ERROR("SetCooperativeLevelに失敗");
         return false;
     }
     platform::GetClock().Sleep(200);

@@ -1,7 +1,9 @@
 // Display changers: switch the screen between the desktop and full screen at a colour
 // depth, through the host's display-mode switch. The Win32-API kind switches at once; the
-// DirectDraw kind pauses around each switch the way an exclusive-mode change needs, and
-// falls back to the Win32-API kind when it has no window of its own.
+// DirectDraw kind goes through the window's DirectDraw object (exclusive level, then the
+// mode), pausing around each switch the way an exclusive-mode change needs, and falls back
+// to the Win32-API kind for its whole life when it finds no window or no DirectDraw object
+// when it is made.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +44,7 @@ private:
 
 class CChangeDisplayDDraw : public IChangeDisplay {
 public:
-    // Takes the calling thread's application window (CAppManager).
+    // Takes the calling thread's application window (CAppManager) and its DirectDraw object.
     explicit CChangeDisplayDDraw(const CWindow* window);
     ~CChangeDisplayDDraw() override;
 
@@ -53,9 +55,10 @@ public:
     int GetKind() override { return kKindDDraw; }
 
 private:
-    bool _UseFallback() const { return m_HWnd == nullptr; }
+    bool _UseFallback() const { return !m_UseDirectDraw; }
 
     WindowHandle m_HWnd = nullptr;
+    bool m_UseDirectDraw = false;
     bool m_Changed = false;
     CChangeDisplayWin32API m_Fallback;
 };

@@ -6,8 +6,10 @@
 #include "game/game_scene_factory.h"
 #include "game/menus/yes_no_dialog.h"
 #include "game/modal_confirm.h"
+#include "game/play/play_scene.h"
 #include "platform/host.h"
 #include "platform/virtual_keys.h"
+#include "script/script_tool_link.h"
 
 namespace {
 
@@ -29,9 +31,9 @@ constexpr int32_t kDefaultConfig[] = {
 
 }  // namespace
 
-CGame::CGame(IGameObserver* observer, bool scriptTool)
+CGame::CGame(IGameObserver* observer, IScriptToolLink* scriptTool)
     : m_Observer(observer),
-      m_ScriptTool(scriptTool),
+      m_ScriptTool(scriptTool && scriptTool->IsActive()),
       m_Presenter(std::make_unique<CPresenter>(GetHWnd())),
       m_Sound(GetHWnd(), GetApp() ? &GetApp()->GetTimerService() : nullptr),
       m_SceneManager(std::make_unique<CSceneManager>()),
@@ -40,6 +42,7 @@ CGame::CGame(IGameObserver* observer, bool scriptTool)
     m_ScreenTransition.SetTarget(&m_Presenter->GetBackBuffer());
     m_Stores.Load([this](CVariableStore&) { SetDefaultConfig(); });
     m_Sound.PreloadSystemSounds();
+    m_PlayScene = std::make_unique<CPlayScene>(this, scriptTool);
     CAppManager::GetInstance().AddWindowListener(&m_KeyListener);
 }
 
@@ -51,6 +54,8 @@ CGame::~CGame() {
     m_ScreenTransition.SetTarget(nullptr);
     m_Presenter.reset();
     m_SceneManager.reset();
+    // Its channels go before the sound device does.
+    m_PlayScene.reset();
 }
 
 void CGame::SetDefaultConfig() {
@@ -66,7 +71,12 @@ void CGame::ApplyConfig() {
     const CVariableStore& config = GetConfigStore();
     m_Sound.ApplyGroupVolumes(config.Int(kConfigMusicVolume), config.Int(kConfigEffectVolume),
                               config.Int(kConfigVoiceVolume));
-    // The play scene's stage master volumes are set here once the play scene exists.
+    if (m_PlayScene) {
+        CStageSound& stage = m_PlayScene->GetStageSound();
+        stage.SetMusicMaster(config.Int(kConfigMusicVolume));
+        stage.SetSoundMaster(config.Int(kConfigEffectVolume));
+        stage.SetVoiceMaster(config.Int(kConfigVoiceVolume));
+    }
 }
 
 void CGame::ShowStatistics(bool show) {
@@ -132,8 +142,8 @@ void CGame::MarkReplayPassed(int32_t category, int32_t key) {
 }
 
 void CGame::Main() {
-    // The play scene (id 19) is handed to the factory here once it exists.
-    m_SceneManager->SetFactory(std::make_unique<CGameSceneFactory>(this, *m_SceneManager, nullptr));
+    m_SceneManager->SetFactory(
+        std::make_unique<CGameSceneFactory>(this, *m_SceneManager, m_PlayScene.get()));
     GetDrawTarget()->Fill(0);
     GetPlayStore().Reset();
     ApplyConfig();

@@ -21,13 +21,16 @@
 #include "graphics/transition_surface.h"
 #include "scene/scene_manager.h"
 
+class CPlayScene;
 class IGameObserver;
+class IScriptToolLink;
 
 class CGame : public CAppClient {
 public:
     static constexpr int kFps = 60;
     static constexpr int kPlaySceneId = 19;
     static constexpr int kBootSceneId = 1;
+    static constexpr int kMovieSceneId = 4;
 
     // Configuration numbers this object reads or writes.
     enum ConfigIndex {
@@ -38,8 +41,9 @@ public:
         kConfigVoiceVolume = 8,
     };
 
-    // scriptTool: the script-tool link is active, so play starts at once.
-    explicit CGame(IGameObserver* observer = nullptr, bool scriptTool = false);
+    // scriptTool: the script-tool link (may be null); while it is active, play starts at
+    // once on the tool's script.
+    explicit CGame(IGameObserver* observer = nullptr, IScriptToolLink* scriptTool = nullptr);
     // Saves the stores, then ends every scene.
     ~CGame() override;
 
@@ -89,6 +93,8 @@ public:
     const CUnlockLists& GetUnlockLists() const { return m_UnlockLists; }
     // "obj\c_000_000.bmp" at an adjustable brightness, shown by the title and the menus.
     CTitleBackground& GetTitleBackground() { return m_TitleBackground; }
+    // The play scene (id 19), which lives as long as the game.
+    CPlayScene* GetPlayScene() { return m_PlayScene.get(); }
 
 private:
     // Save/load screens (7 to 10) take typed text: Enter and Space are not decide/cancel.
@@ -119,8 +125,8 @@ private:
     CSurfaceTransition m_ScreenTransition;
     std::unique_ptr<CStatisticsView> m_StatisticsView;
     std::unique_ptr<CFrameStatistics> m_Statistics;
-    // The play scene (id 19) goes here once it exists.
     CTitleBackground m_TitleBackground;
     CGameStores m_Stores;
     CUnlockLists m_UnlockLists;
+    std::unique_ptr<CPlayScene> m_PlayScene;
 };

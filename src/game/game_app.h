@@ -7,13 +7,15 @@
 
 class CGame;
 class IGameObserver;
+class IScriptToolLink;
 
 class CGameApp : public CDisplayAppBase {
 public:
     static constexpr const char* kTitle = "Korvane Ver.1.01";
 
-    // observer (may be null) follows the game loop; scriptTool: the script-tool link is active.
-    explicit CGameApp(IGameObserver* observer = nullptr, bool scriptTool = false)
+    // observer (may be null) follows the game loop; scriptTool: the script-tool link (may be
+    // null).
+    explicit CGameApp(IGameObserver* observer = nullptr, IScriptToolLink* scriptTool = nullptr)
         : m_Observer(observer), m_ScriptTool(scriptTool) {}
     ~CGameApp() override = default;
 
@@ -29,5 +31,5 @@ private:
     static CGame* _FindGame();
 
     IGameObserver* m_Observer;
-    bool m_ScriptTool;
+    IScriptToolLink* m_ScriptTool;
 };

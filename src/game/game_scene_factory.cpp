@@ -4,6 +4,7 @@
 #include "game/boot_scene.h"
 #include "game/bridge_scene.h"
 #include "game/game.h"
+#include "game/menus/movie_scene.h"
 #include "platform/log.h"
 
 CGameSceneFactory::CGameSceneFactory(CGame* game, CSceneManager& scenes, IScene* playScene)
@@ -17,10 +18,10 @@ IScene* CGameSceneFactory::CreateScene(int id) {
     if (id == CGame::kBootSceneId) return new CBootScene(m_Game, m_Scenes);
     if (CBridgeScene::IsBridgeId(id)) return new CBridgeScene(m_Game, m_Scenes, id);
     if (id == CGame::kPlaySceneId && m_PlayScene) return m_PlayScene;
+    if (id == CGame::kMovieSceneId) return new CMovieScene(m_Game, m_Scenes);
     // Screens not built yet show black until their scene takes this place:
-    //   2, 3 splash screens; 4 movie; 5 opening; 6 title menu; 7-10 save/load;
-    //   11, 12 extras (CG gallery, scene replay); 13 sound room; 14, 15 configuration;
-    //   19 the play scene, while the game has none.
+    //   2, 3 splash screens; 5 opening; 6 title menu; 7-10 save/load;
+    //   11, 12 extras (CG gallery, scene replay); 13 sound room; 14, 15 configuration.
     return new CBlackScene(m_Game);
 }
 

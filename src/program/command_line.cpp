@@ -87,6 +87,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& options)
                    "Play this sound once on music channel 0 at full volume when the game has "
                    "started (a resource name such as se\\se_234.ogg, or a file in the data "
                    "folder); with --audio-out or SDL_AUDIODRIVER=disk it checks the sound path");
+    cli.add_option("--start-scene", options.run.startScene,
+                   "Start at this scene instead of the boot sequence (a developer aid; 16 "
+                   "starts a new story)")
+        ->check(CLI::Range(1, 20));
     cli.add_option("--log-level", options.logLevel, "Diagnostics written to stderr")
         ->check(CLI::IsMember({"error", "warning", "info", "debug"}));
     cli.add_option("--save-dir", options.saveFolder,

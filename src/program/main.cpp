@@ -15,6 +15,7 @@
 #include "platform/file_system.h"
 #include "platform/log.h"
 #include "platform/text/encoding.h"
+#include "platform/video/ffmpeg_video_decoder.h"
 #include "program/command_line.h"
 #include "program/demo_data.h"
 #include "program/executable_path.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
 
     CProgramHost host;
     if (!host.Open(options.host)) return tool::kExitFailure;
+    platform::InstallFfmpegVideoDecoder();
 
     // The game sees its arguments in its own code page, the program path first.
     std::vector<std::string> arguments{platform::Utf8ToSjis(argv[0])};
@@ -86,7 +88,7 @@ int main(int argc, char** argv) {
     CProgramArgs::AddStartupCallback(&BuildBlendTables);
     CProgramArgs programArgs(std::move(arguments));
 
-    const bool scriptTool = false;
+    IScriptToolLink* scriptTool = nullptr;
     if (programArgs.GetArgument(1) == kScriptToolArgument) {
         KLOG_WARN("%s: the script-tool link is not available; starting normally",
                   kScriptToolArgument);

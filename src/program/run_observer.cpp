@@ -27,6 +27,8 @@ void CRunObserver::OnGameStarted(CGame& game) {
     if (m_Options.fullScreen) game.SetDisplayMode(platform::GetHost().GetDesktopBitsPerPixel());
     if (m_Options.showStatistics) game.ShowStatistics(true);
     if (!m_Options.playSound.empty()) _PlaySound(game);
+    // Replaces the boot sequence the game asked for.
+    if (m_Options.startScene > 0) game.GetSceneManager().ChangeScene(m_Options.startScene);
 }
 
 void CRunObserver::OnFrameEnded(CGame& game) {

@@ -1,6 +1,6 @@
 // Follows the game loop for the command line: ends the run after a number of frames
-// (a forced close, so nothing is asked), takes screenshots, starts in full screen, and plays
-// a sound once at the start (a check that sound reaches the output).
+// (a forced close, so nothing is asked), takes screenshots, starts in full screen or at a
+// given scene, and plays a sound once at the start (a check that sound reaches the output).
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,7 @@ public:
         bool fullScreen = false;
         bool showStatistics = false;  // frame times drawn at the top left
         std::string playSound;        // resource name (Shift-JIS) played once on music channel 0
+        int startScene = 0;           // a scene id to start at instead of the boot sequence
     };
 
     CRunObserver(CProgramHost& host, const Options& options) : m_Host(host), m_Options(options) {}

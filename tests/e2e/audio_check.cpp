@@ -133,6 +133,84 @@ bool MatchesTone(const char* name, const Samples& output, const Samples& tone) {
     return true;
 }
 
+// A WAV file, or the raw 16-bit stereo of SDL's disk driver for any other name.
+std::optional<Samples> ReadOutput(const char* path) {
+    const std::string name = path;
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".wav") == 0) return ReadWav(path);
+    const auto raw = ReadFile(path);
+    if (!raw) {
+        std::fprintf(stderr, "%s: cannot be read\n", path);
+        return std::nullopt;
+    }
+    return FromLe16(raw->data(), raw->size());
+}
+
+std::vector<double> Left(const Samples& samples) {
+    std::vector<double> left(samples.size() / kChannels);
+    for (size_t i = 0; i < left.size(); ++i) left[i] = samples[i * kChannels];
+    return left;
+}
+
+// The first frame louder than a whisper, or the size when there is none.
+size_t Onset(const std::vector<double>& x) {
+    constexpr double kThreshold = 64;
+    size_t i = 0;
+    while (i < x.size() && std::fabs(x[i]) <= kThreshold) ++i;
+    return i;
+}
+
+// Normalised correlation of x from xAt with y from yAt over length frames, every step-th.
+double Correlation(const std::vector<double>& x, size_t xAt, const std::vector<double>& y,
+                   size_t yAt, size_t length, size_t step) {
+    double xy = 0, xx = 0, yy = 0;
+    for (size_t i = 0; i < length; i += step) {
+        xy += x[xAt + i] * y[yAt + i];
+        xx += x[xAt + i] * x[xAt + i];
+        yy += y[yAt + i] * y[yAt + i];
+    }
+    return xx > 0 && yy > 0 ? xy / std::sqrt(xx * yy) : -1;
+}
+
+// The best normalised correlation of x with y over length frames of y from its onset plus
+// skip, x shifted up to search frames either way from its own onset plus skip (a fade-in
+// makes the two onsets differ). A coarse search on every 8th frame, then a fine one around
+// the best shift. -1 when either is silent or too short.
+double BestCorrelation(const std::vector<double>& x, const std::vector<double>& y, size_t skip,
+                       size_t length, size_t search) {
+    constexpr size_t kCoarse = 8;
+    const size_t ox = Onset(x) + skip, oy = Onset(y) + skip;
+    if (oy + length > y.size() || ox + length + search > x.size()) return -1;
+    const size_t first = ox > search ? ox - search : 0;
+    auto best = [&](size_t from, size_t to, size_t step, size_t& at) {
+        double found = -1;
+        for (size_t start = from; start <= to; start += step) {
+            const double c = Correlation(x, start, y, oy, length, step);
+            if (c > found) {
+                found = c;
+                at = start;
+            }
+        }
+        return found;
+    };
+    size_t at = ox;
+    best(first, ox + search, kCoarse, at);
+    const size_t from = at >= first + kCoarse ? at - kCoarse : first;
+    return best(from, std::min(at + kCoarse, ox + search), 1, at);
+}
+
+// Checks the correlation of a signal with its reference against the minimum.
+int ExpectCorrelated(const char* what, const std::vector<double>& signal, const char* sourcePath,
+                     const char* skipMs, const char* minimum) {
+    const auto source = ReadWav(sourcePath);
+    if (!source) return 1;
+    const size_t skip = size_t(std::strtoul(skipMs, nullptr, 10)) * kRate / 1000;
+    const double correlation = BestCorrelation(signal, Left(*source), skip, 2 * kRate, kRate);
+    const double wanted = std::strtod(minimum, nullptr);
+    std::printf("%s: correlation %.3f with %s (at least %.3f wanted)\n", what, correlation,
+                sourcePath, wanted);
+    return correlation >= wanted ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -157,7 +235,24 @@ int main(int argc, char** argv) {
         const bool realOk = MatchesTone("real", real, *tone);
         return headlessOk && realOk ? 0 : 1;
     }
+    if (argc == 7 && std::strcmp(argv[1], "contains") == 0) {
+        const auto full = ReadWav(argv[2]);
+        const auto without = ReadWav(argv[3]);
+        if (!full || !without) return 1;
+        std::vector<double> difference = Left(*full);
+        const std::vector<double> rest = Left(*without);
+        difference.resize(std::min(difference.size(), rest.size()));
+        for (size_t i = 0; i < difference.size(); ++i) difference[i] -= rest[i];
+        return ExpectCorrelated("difference", difference, argv[4], argv[5], argv[6]);
+    }
+    if (argc == 6 && std::strcmp(argv[1], "resembles") == 0) {
+        const auto output = ReadOutput(argv[2]);
+        if (!output) return 1;
+        return ExpectCorrelated(argv[2], Left(*output), argv[3], argv[4], argv[5]);
+    }
     std::fprintf(stderr,
-                 "usage: audio_check tone FILE.wav MS | compare TONE.wav HEADLESS.wav REAL.raw\n");
+                 "usage: audio_check tone FILE.wav MS | compare TONE.wav HEADLESS.wav REAL.raw |\n"
+                 "       contains FULL.wav WITHOUT.wav SOURCE.wav SKIP_MS MIN |\n"
+                 "       resembles OUTPUT SOURCE.wav SKIP_MS MIN\n");
     return 2;
 }

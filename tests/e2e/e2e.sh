@@ -7,6 +7,7 @@ set -euo pipefail
 case_name="$1"
 korvane="$2"
 audio_check="${3:-}"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -94,6 +95,97 @@ INPUT
       "$audio_check" compare "$name.wav" "$name-headless.wav" "$name-real.raw" \
           || fail "$name: the outputs differ from the tone"
     done
+    ;;
+
+  demo_story|demo_story_real)
+    # The demo game from the new-game bridge through the prologue, the day counter, a called
+    # flow, a choice and into the chosen route, with a first flow of the test's own
+    # (demo_flow.txt) over the demo's scenes. Headless: the screens at fixed frames against
+    # their goldens, the music and a voice in the written audio, the stores at exit. Real:
+    # the same input in a window under X, sound through SDL's disk driver, the same last
+    # screen.
+    demo="${KORVANE_DEMO_DATA:-}"
+    [ -n "$demo" ] && [ -d "$demo" ] || exit 77
+    command -v ffmpeg > /dev/null || exit 77
+    [ "$case_name" = demo_story ] || { command -v xvfb-run > /dev/null && command -v xdotool > /dev/null; } || exit 77
+    prepare() {  # FOLDER: a copy of the demo data with the test's first flow
+      rm -rf "$1"
+      cp -r "$demo" "$1"
+      mkdir -p "$1/shots"
+      "$KORVANE_SCRIPT" asm "$here/demo_flow.txt" -o "$1/cfg/flow/0.txt" || fail "cannot assemble the flow"
+    }
+    play() {  # FOLDER SAVES OUT.wav, all in the case's folder
+      rm -rf "$2"
+      mkdir -p "$2"
+      "$korvane" --data "$work/$1" --save-dir "$work/$2" --headless --start-scene 16 \
+          --frames 740 --input "$here/demo_play.txt" --audio-out "$work/$3" --log-level info \
+          2> "$3.log" || fail "$1: exit code $? ($(tail -5 "$3.log"))"
+    }
+    crc() { ffmpeg -nostdin -loglevel error -i "$1" -f rawvideo -pix_fmt rgb24 - | cksum | cut -d' ' -f1; }
+    prepare full
+    if [ "$case_name" = demo_story ]; then
+      play full save full.wav
+      while read -r shot golden; do
+        [ -f "full/shots/$shot.png" ] || fail "no screenshot $shot"
+        got=$(crc "full/shots/$shot.png")
+        [ "$got" = "$golden" ] || fail "screenshot $shot: CRC $got, golden $golden"
+      done < "$here/demo_goldens.txt"
+      # The stores written at exit: the variables the flows set, the current scripts, what
+      # was read and the option picked.
+      "$KORVANE_SAVE" dump save/save00.sav > play.json || fail "save00.sav unreadable"
+      "$KORVANE_SAVE" dump-read save/read/scn/s01.txt > read.json || fail "no read record of s01"
+      "$KORVANE_SAVE" dump-choices save/read/selection.sav > choices.json || fail "no choices"
+      python3 - << 'CHECK' || fail "the stores do not hold what the story set"
+import json
+play = json.load(open("play.json")); n = play["numbers"]; t = play["texts"]
+assert (n[40], n[60], n[61], n[62]) == (1, 1, 1, 1), (n[40], n[60], n[61], n[62])
+assert t[0] == r"cfg\flow\2_2.txt" and t[1] == r"scn\r2_01.txt", t[:2]
+read = json.load(open("read.json"))
+assert read["count"] >= 20 and 3 in read["ids"], read
+choices = json.load(open("choices.json"))
+assert [c["text"] for c in choices] == ["丘の灯台へ行く"], choices
+CHECK
+      # The written sound holds the music and the voice of the line on screen: without either
+      # file, the difference is that file.
+      for part in "voice atu_0002 0" "bgm m03 2500"; do
+        read -r folder name skip <<< "$part"
+        prepare "no_$name"
+        rm "no_$name/$folder/$name.ogg"
+        play "no_$name" "save_$name" "no_$name.wav"
+        ffmpeg -nostdin -loglevel error -i "$demo/$folder/$name.ogg" -ar 44100 -ac 2 "$name.wav" \
+            || fail "cannot decode $name"
+        "$audio_check" contains full.wav "no_$name.wav" "$name.wav" "$skip" 0.9 \
+            || fail "the output does not hold $folder\\$name.ogg"
+      done
+    else
+      # The headless run the real one is held against.
+      play full save_headless headless.wav
+      ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+      SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/real.raw" xvfb-run -a bash -c '
+          "$1" --data "$2" --save-dir "$3" --start-scene 16 --frames 1800 --scale 1 \
+              --screenshot "$4" --log-level info 2> "$5" &
+          game=$!
+          "$6" "$5"
+          input=$?
+          wait $game || exit 1
+          exit $input' _ "$korvane" "$work/full" "$work/save" "$work/real.png" "$work/real.log" \
+          "$here/demo_real_input.sh" || fail "the real run failed: $(tail -5 real.log)"
+      grep -q "SdlAudioOutput::Open() disk" real.log || fail "SDL's disk driver was not used"
+      grep -q 'scene script scn\\r2_01.txt' real.log || fail "the route was not reached"
+      # The last screen is the headless one's, but for the click-wait icon's animation.
+      python3 - "$work/real.png" "$work/full/shots/route.png" << 'CHECK' || fail "the last screens differ"
+import subprocess, sys
+def rgb(path):
+    return subprocess.run(["ffmpeg", "-loglevel", "error", "-i", path, "-f", "rawvideo",
+                           "-pix_fmt", "rgb24", "-"], capture_output=True, check=True).stdout
+a, b = rgb(sys.argv[1]), rgb(sys.argv[2])
+assert len(a) == len(b) == 800 * 600 * 3
+icon = lambda x, y: 588 <= x < 640 and 540 <= y < 584
+bad = [i for i in range(0, len(a), 3) if a[i:i + 3] != b[i:i + 3] and not icon(i // 3 % 800, i // 3 // 800)]
+assert not bad, f"{len(bad)} pixels differ, first at {bad[0] // 3 % 800}, {bad[0] // 3 // 800}"
+CHECK
+      "$audio_check" resembles real.raw headless.wav 1000 0.5 || fail "the real sound differs"
+    fi
     ;;
 
   *)

@@ -106,7 +106,7 @@ CommandSet GuessCommandSet(const std::vector<CAdvCommand>& records) {
 }
 
 bool NeverYields(int32_t kind, CommandSet set) {
-    if (set == CommandSet::Flow) return !(kind >= 30 && kind <= 33) && kind != 39;
+    if (set == CommandSet::Flow) return !(kind >= 30 && kind <= 33) && kind != 39 && kind != 40;
     return (kind >= 3 && kind <= 11) || (kind >= 14 && kind <= 24) || (kind >= 30 && kind <= 49);
 }
 

@@ -5,6 +5,7 @@
 #include "game/black_scene.h"
 #include "game/boot_scene.h"
 #include "game/bridge_scene.h"
+#include "game/menus/movie_scene.h"
 #include "scene/scene_manager.h"
 
 namespace {
@@ -41,6 +42,7 @@ TEST_F(GameSceneFactoryTest, KnowsIdsOneToTwenty) {
         ASSERT_NE(scene, nullptr) << id;
         EXPECT_EQ(scene == &m_Play, id == 19) << id;
         EXPECT_EQ(dynamic_cast<CBootScene*>(scene) != nullptr, id == 1) << id;
+        EXPECT_EQ(dynamic_cast<CMovieScene*>(scene) != nullptr, id == 4) << id;
         EXPECT_EQ(dynamic_cast<CBridgeScene*>(scene) != nullptr,
                   id == 16 || id == 17 || id == 18 || id == 20)
             << id;
