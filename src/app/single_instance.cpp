@@ -16,3 +16,10 @@ CSingleInstance::CSingleInstance(std::string_view modulePath) {
     }
     m_First = result != Result::AlreadyExisted;
 }
+
+std::string CSingleInstance::HeadlessName(std::string_view modulePath, std::string_view dataFolder,
+                                          std::string_view saveFolder) {
+    std::string name(modulePath);
+    name.append("\n--headless\n").append(dataFolder).append("\n").append(saveFolder);
+    return name;
+}

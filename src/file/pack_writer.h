@@ -2,7 +2,9 @@
 // itself only reads them).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,9 +17,12 @@ struct SPackInput {
 // CZipBuffer::Encode this accepts empty data, so empty files can be packed.
 std::vector<uint8_t> BuildPackBlock(const uint8_t* data, size_t size);
 
-// False (and *why) when a name is empty or too long for the reader.
+// False (and *why) when a name is empty or too long for the reader, or when a file or the
+// whole container would reach 4 GiB (sizes and offsets are 32-bit).
+// progress, when given, hears the number of files packed so far after each one.
 bool BuildPackArchive(const std::vector<SPackInput>& files, std::vector<uint8_t>& out,
-                      std::string* why = nullptr);
+                      std::string* why = nullptr,
+                      const std::function<void(size_t)>& progress = nullptr);
 // name: the loose file's name with extension, no folder.
 bool BuildSinglePackedFile(const std::string& name, const std::vector<uint8_t>& data,
                            std::vector<uint8_t>& out, std::string* why = nullptr);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "script/choice_history.h"
+#include "script/store_shape.h"
 #include "script/variable_store.h"
 
 class CGameStores {
@@ -12,9 +13,12 @@ public:
     static constexpr const char* kPlayFile = "save\\save00.sav";
     static constexpr const char* kGlobalFile = "save\\global.sav";
     static constexpr const char* kConfigFile = "save\\cfg.sav";
-    static constexpr int32_t kPlayNumbers = 1000, kPlayTexts = 100;
-    static constexpr int32_t kGlobalNumbers = 100, kGlobalTexts = 30;
-    static constexpr int32_t kConfigNumbers = 2000, kConfigTexts = 100;
+    static constexpr int32_t kPlayNumbers = kPlayStoreShape.numbers;
+    static constexpr int32_t kPlayTexts = kPlayStoreShape.texts;
+    static constexpr int32_t kGlobalNumbers = kGlobalStoreShape.numbers;
+    static constexpr int32_t kGlobalTexts = kGlobalStoreShape.texts;
+    static constexpr int32_t kConfigNumbers = kConfigStoreShape.numbers;
+    static constexpr int32_t kConfigTexts = kConfigStoreShape.texts;
 
     // Names and sizes the three stores; nothing is read yet.
     CGameStores();

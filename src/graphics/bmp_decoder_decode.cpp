@@ -1,4 +1,6 @@
 #include <cstring>
+#include <iterator>
+#include <string>
 
 #include "graphics/bmp_decoder.h"
 #include "platform/byte_cursor.h"
@@ -31,6 +33,12 @@ constexpr size_t kPaletteSize = 1024;
 constexpr uint32_t kCompressionRgb = 0;
 constexpr uint32_t kCompressionBitfields = 3;
 
+// The names BMP files use for their other compressions.
+std::string CompressionName(uint32_t compression) {
+    static const char* const kNames[] = {"RGB", "RLE8", "RLE4", "bit fields", "JPEG", "PNG"};
+    return compression < std::size(kNames) ? std::string(" (") + kNames[compression] + ")" : "";
+}
+
 }  // namespace
 
 bool CBmpDecoder::Decode(const uint8_t* data, size_t size) {
@@ -39,20 +47,27 @@ bool CBmpDecoder::Decode(const uint8_t* data, size_t size) {
     BmpInfoHeader info;
     if (!ReadHeaders(platform::ByteCursor(data, size), file, info)) {
         KLOG_ERROR("the headers are cut short");
+        m_Refusal = "shorter than the BMP headers";
         return false;
     }
     if (file.type != kBmpType) {
         KLOG_ERROR("not a BMP file");
+        m_Refusal = "not a BMP file (no \"BM\" at its start)";
         return false;
     }
     const int bitCount = info.bitCount;
     if (bitCount != 8 && bitCount != 24 && bitCount != 32) {
         KLOG_ERROR("%d bits per pixel are not supported", bitCount);
+        m_Refusal = "unsupported BMP bit count " + std::to_string(bitCount) +
+                    "; only 8, 24 and 32-bit BMPs are read";
         return false;
     }
     // Run-length and other compressed data would be read as garbage: refuse it.
     if (info.compression != kCompressionRgb && info.compression != kCompressionBitfields) {
         KLOG_ERROR("compressed bitmaps are not supported (compression %u)", info.compression);
+        m_Refusal = "unsupported BMP compression " + std::to_string(info.compression) +
+                    CompressionName(info.compression) +
+                    "; only uncompressed and bit-field BMPs are read";
         return false;
     }
     // A negative height marks a top-down file; rows are turned to bottom-up below.
@@ -61,6 +76,9 @@ bool CBmpDecoder::Decode(const uint8_t* data, size_t size) {
     if (info.width <= 0 || info.width > kMaxImageSide || height <= 0 || height > kMaxImageSide ||
         int64_t(info.width) * height > kMaxImagePixels || info.size < kBmpInfoHeaderSize) {
         KLOG_ERROR("bad picture size (%d x %d)", info.width, info.height);
+        m_Refusal = "picture of " + std::to_string(info.width) + " x " +
+                    std::to_string(info.height) + " pixels is outside the size limit (" +
+                    SizeLimitText() + ")";
         return false;
     }
     info.height = int32_t(height);
@@ -75,6 +93,7 @@ bool CBmpDecoder::Decode(const uint8_t* data, size_t size) {
     const uint8_t* src = body.Seek(pixelStart) ? body.Take(srcBytes) : nullptr;
     if (!palette || !src) {
         KLOG_ERROR("the pixel data are cut short");
+        m_Refusal = "pixel data cut short";
         return false;
     }
 

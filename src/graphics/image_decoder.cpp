@@ -12,6 +12,12 @@ void CDecodedImage::Release() {
     m_AlphaBits.reset();
     m_FileHeader = BmpFileHeader{};
     m_InfoHeader = BmpInfoHeader{};
+    m_Refusal.clear();
+}
+
+std::string CDecodedImage::SizeLimitText() {
+    return "at most " + std::to_string(kMaxImageSide) + " pixels a side and " +
+           std::to_string(kMaxImagePixels) + " in all";
 }
 
 int32_t CDecodedImage::PitchFor(int bitCount, int32_t width) {

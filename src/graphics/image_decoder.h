@@ -81,6 +81,12 @@ public:
         return m_AlphaBits ? AlphaPitchFor(m_InfoHeader.width) : 0;
     }
 
+    // Why the last Decode refused its data, in plain English for the tools ("unsupported BMP
+    // compression 1 (RLE8)"); empty after a success.
+    const std::string& GetRefusal() const { return m_Refusal; }
+    // The limits above as a sentence: "at most 8192 pixels a side and 16777216 in all".
+    static std::string SizeLimitText();
+
     const BmpFileHeader& GetFileHeader() const { return m_FileHeader; }
     const BmpInfoHeader& GetInfoHeader() const { return m_InfoHeader; }
 
@@ -99,4 +105,5 @@ protected:
     BmpInfoHeader m_InfoHeader;
     std::unique_ptr<uint8_t[]> m_Bits;
     std::unique_ptr<uint8_t[]> m_AlphaBits;
+    std::string m_Refusal;
 };

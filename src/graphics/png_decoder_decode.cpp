@@ -2,6 +2,7 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <string>
 
 #include "graphics/png_decoder.h"
 #include "platform/byte_cursor.h"
@@ -69,10 +70,12 @@ bool CPngDecoder::Decode(const uint8_t* data, size_t size) {
     Release();
     if (!data || size < kSignatureSize || png_sig_cmp(data, 0, kSignatureSize) != 0) {
         KLOG_ERROR("not a PNG file");
+        m_Refusal = "not a PNG file (no PNG signature)";
         return false;
     }
     if (IsTooLarge(platform::ByteCursor(data, size))) {
         KLOG_ERROR("the picture is too large");
+        m_Refusal = "picture is outside the size limit (" + SizeLimitText() + ")";
         return false;
     }
     png_structp png =
@@ -111,6 +114,7 @@ bool CPngDecoder::Decode(const uint8_t* data, size_t size) {
                 break;
             default:
                 KLOG_ERROR("colour type %d is not supported", image.colorType);
+                m_Refusal = "unsupported PNG colour type " + std::to_string(image.colorType);
                 ok = false;
         }
     }
@@ -139,6 +143,10 @@ bool CPngDecoder::Decode(const uint8_t* data, size_t size) {
         }
     }
     png_destroy_read_struct(&png, &info, nullptr);
-    if (!ok) Release();
+    if (!ok) {
+        const std::string why = m_Refusal.empty() ? "damaged PNG data" : m_Refusal;
+        Release();
+        m_Refusal = why;
+    }
     return ok;
 }

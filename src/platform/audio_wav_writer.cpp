@@ -1,6 +1,8 @@
 #include "platform/audio_wav_writer.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "platform/byte_cursor.h"
@@ -36,9 +38,12 @@ WavFileWriter::~WavFileWriter() {
 
 bool WavFileWriter::Open(const std::string& path, uint32_t rate, uint16_t channels) {
     Close();
+    m_Path = path;
+    m_Error = 0;
     m_File = std::fopen(path.c_str(), "wb");
     if (!m_File) {
-        KLOG_ERROR("cannot create %s", path.c_str());
+        if (_FirstFailure())
+            KLOG_ERROR("cannot create %s: %s", path.c_str(), std::strerror(m_Error));
         return false;
     }
     m_Rate = rate;
@@ -49,12 +54,19 @@ bool WavFileWriter::Open(const std::string& path, uint32_t rate, uint16_t channe
     return true;
 }
 
+bool WavFileWriter::_FirstFailure() {
+    if (m_Error) return false;
+    m_Error = errno ? errno : EIO;
+    return true;
+}
+
 void WavFileWriter::Write(const int16_t* samples, uint32_t frames) {
-    if (!m_File || frames == 0) return;
+    if (!m_File || m_Error || frames == 0) return;
     // Samples are stored little-endian, as the machine holds them.
     const size_t bytes = size_t(frames) * m_Channels * 2;
     if (std::fwrite(samples, 1, bytes, m_File) != bytes) {
-        KLOG_ERROR("write failed");
+        if (_FirstFailure())
+            KLOG_ERROR("cannot write %s: %s", m_Path.c_str(), std::strerror(m_Error));
         return;
     }
     m_DataBytes += bytes;
@@ -65,9 +77,12 @@ void WavFileWriter::Close() {
     // A RIFF size field holds 32 bits; a longer recording keeps its samples but a capped size.
     const uint32_t dataBytes = uint32_t(std::min<uint64_t>(m_DataBytes, 0xFFFFFFFFu - 36));
     const std::vector<uint8_t> header = BuildHeader(m_Rate, m_Channels, dataBytes);
-    if (std::fseek(m_File, 0, SEEK_SET) == 0) std::fwrite(header.data(), 1, header.size(), m_File);
-    std::fclose(m_File);
+    const bool whole = std::fflush(m_File) == 0 && std::fseek(m_File, 0, SEEK_SET) == 0 &&
+                       std::fwrite(header.data(), 1, header.size(), m_File) == header.size();
+    const bool closed = std::fclose(m_File) == 0;
     m_File = nullptr;
+    if (!(whole && closed) && _FirstFailure())
+        KLOG_ERROR("cannot write %s: %s", m_Path.c_str(), std::strerror(m_Error));
 }
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 // Writes 16-bit PCM to a RIFF WAV file; the sizes in the header are filled in on Close.
+// Failures are kept (GetError) so the caller can tell that the file is not whole.
 #pragma once
 
 #include <cstdint>
@@ -16,15 +17,23 @@ public:
 
     // Path in UTF-8. False (and a log line) when the file cannot be created.
     [[nodiscard]] bool Open(const std::string& path, uint32_t rate, uint16_t channels);
+    // A failed write (a full disk) is logged once; the file takes nothing more.
     void Write(const int16_t* samples, uint32_t frames);
     void Close();
     bool IsOpen() const { return m_File != nullptr; }
+    // The errno value of the first failure since Open (0: none), Close included.
+    int GetError() const { return m_Error; }
 
 private:
     std::FILE* m_File = nullptr;
     uint32_t m_Rate = 0;
     uint16_t m_Channels = 0;
     uint64_t m_DataBytes = 0;
+    std::string m_Path;
+    int m_Error = 0;
+
+    // Keeps errno as the first failure; true when it is the first (and to be logged).
+    bool _FirstFailure();
 };
 
 }  // namespace platform

@@ -86,9 +86,12 @@ bool ListDirectory(const std::string& hostPath, std::vector<DirectoryEntry>& out
 // Reads a whole host file. False when it cannot be opened or read.
 [[nodiscard]] bool ReadWholeFile(const std::string& hostPath, std::vector<uint8_t>& out);
 
-// Replaces a file's contents safely: writes "<path>.tmp" in the same folder, flushes it to
-// the disk and renames it over the old file, so the old file stays whole until the new one is.
-bool ReplaceFile(const std::string& hostPath, const void* data, size_t size);
+// Replaces a file's contents safely: writes "<path>.tmp" in the same folder (a short name
+// made from a hash of the name when that would be too long for the folder), flushes it to
+// the disk and renames it over the old file, so the old file stays whole until the new one
+// is. Without sync the data reach the disk when the system writes them (the caller syncs
+// once after many files). On failure errno tells why.
+bool ReplaceFile(const std::string& hostPath, const void* data, size_t size, bool sync = true);
 
 // Where the working folder's "save" tree lives (a relative folder is taken from the current
 // directory at the call). An empty folder means automatic: the working

@@ -1,10 +1,13 @@
 #include "program/program_host.h"
 
+#include <cstring>
 #include <thread>
 #include <vector>
 
+#include "platform/headless/input_script.h"
 #include "platform/headless/png_writer.h"
 #include "platform/log.h"
+#include "tool_cli.h"
 
 CProgramHost::~CProgramHost() {
     // The outputs stop pulling from the mixer before the device goes away.
@@ -17,39 +20,43 @@ CProgramHost::~CProgramHost() {
 bool CProgramHost::Open(const Options& options) {
     if (options.headless) {
         m_Headless = std::make_unique<platform::HeadlessHost>();
-        if (!options.inputScript.empty() && !m_Headless->LoadInputScript(options.inputScript)) {
-            KLOG_ERROR("the input script %s cannot be read", options.inputScript.c_str());
-            return false;
-        }
+        m_Headless->AddInput(platform::ParseInputScript(options.inputScript));
     } else {
-        if (!options.inputScript.empty() || !options.audioOut.empty()) {
-            KLOG_ERROR("--input and --audio-out work on the headless host only (add --headless)");
-            return false;
-        }
         platform::SdlHostOptions sdlOptions;
         sdlOptions.scale = options.scale;
         m_Sdl = std::make_unique<platform::SdlHost>(sdlOptions);
+        // A window on no display would run the game for nobody.
+        if (!m_Sdl->OpenDisplay()) {
+            tool::Error("", "no display to open the window on (run with --headless)");
+            return false;
+        }
     }
     platform::Host& host = Get();
     if (options.depth) host.SetDesktopBitsPerPixel(options.depth);
     platform::SetHost(&host);
-    _OpenAudio(options);
-    return true;
+    return _OpenAudio(options);
 }
 
-void CProgramHost::_OpenAudio(const Options& options) {
+bool CProgramHost::_OpenAudio(const Options& options) {
     platform::SetAudioDevice(&m_Mixer);
+    m_AudioOut = options.audioOut;
     if (m_Headless) {
         m_HeadlessAudio = std::make_unique<platform::HeadlessAudioOutput>(
             *m_Headless->GetVirtualClock(), m_Mixer, options.audioOut);
-        if (!options.audioOut.empty() && !m_HeadlessAudio->IsWriting()) {
-            KLOG_ERROR("the audio output file %s cannot be written", options.audioOut.c_str());
-        }
-        return;
+        if (options.audioOut.empty() || m_HeadlessAudio->IsWriting()) return true;
+        tool::SystemError(options.audioOut, m_HeadlessAudio->FinishFile());
+        return false;
     }
     // Without an audio device the game still runs; its sounds play into the mixer unheard.
     m_SdlAudio = std::make_unique<platform::SdlAudioOutput>(m_Mixer);
     if (!m_SdlAudio->Open()) KLOG_WARN("no audio output; the game runs silent");
+    return true;
+}
+
+bool CProgramHost::FinishAudioFile() {
+    if (!m_HeadlessAudio || m_AudioOut.empty()) return true;
+    const int error = m_HeadlessAudio->FinishFile();
+    return !error || tool::Fail(m_AudioOut, std::strerror(error));
 }
 
 platform::Host& CProgramHost::Get() {

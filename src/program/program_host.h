@@ -18,7 +18,7 @@ public:
         bool headless = false;
         int scale = 1;
         int depth = 0;            // emulated desktop depth; 0 keeps the host's
-        std::string inputScript;  // headless only
+        std::string inputScript;  // headless only: the input script's text
         std::string audioOut;     // headless only: WAV file of everything the mixer renders
     };
 
@@ -27,8 +27,11 @@ public:
     CProgramHost(const CProgramHost&) = delete;
     CProgramHost& operator=(const CProgramHost&) = delete;
 
-    // False (with a message on stderr) when an option cannot be honoured.
+    // False (with a message on stderr) when an option cannot be honoured: no display for a
+    // window, an audio output file that cannot be created.
     bool Open(const Options& options);
+    // Closes the audio output file; false (with a message on stderr) when it is not whole.
+    bool FinishAudioFile();
     // Lets the window thread drive virtual time: the main thread only waits.
     void HandClockToWindowThread();
     // Writes what the window shows as a PNG file.
@@ -36,11 +39,12 @@ public:
     platform::Host& Get();
 
 private:
-    void _OpenAudio(const Options& options);
+    bool _OpenAudio(const Options& options);
 
     std::unique_ptr<platform::HeadlessHost> m_Headless;
     std::unique_ptr<platform::SdlHost> m_Sdl;
     platform::AudioMixer m_Mixer;
     std::unique_ptr<platform::HeadlessAudioOutput> m_HeadlessAudio;
     std::unique_ptr<platform::SdlAudioOutput> m_SdlAudio;
+    std::string m_AudioOut;
 };

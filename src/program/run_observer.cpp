@@ -1,13 +1,16 @@
 #include "program/run_observer.h"
 
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 
 #include "game/game.h"
 #include "platform/host.h"
 #include "platform/log.h"
 #include "program/program_host.h"
 #include "sound/sound_channel.h"
+#include "tool_cli.h"
 
 std::string CRunObserver::NumberedName(const std::string& path, uint64_t frame) {
     char number[32];
@@ -43,7 +46,10 @@ void CRunObserver::OnGameEnding(CGame& game) {
 }
 
 void CRunObserver::_Screenshot(CGame& game, const std::string& path) {
-    if (!m_Host.SaveScreenshot(game.GetHWnd(), path)) m_ScreenshotsOk = false;
+    if (m_Host.SaveScreenshot(game.GetHWnd(), path)) return;
+    // Said once, in the user's terms, whatever the log level.
+    if (m_ScreenshotsOk) tool::Error(path, std::strerror(errno ? errno : EIO));
+    m_ScreenshotsOk = false;
 }
 
 void CRunObserver::_PlaySound(CGame& game) {

@@ -58,6 +58,7 @@ bool ParseSavePayload(const uint8_t* data, size_t size, SSavePayload& out, std::
     const uint8_t* raw = in.Take(rawSize);
     if (!raw) return Refuse(why, "payload too short for its raw block");
     out.raw.assign(raw, raw + rawSize);
+    out.trailing = in.Left();
     return true;
 }
 
@@ -70,6 +71,21 @@ bool ParseSaveFile(const uint8_t* data, size_t size, SSavePayload& out, std::str
     zip.SetDecodeSource(block.data(), uint32_t(block.size()));
     if (!zip.Decode()) return Refuse(why, "compressed block does not decode");
     return ParseSavePayload(zip.GetDecoded(), zip.GetDecodedSize(), out, why);
+}
+
+bool AcceptSaveFile(const uint8_t* data, size_t size, int32_t intCount, int32_t strCount,
+                    SSavePayload& out, std::string* why) {
+    if (!ParseSaveFile(data, size, out, why)) return false;
+    if (out.intCount != intCount || out.strCount != strCount)
+        return Refuse(why, "shape " + std::to_string(out.intCount) + "/" +
+                               std::to_string(out.strCount) + " differs from the store's " +
+                               std::to_string(intCount) + "/" + std::to_string(strCount));
+    if (!out.raw.empty())
+        return Refuse(
+            why, "raw block of " + std::to_string(out.raw.size()) + " bytes (the store has none)");
+    if (out.trailing)
+        return Refuse(why, std::to_string(out.trailing) + " bytes after the last text");
+    return true;
 }
 
 std::vector<uint8_t> BuildSavePayload(const std::vector<int32_t>& numbers,
@@ -143,15 +159,7 @@ bool CVariableStore::Load() {
     }
     SSavePayload payload;
     std::string why;
-    bool sound = ParseSaveFile(bytes.data(), bytes.size(), payload, &why);
-    if (sound && (payload.intCount != GetIntCount() || payload.strCount != GetStrCount() ||
-                  !payload.raw.empty())) {
-        sound = false;
-        why = "shape " + std::to_string(payload.intCount) + "/" + std::to_string(payload.strCount) +
-              " differs from the store's " + std::to_string(GetIntCount()) + "/" +
-              std::to_string(GetStrCount());
-    }
-    if (sound) {
+    if (AcceptSaveFile(bytes.data(), bytes.size(), GetIntCount(), GetStrCount(), payload, &why)) {
         m_Numbers = std::move(payload.numbers);
         m_Texts = std::move(payload.texts);
         return true;

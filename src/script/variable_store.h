@@ -18,6 +18,7 @@ struct SSavePayload {
     std::vector<int32_t> numbers;
     std::vector<std::string> texts;
     std::vector<uint8_t> raw;
+    size_t trailing = 0;  // bytes after the raw block (none in a file the game wrote)
 };
 
 // Parses an uncompressed payload. Counts and text lengths are checked against the data:
@@ -26,6 +27,11 @@ bool ParseSavePayload(const uint8_t* data, size_t size, SSavePayload& out,
                       std::string* why = nullptr);
 // Decodes a whole save file (header and compressed block) and parses its payload.
 bool ParseSaveFile(const uint8_t* data, size_t size, SSavePayload& out, std::string* why = nullptr);
+// Whether the game takes a save file as the file of a store of intCount numbers and strCount
+// texts: a sound file whose payload holds exactly those, no raw block and nothing after them.
+// False with the reason otherwise; the game then sets the file aside and starts afresh.
+bool AcceptSaveFile(const uint8_t* data, size_t size, int32_t intCount, int32_t strCount,
+                    SSavePayload& out, std::string* why = nullptr);
 // Builds the payload bytes for the given numbers and texts (no raw block).
 std::vector<uint8_t> BuildSavePayload(const std::vector<int32_t>& numbers,
                                       const std::vector<std::string>& texts);
@@ -54,8 +60,9 @@ public:
     int32_t Int(int32_t index) const;
     const std::string& Str(int32_t index) const;
 
-    // Reads the file. A missing file resets the store and fails. A damaged file or one of
-    // another shape is kept as "<name>.bad", the store reset and a fresh file written; fails.
+    // Reads the file. A missing file resets the store and fails. A file AcceptSaveFile refuses
+    // (damaged, or of another shape) is kept as "<name>.bad", the store reset and a fresh file
+    // written; fails.
     [[nodiscard]] bool Load();
     // Writes the file through a temporary file renamed over the old one.
     bool Save() const;

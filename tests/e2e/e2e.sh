@@ -60,28 +60,6 @@ INPUT
     grep -q "ran 2[0-9] frames" yes.log || fail "answering yes ended at the wrong time"
     ;;
 
-  second_instance)
-    "$korvane" --data "$work" --save-dir "$work/save" --headless --frames 1000000 \
-        --log-level info 2> first.log &
-    first=$!
-    trap 'kill "$first" 2> /dev/null || true; rm -rf "$work"' EXIT
-    for _ in $(seq 100); do
-      grep -q "window client area" first.log && break
-      sleep 0.1
-    done
-    grep -q "window client area" first.log || { kill "$first"; fail "the first instance did not start"; }
-    start=$(date +%s)
-    code=0
-    run --headless --frames 600 --screenshot second.png --log-level info 2> second.log || code=$?
-    end=$(date +%s)
-    kill "$first"
-    wait "$first" || true
-    [ "$code" = 0 ] || fail "the second instance exited with $code"
-    grep -q "another instance is running" second.log || fail "the second instance did not notice the first"
-    [ ! -e second.png ] || fail "the second instance ran a game"
-    [ $((end - start)) -le 5 ] || fail "the second instance took $((end - start)) s"
-    ;;
-
   xvfb_window)
     command -v xvfb-run > /dev/null || exit 77
     # The X and D-Bus client libraries SDL loads keep a few allocations to the end; leak

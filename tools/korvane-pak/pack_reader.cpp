@@ -51,3 +51,12 @@ bool DecodePackEntry(const std::vector<uint8_t>& bytes, const SPackEntry& entry,
     out.assign(zip.GetDecoded(), zip.GetDecoded() + zip.GetDecodedSize());
     return true;
 }
+
+bool EntryPlainSize(const std::vector<uint8_t>& bytes, const SPackEntry& entry, uint32_t& plain) {
+    if (entry.size < 4 || entry.offset > bytes.size() || entry.size > bytes.size() - entry.offset)
+        return false;
+    const uint8_t* trailer = bytes.data() + entry.offset + entry.size - 4;
+    plain = uint32_t(trailer[0]) | uint32_t(trailer[1]) << 8 | uint32_t(trailer[2]) << 16 |
+            uint32_t(trailer[3]) << 24;
+    return true;
+}

@@ -18,3 +18,6 @@ bool ParsePackContainer(const std::vector<uint8_t>& bytes, SPackContainer& out, 
 // Decodes one entry's block. False with the reason when it lies outside or does not decode.
 bool DecodePackEntry(const std::vector<uint8_t>& bytes, const SPackEntry& entry,
                      std::vector<uint8_t>& out, std::string& why);
+// The plain size an entry's block announces in its trailer. False when the block does not
+// lie inside the file (a cut-short container).
+bool EntryPlainSize(const std::vector<uint8_t>& bytes, const SPackEntry& entry, uint32_t& plain);

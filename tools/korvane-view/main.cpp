@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graphics/dirty_surface.h"
+#include "graphics/image_decoder.h"
 #include "graphics/presenter.h"
 #include "platform/clock.h"
 #include "platform/headless/headless_host.h"
@@ -15,6 +16,8 @@
 #include "platform/sdl/sdl_host.h"
 #include "platform/text/encoding.h"
 #include "platform/virtual_keys.h"
+#include "tool_cli.h"
+#include "tool_files.h"
 #include "view_picture.h"
 
 namespace {
@@ -31,10 +34,9 @@ struct Options {
 int WritePng(CViewPicture& picture, const Options& options) {
     const SIZE size = picture.GetSize();
     CDirtySurface canvas;
-    if (!canvas.Create(size.cx, size.cy, options.depth)) {
-        std::fprintf(stderr, "korvane-view: cannot make a %d x %d canvas\n", size.cx, size.cy);
-        return 1;
-    }
+    if (!canvas.Create(size.cx, size.cy, options.depth))
+        return tool::Error(options.image, "no memory for a " + std::to_string(size.cx) + " x " +
+                                              std::to_string(size.cy) + " canvas");
     picture.GetList().DrawDirty(&canvas);
     std::vector<uint8_t> rgb;
     rgb.reserve(size_t(size.cx) * size_t(size.cy) * 3);
@@ -46,7 +48,11 @@ int WritePng(CViewPicture& picture, const Options& options) {
             rgb.push_back(uint8_t(pixel));
         }
     }
-    return platform::WritePngRgb(options.output, rgb, size.cx, size.cy) ? 0 : 1;
+    std::vector<uint8_t> png;
+    if (!platform::EncodePngRgb(rgb, size.cx, size.cy, png))
+        return tool::Error(tool::OutputName(options.output), "the picture cannot be encoded");
+    return tool::WriteOutput(options.output, png.data(), png.size()) ? tool::kExitOk
+                                                                     : tool::kExitFailure;
 }
 
 LRESULT ViewProcedure(WindowHandle window, uint32_t message, WPARAM wParam, LPARAM lParam) {
@@ -70,10 +76,7 @@ int ShowWindow(CViewPicture& picture, const Options& options) {
     desc.clientHeight = std::max(size.cy, 64);
     desc.procedure = &ViewProcedure;
     const WindowHandle window = host.CreateWindow(desc);
-    if (!window) {
-        std::fprintf(stderr, "korvane-view: no window could be opened\n");
-        return 1;
-    }
+    if (!window) return tool::Error("", "no window could be opened");
     {
         CPresenter presenter(window);
         host.SetUserData(window, &presenter);
@@ -86,14 +89,21 @@ int ShowWindow(CViewPicture& picture, const Options& options) {
             platform::GetClock().Sleep(16);
         }
     }
-    return 0;
+    return tool::kExitOk;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options;
-    CLI::App cli{"Shows a picture as the Korvane engine loads and draws it.", "korvane-view"};
+    CLI::App cli{
+        "Shows a picture as the Korvane engine loads and draws it.\n"
+        "Reads BMP (8-bit palette, 24 and 32 bits; uncompressed or bit fields; the "
+        "alpha plane from NAME.alp beside it) and PNG (grey, palette, RGB, with or "
+        "without alpha; 16-bit channels are cut to 8), " +
+        CDecodedImage::SizeLimitText() +
+        ", found loose, as a single packed file or in an archive."};
+    tool::Configure(cli, "korvane-view");
     cli.add_option("image", options.image,
                    "Picture to show: a name the game would use (found loose or in an archive "
                    "under the current folder) or a path")
@@ -101,35 +111,43 @@ int main(int argc, char** argv) {
     cli.add_option("--depth", options.depth, "Colour depth to load and draw at")
         ->check(CLI::IsMember({15, 16, 24, 32}));
     cli.add_option("-o,--output", options.output,
-                   "Write the drawn picture as this PNG file instead of showing it");
+                   "Write the drawn picture as this PNG file instead of showing it (- for "
+                   "standard output)");
     cli.add_flag("--key", options.colorKey,
                  "Draw with the colour key on (pure green is transparent)");
     cli.add_option("--scale", options.scale, "Window size as a multiple of the picture's")
         ->check(CLI::Range(1, 8));
-    CLI11_PARSE(cli, argc, argv);
+    if (auto done = tool::Parse(cli, argc, argv)) return *done;
 
     std::unique_ptr<platform::HostBase> host;
     if (options.output.empty()) {
         platform::SdlHostOptions sdlOptions;
         sdlOptions.scale = options.scale;
-        host = std::make_unique<platform::SdlHost>(sdlOptions);
+        auto sdl = std::make_unique<platform::SdlHost>(sdlOptions);
+        if (!sdl->OpenDisplay())
+            return tool::Error("",
+                               "no display to show the picture on (write it as a PNG file "
+                               "with -o FILE)");
+        host = std::move(sdl);
     } else {
         host = std::make_unique<platform::HeadlessHost>(false);
     }
     host->SetDesktopBitsPerPixel(options.depth);
     platform::SetHost(host.get());
 
-    int result = 1;
+    int result = tool::kExitFailure;
     {
         CViewPicture picture;
         // The window draws at the desktop's depth (15 bits is reported as 16); a PNG file is
         // drawn at exactly the depth asked for.
         const int depth = options.output.empty() ? 0 : options.depth;
-        if (!picture.Load(platform::Utf8ToSjis(options.image), depth, options.colorKey)) {
-            std::fprintf(stderr, "korvane-view: %s cannot be loaded as a picture\n",
-                         options.image.c_str());
+        std::string why;
+        if (!picture.Load(platform::Utf8ToSjis(options.image), depth, options.colorKey, why)) {
+            tool::Error(options.image, why);
         } else {
-            std::printf("%s: %s\n", options.image.c_str(), picture.Describe().c_str());
+            // The PNG itself may be going to standard output: the description goes to stderr.
+            std::fprintf(tool::IsStandardStream(options.output) ? stderr : stdout, "%s: %s\n",
+                         options.image.c_str(), picture.Describe().c_str());
             result =
                 options.output.empty() ? ShowWindow(picture, options) : WritePng(picture, options);
         }

@@ -10,8 +10,9 @@
 
 class CViewPicture {
 public:
-    // depth 0 = the desktop's. colorKey: pure green is transparent.
-    bool Load(const std::string& fileName, int depth, bool colorKey);
+    // depth 0 = the desktop's. colorKey: pure green is transparent. False with the reason
+    // (for people) when the picture cannot be loaded.
+    bool Load(const std::string& fileName, int depth, bool colorKey, std::string& why);
     SIZE GetSize() const { return m_Picture.GetSize(); }
     // The picture at (0, 0) over the checkerboard, in a draw list of its own size.
     CDrawList& GetList() { return m_List; }

@@ -19,6 +19,11 @@ HeadlessAudioOutput::~HeadlessAudioOutput() {
     m_Writer.Close();
 }
 
+int HeadlessAudioOutput::FinishFile() {
+    m_Writer.Close();
+    return m_Writer.GetError();
+}
+
 void HeadlessAudioOutput::_OnAdvance(uint32_t from, uint32_t to) {
     // Frames follow the total elapsed time, so steps of any length never drift.
     m_ElapsedMs += uint32_t(to - from);

@@ -23,6 +23,9 @@ public:
     HeadlessAudioOutput& operator=(const HeadlessAudioOutput&) = delete;
 
     bool IsWriting() const { return m_Writer.IsOpen(); }
+    // Closes the WAV file. The errno value of its first failure (opening it included); 0 when
+    // the file is whole.
+    int FinishFile();
     // Also hands every rendered block to `tap` (tests compare what was heard).
     using Tap = std::function<void(const int16_t* samples, uint32_t frames)>;
     void SetTap(Tap tap) { m_Tap = std::move(tap); }

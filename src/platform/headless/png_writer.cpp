@@ -3,29 +3,27 @@
 #include <png.h>
 
 #include <csetjmp>
-#include <cstdio>
-#include <memory>
 
+#include "platform/file_system.h"
 #include "platform/log.h"
 
 namespace platform {
 namespace {
 
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
+void Append(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+void NoFlush(png_structp) {}
 
 }  // namespace
 
-bool WritePngRgb(const std::string& path, const std::vector<uint8_t>& rgb, int32_t width,
-                 int32_t height) {
+bool EncodePngRgb(const std::vector<uint8_t>& rgb, int32_t width, int32_t height,
+                  std::vector<uint8_t>& out) {
+    out.clear();
     if (width <= 0 || height <= 0 || rgb.size() != size_t(width) * size_t(height) * 3) {
-        KLOG_ERROR("no picture to write to %s", path.c_str());
-        return false;
-    }
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file) {
-        KLOG_ERROR("cannot create %s", path.c_str());
+        KLOG_ERROR("no picture to write (%d x %d)", width, height);
         return false;
     }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -37,10 +35,10 @@ bool WritePngRgb(const std::string& path, const std::vector<uint8_t>& rgb, int32
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        KLOG_ERROR("writing %s failed", path.c_str());
+        KLOG_ERROR("libpng failed to encode the picture");
         return false;
     }
-    png_init_io(png, file.get());
+    png_set_write_fn(png, &out, Append, NoFlush);
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -48,11 +46,14 @@ bool WritePngRgb(const std::string& path, const std::vector<uint8_t>& rgb, int32
         png_write_row(png, rgb.data() + size_t(y) * size_t(width) * 3);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    if (std::fflush(file.get()) != 0) {
-        KLOG_ERROR("writing %s failed", path.c_str());
-        return false;
-    }
     return true;
+}
+
+bool WritePngRgb(const std::string& path, const std::vector<uint8_t>& rgb, int32_t width,
+                 int32_t height) {
+    std::vector<uint8_t> png;
+    return EncodePngRgb(rgb, width, height, png) &&
+           ReplaceFile(path, png.data(), png.size(), false);
 }
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-// Writes 24-bit RGB pixels as a PNG file (screenshots of the headless window).
+// Writes 24-bit RGB pixels as a PNG file (screenshots, pictures the tools draw).
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,10 @@
 namespace platform {
 
 // rgb: width * height * 3 bytes, rows top-down. False (with a log line) on failure.
+bool EncodePngRgb(const std::vector<uint8_t>& rgb, int32_t width, int32_t height,
+                  std::vector<uint8_t>& png);
+// Encodes and replaces the file whole (ReplaceFile, without waiting for the disk). False (with
+// a log line, errno telling why when the file could not be written) on failure.
 bool WritePngRgb(const std::string& path, const std::vector<uint8_t>& rgb, int32_t width,
                  int32_t height);
 

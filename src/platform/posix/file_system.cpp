@@ -8,7 +8,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstring>
+#include <functional>
+#include <string_view>
 
 #include "platform/log.h"
 #include "platform/posix/file_system_util.h"
@@ -181,11 +185,30 @@ bool ReadWholeFile(const std::string& hostPath, std::vector<uint8_t>& out) {
     return true;
 }
 
-bool ReplaceFile(const std::string& hostPath, const void* data, size_t size) {
-    std::string temp = hostPath + ".tmp";
+namespace {
+
+// "<path>.tmp", or "<folder>/.<hash of the name>.tmp" when the name is so long that the
+// suffix would pass the system's limit for one name.
+std::string TemporaryName(const std::string& hostPath) {
+    const size_t slash = hostPath.rfind('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    constexpr size_t kMaxName = NAME_MAX;
+    if (hostPath.size() - nameStart + 4 <= kMaxName) return hostPath + ".tmp";
+    char hashed[32];
+    std::snprintf(hashed, sizeof hashed, ".%016zx.tmp",
+                  std::hash<std::string_view>{}(std::string_view(hostPath).substr(nameStart)));
+    return hostPath.substr(0, nameStart) + hashed;
+}
+
+}  // namespace
+
+bool ReplaceFile(const std::string& hostPath, const void* data, size_t size, bool sync) {
+    const std::string temp = TemporaryName(hostPath);
     FileHandle file;
     if (!file.OpenWrite(temp, true)) {
-        KLOG_ERROR("cannot create %s: %s", temp.c_str(), std::strerror(errno));
+        const int error = errno;
+        KLOG_ERROR("cannot create %s: %s", temp.c_str(), std::strerror(error));
+        errno = error;
         return false;
     }
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
@@ -196,14 +219,14 @@ bool ReplaceFile(const std::string& hostPath, const void* data, size_t size) {
         ok = wrote > 0;
         if (ok) done += size_t(wrote);
     }
-    ok = ok && file.Flush();
+    ok = ok && (!sync || file.Flush());
     int error = errno;
     file.Close();
     if (ok && RenameFile(temp, hostPath)) {
         // Make the rename itself durable.
         size_t slash = hostPath.rfind('/');
         std::string folder = slash == std::string::npos ? "." : hostPath.substr(0, slash + 1);
-        int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int dirFd = sync ? ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
         if (dirFd >= 0) {
             fsync(dirFd);
             ::close(dirFd);
@@ -213,6 +236,7 @@ bool ReplaceFile(const std::string& hostPath, const void* data, size_t size) {
     if (ok) error = errno;
     KLOG_ERROR("cannot write %s: %s", hostPath.c_str(), std::strerror(error));
     unlink(temp.c_str());
+    errno = error;
     return false;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/log.h"
@@ -68,10 +69,25 @@ bool SdlHost::_InitVideo() {
         m_VideoFailed = true;
         return false;
     }
+    // Without a display SDL falls back to drivers that show nothing; a window there would
+    // wait for a player who cannot see it. Those drivers serve only when asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible =
+        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (invisible && !SDL_getenv("SDL_VIDEODRIVER")) {
+        KLOG_ERROR("no display (SDL found only its %s driver)", driver);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        m_VideoFailed = true;
+        return false;
+    }
     // Keys stay plain key presses until a text field asks for typed text.
     SDL_StopTextInput();
     m_VideoReady = true;
     return true;
+}
+
+bool SdlHost::OpenDisplay() {
+    return _InitVideo();
 }
 
 SIZE SdlHost::_DesktopSize() {

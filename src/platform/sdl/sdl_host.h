@@ -23,6 +23,10 @@ public:
     explicit SdlHost(const SdlHostOptions& options = {});
     ~SdlHost() override;
 
+    // Connects to the display; false when there is none (SDL's invisible drivers count only
+    // when SDL_VIDEODRIVER names them). Creating a window does this too.
+    bool OpenDisplay();
+
     // Renders the window as it appears and reads it back: 0x00RRGGBB words of the whole
     // window (letterbox included), rows top-down. False without a window or on failure.
     bool CaptureWindow(WindowHandle window, std::vector<uint32_t>& pixels, SIZE& size);

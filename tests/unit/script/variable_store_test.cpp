@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <random>
 
 #include "file/zip_buffer.h"
@@ -63,13 +64,21 @@ TEST(VariableStoreTest, DamagedOrReshapedFilesAreKeptAndReplaced) {
     big.Int(5) = 5;
     ASSERT_TRUE(big.Save());
     std::vector<uint8_t> bigBytes = dir.Read("big.sav");
+    auto fileOf = [](const std::vector<uint8_t>& payload) {
+        CZipBuffer zip;
+        zip.SetEncodeSource(payload.data(), uint32_t(payload.size()));
+        EXPECT_TRUE(zip.Encode(9));
+        std::vector<uint8_t> file(4 + zip.GetEncodedSize());
+        std::memcpy(file.data() + 4, zip.GetEncoded(), zip.GetEncodedSize());
+        return file;
+    };
     std::vector<uint8_t> shortPayload = BuildSavePayload({1, 2, 3}, {"x"});
     shortPayload.resize(shortPayload.size() - 3);  // the text runs past the end
-    CZipBuffer zip;
-    zip.SetEncodeSource(shortPayload.data(), uint32_t(shortPayload.size()));
-    ASSERT_TRUE(zip.Encode(9));
-    std::vector<uint8_t> shortFile = {0, 0, 0, 0};
-    shortFile.insert(shortFile.end(), zip.GetEncoded(), zip.GetEncoded() + zip.GetEncodedSize());
+    std::vector<uint8_t> withRaw = BuildSavePayload({1, 2, 3}, {"x"});
+    withRaw[8] = 2;  // rawSize, and the two bytes of the raw block
+    withRaw.resize(withRaw.size() + 2, 7);
+    std::vector<uint8_t> withTail = BuildSavePayload({1, 2, 3}, {"x"});
+    withTail.resize(withTail.size() + 4096);
 
     struct Case {
         const char* what;
@@ -81,7 +90,9 @@ TEST(VariableStoreTest, DamagedOrReshapedFilesAreKeptAndReplaced) {
         {"empty file", {}, 3, 1},
         {"not a block", Bytes("0000garbage that does not inflate"), 3, 1},
         {"1000 numbers into 999", bigBytes, 999, 100},
-        {"payload shorter than its counts", shortFile, 3, 1},
+        {"payload shorter than its counts", fileOf(shortPayload), 3, 1},
+        {"a raw block", fileOf(withRaw), 3, 1},
+        {"bytes after the last text", fileOf(withTail), 3, 1},
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all(dir.Path() + "/s");
