@@ -80,6 +80,7 @@ void CSceneManager::_Return() {
     const StackEntry top = m_Stack.front();
     m_Stack.pop_front();
     if (top.scene) {
+        KLOG_INFO("back to scene %d", top.id);
         m_Scene = top.scene;
         m_SceneId = top.id;
         m_Scene->Redraw();

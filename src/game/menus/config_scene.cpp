@@ -264,6 +264,7 @@ void CConfigScene::_HidePanels() {
 void CConfigScene::_ShowPanel(int index) {
     _HidePanels();
     SPanel& panel = m_Panels[size_t(index)];
+    KLOG_INFO("panel %d", index);
     m_List.SetHidden(&panel.list, false);
     for (auto& button : panel.buttons)
         if (button) m_Group.Enable(button.get());

@@ -76,7 +76,8 @@ void CExtraScene::_MakeButtons() {
     make(kBackButton, MenuButtonKind::kSpringBack, kBackButtonSpec);
     for (int p = 0; p < kPageButtons; ++p) {
         CButton& blank = m_BlankPages[size_t(p)];
-        blank.LoadImage(kBlankPagePicture, 1, CButton::kStateCount);
+        if (!blank.LoadImage(kBlankPagePicture, 1, CButton::kStateCount))
+            KLOG_WARN("cannot load %s", kBlankPagePicture);
         blank.SetPos(kPageX + kPageStep * p, kPageY);
         blank.SetStateNow(CButton::kDisabled);
         m_List.Add(&blank, 29);

@@ -4,6 +4,7 @@
 #include "game/menus/menu_pictures.h"
 #include "graphics/rule_image.h"
 #include "graphics/transition.h"
+#include "platform/log.h"
 #include "scene/scene_manager.h"
 
 namespace {
@@ -37,7 +38,7 @@ void Place(CSprite& sprite, const SPicture& picture, CDrawList& list, int priori
 }  // namespace
 
 void COpeningScene::Init() {
-    GetTransitionRuleImage().Load(kRulePicture);
+    if (!GetTransitionRuleImage().Load(kRulePicture)) KLOG_WARN("cannot load %s", kRulePicture);
     _ShowTitleBackground(256);
     Place(m_Logo, kLogo, m_List, 10);
     Place(m_Strip, kStrip, m_List, 10);

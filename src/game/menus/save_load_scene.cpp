@@ -69,7 +69,8 @@ CSaveLoadScene::CSaveLoadScene(CGame* game, bool load, bool fromTitle)
         slot.SetFileName(CSlotWriter::SlotFile(k));
         slot.SetIntCount(CGameStores::kPlayNumbers);
         slot.SetStrCount(CGameStores::kPlayTexts);
-        slot.Load();
+        // A slot without a file, or a damaged one (kept aside), shows as an empty row.
+        (void)slot.Load();
     }
 }
 
@@ -262,6 +263,7 @@ void CSaveLoadScene::_Enter(State state) {
             m_WasComposing = false;
             _EnableGroup(false);
             m_Rows[size_t(m_CommentRow)].GetComment().Activate();
+            KLOG_INFO("typing the comment of slot %d", _ChosenSlot() + 1);
             m_CommentButtons[size_t(m_CommentRow)]->SetStateNow(CButton::kPressed);
             break;
         case kLoad: {
@@ -382,7 +384,10 @@ void CSaveLoadScene::_EndComment() {
     field.Deactivate();
     CVariableStore& slot = m_Slots[size_t(_ChosenSlot())];
     slot.Str(play_var::kComment) = field.GetText();
-    if (!slot.Save()) _ShowFailure(m_CommentRow);
+    if (slot.Save())
+        KLOG_INFO("comment of slot %d kept", _ChosenSlot() + 1);
+    else
+        _ShowFailure(m_CommentRow);
     _EnableGroup(true);
     const POINT cursor = _Cursor();
     m_RowList.Settle(cursor.x, cursor.y);

@@ -106,5 +106,6 @@ bool CSlotWriter::Save(CGame& game, CVariableStore& slot, int k) {
     }
     game.GetConfigStore().Save();
     game.GetGlobalStore().Save();
+    KLOG_INFO("slot %d saved", k + 1);
     return true;
 }

@@ -69,9 +69,10 @@ void CThumbnailPanel::Init() {
         Add(&m_Captions[size_t(c)], 11);
     }
     Place(m_PercentSign, kPercentSign, kPercentSignPlace);
-    m_Percent.Load(kPercentFormat, kPercentFirst);
+    if (!m_Percent.Load(kPercentFormat, kPercentFirst))
+        KLOG_WARN("cannot load the percentage digits");
     m_Counter.Load(kCounterFormat, 0);
-    m_CounterSeparator.Load(kCounterSeparator);
+    if (!m_CounterSeparator.Load(kCounterSeparator)) KLOG_WARN("cannot load %s", kCounterSeparator);
     if (m_Frame.Load(kCellFrame))
         m_Frame.SetColorKeyEnable(false);
     else

@@ -115,6 +115,10 @@ void CTitleScene::_OpenPage(int page) {
         m_Buttons[4].SetStateNow(CButton::kNormal);
         m_Group.EnableAll();
     }
+    // Buttons leaving the screen take no clicks while they fade: two of them share a place
+    // with buttons of the page that comes (load and the second story, for one).
+    for (int i = 0; i < kButtonCount; ++i)
+        if (!IsOnPage(kPages[page], i)) m_Group.Disable(&m_Buttons[size_t(i)]);
 }
 
 bool CTitleScene::_StepPage() {

@@ -78,6 +78,7 @@ bool CYesNoDialog::Open(int type) {
         m_Group.Add(button, false);
     }
     Add(&m_Snapshot, 2);
+    KLOG_INFO("question %d", type);
     _ShowParts(false);
     m_Group.DisableAll();
     return true;
@@ -171,4 +172,5 @@ void CYesNoDialog::OnButtonReleased(int id) {
     m_Group.DisableAll();
     m_Answered = true;
     m_Declined = id == kNoId;
+    KLOG_INFO("answered %s", m_Declined ? "no" : "yes");
 }

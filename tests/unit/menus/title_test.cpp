@@ -40,6 +40,15 @@ TEST_F(TitleTest, StartGoesToThePlaySceneOrToTheStartPage) {
     EXPECT_NE(FirstFrameOf(ids, kScenePlay), 0u);
 }
 
+TEST_F(TitleTest, ButtonsFadingOutTakeNoClicks) {
+    // Load shares its place with the second story, which fades out as the title opens:
+    // a click there at once opens the load screen, and only that.
+    ClickAt(2, kButtonAt[3].x, kButtonAt[3].y);
+    std::vector<int> ids = RunScenes(kSceneTitle, 40);
+    EXPECT_NE(FirstFrameOf(ids, kSceneLoadFromTitle), 0u);
+    EXPECT_EQ(FirstFrameOf(ids, kSceneChangeToPlay), 0u);
+}
+
 TEST_F(TitleTest, FinishedStoryOffersTheStartPageAndCancelReturns) {
     std::vector<int> pages;
     ClickAt(30, kButtonAt[0].x, kButtonAt[0].y);
