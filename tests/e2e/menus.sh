@@ -9,6 +9,9 @@
 #                 to the title; a new start loads slot 3: the same stage, line and music
 #   menus_save_load_real  the same path in a window under X with xdotool; the loaded screen
 #                 is the one the headless game shows for the slot the window saved
+#   menus_extras  after the story's first days: the sound room plays a track the story
+#                 played, a passed scene is replayed and ends back on the replay screen, the
+#                 gallery shows the pictures seen and keeps the others locked
 # Screens are compared by the CRC of their pixels with menus_goldens.txt.
 set -euo pipefail
 
@@ -151,6 +154,22 @@ case "$case_name" in
     run_in "$demo" save_headless menus_load.txt 210 load.log --start-scene 6
     [ "$(play_crc real.png)" = "$(play_crc shots/after.png)" ] \
         || fail "the window's loaded screen differs from the headless one"
+    ;;
+
+  menus_extras)
+    [ -n "$audio_check" ] || fail "no audio_check tool given"
+    run menus_story.txt 650 story.log --start-scene 6
+    grep -q "a choice of 2 options" story.log || fail "the story did not reach its choice"
+    run menus_extras.txt 1240 extras.log --start-scene 6 --audio-out "$work/extras.wav"
+    # The replay started at the prologue and its end came back to the replay screen.
+    sed -n '/scene script scn\\s01.txt/,$p' extras.log | grep -q "back to scene 12" \
+        || fail "the replay did not return to the replay screen"
+    # The track played from frame 180 (3 s): a stretch of the output from 4 s is that track.
+    ffmpeg -nostdin -loglevel error -ss 4 -t 4 -i extras.wav room.wav || fail "no sound written"
+    ffmpeg -nostdin -loglevel error -i "$demo/bgm/m03.ogg" -ar 44100 -ac 2 m03.wav \
+        || fail "cannot decode bgm/m03.ogg"
+    "$audio_check" resembles room.wav m03.wav 1000 0.9 || fail "the sound room did not play its track"
+    check_goldens menus_extras
     ;;
 
   *)
