@@ -101,8 +101,7 @@ INPUT
 
   demo_story|demo_story_real)
     # The demo game from the new-game bridge through the prologue, the day counter, a called
-    # flow, a choice and into the chosen route, with a first flow of the test's own
-    # (demo_flow.txt) over the demo's scenes. Headless: the screens at fixed frames against
+    # flow, a choice and into the chosen route. Headless: the screens at fixed frames against
     # their goldens, the music and a voice in the written audio, the stores at exit. Real:
     # the same input in a window under X, sound through SDL's disk driver, the same last
     # screen.
@@ -110,17 +109,16 @@ INPUT
     [ -n "$demo" ] && [ -d "$demo" ] || exit 77
     command -v ffmpeg > /dev/null || exit 77
     [ "$case_name" = demo_story ] || { command -v xvfb-run > /dev/null && command -v xdotool > /dev/null; } || exit 77
-    prepare() {  # FOLDER: a copy of the demo data with the test's first flow
+    prepare() {  # FOLDER: a copy of the demo data
       rm -rf "$1"
       cp -r "$demo" "$1"
       mkdir -p "$1/shots"
-      "$KORVANE_SCRIPT" asm "$here/demo_flow.txt" -o "$1/cfg/flow/0.txt" || fail "cannot assemble the flow"
     }
     play() {  # FOLDER SAVES OUT.wav, all in the case's folder
       rm -rf "$2"
       mkdir -p "$2"
       "$korvane" --data "$work/$1" --save-dir "$work/$2" --headless --start-scene 16 \
-          --frames 740 --input "$here/demo_play.txt" --audio-out "$work/$3" --log-level info \
+          --frames 1200 --input "$here/demo_play.txt" --audio-out "$work/$3" --log-level info \
           2> "$3.log" || fail "$1: exit code $? ($(tail -5 "$3.log"))"
     }
     crc() { ffmpeg -nostdin -loglevel error -i "$1" -f rawvideo -pix_fmt rgb24 - | cksum | cut -d' ' -f1; }
@@ -140,7 +138,7 @@ INPUT
       python3 - << 'CHECK' || fail "the stores do not hold what the story set"
 import json
 play = json.load(open("play.json")); n = play["numbers"]; t = play["texts"]
-assert (n[40], n[60], n[61], n[62]) == (1, 1, 1, 1), (n[40], n[60], n[61], n[62])
+assert (n[1], n[51], n[60], n[61], n[62]) == (1, 1, 1, 3, 1), (n[1], n[51], n[60], n[61], n[62])
 assert t[0] == r"cfg\flow\2_2.txt" and t[1] == r"scn\r2_01.txt", t[:2]
 read = json.load(open("read.json"))
 assert read["count"] >= 20 and 3 in read["ids"], read
