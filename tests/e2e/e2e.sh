@@ -188,6 +188,45 @@ CHECK
     fi
     ;;
 
+  demo_routes)
+    # Both routes of the demo game to their ending, skipping with Control held: the day
+    # counters between days and the ending's slideshow against their goldens. The first
+    # ending plays whole; once it has been seen, the second route cuts its ending short
+    # with Escape. Both reach the closing scenes, and the stores keep that the ending was
+    # seen and the after-story opened.
+    demo="${KORVANE_DEMO_DATA:-}"
+    [ -n "$demo" ] && [ -d "$demo" ] || exit 77
+    command -v ffmpeg > /dev/null || exit 77
+    cp -r "$demo" data
+    mkdir -p data/shots
+    crc() { ffmpeg -nostdin -loglevel error -i "$1" -f rawvideo -pix_fmt rgb24 - | cksum | cut -d' ' -f1; }
+    route() {  # NAME OPTION_Y FRAMES [EXTRA INPUT LINE]
+      printf '30 keydown CONTROL\n700 click 300 %s\n760 screenshot shots/%s_day.png\n' "$2" "$1" > "$1.txt"
+      [ "$1" = sea ] && echo "7000 screenshot shots/sea_ending.png" >> "$1.txt"
+      [ -n "${4:-}" ] && echo "$4" >> "$1.txt"
+      "$korvane" --data "$work/data" --save-dir "$work/save" --headless --start-scene 16 \
+          --frames "$3" --input "$work/$1.txt" --log-level info 2> "$1.log" \
+          || fail "$1: exit code $? ($(tail -5 "$1.log"))"
+      for scene in "$5" 'scn\\ep.txt'; do
+        grep -q "scene script $scene" "$1.log" || fail "$1: never reached $scene"
+      done
+    }
+    route sea 160 10900 "" 'scn\\ep_sea.txt'
+    route hill 199 7000 "6500 key ESCAPE" 'scn\\ep_hill.txt'
+    while read -r shot golden; do
+      [ -f "data/shots/$shot.png" ] || fail "no screenshot $shot"
+      got=$(crc "data/shots/$shot.png")
+      [ "$got" = "$golden" ] || fail "screenshot $shot: CRC $got, golden $golden"
+    done < "$here/demo_routes_goldens.txt"
+    "$KORVANE_SAVE" dump save/cfg.sav > cfg.json || fail "cfg.sav unreadable"
+    "$KORVANE_SAVE" dump save/global.sav > global.json || fail "global.sav unreadable"
+    python3 - << 'CHECK' || fail "the stores do not hold the ending and the after-story"
+import json
+assert json.load(open("cfg.json"))["numbers"][17] == 1
+assert json.load(open("global.json"))["numbers"][0] == 1
+CHECK
+    ;;
+
   *)
     echo "unknown case $case_name" >&2
     exit 2
