@@ -5,6 +5,7 @@
 #   check DEMO_DIR KORVANE_CHECK              both forms of the data pass korvane-check
 #   check_broken DEMO_DIR KORVANE_CHECK       a deleted, a re-cased and a truncated picture are reported
 #   replay_keys DEMO_DIR KORVANE_CHECK        a replay entry whose key no replay point carries is reported
+#   optional_flows DEMO_DIR KORVANE_CHECK     the after-story's flow may be left out, not broken
 #   forms DEMO_DIR KORVANE                    one input script gives the same frames on both forms
 set -euo pipefail
 
@@ -78,6 +79,21 @@ case "$case_name" in
     grep -q "cfg/flow/2_1.txt: ReplayPoint 1 0 unlocks no entry" "$work/out" ||
       fail "the replay point without an entry was not reported: $(cat "$work/out")"
     [ "$(grep -c '^korvane-check: ' "$work/out")" = 2 ] || fail "more than the two faults reported: $(cat "$work/out")"
+    ;;
+
+  optional_flows)
+    # A game without an after-story has no cfg/flow/1_1.txt (nor its replay entry): its
+    # scene is then unused, and nothing is missing. A broken one is still reported.
+    cp -r "$dir/data" "$work/data"
+    rm "$work/data/cfg/flow/1_1.txt"
+    echo "// no after-story" > "$work/data/cfg/playview5.txt"
+    "$tool" "$work/data" > "$work/out" 2>&1 || fail "a game without 1_1.txt fails: $(cat "$work/out")"
+    grep -qx "unused: scn/after.txt" "$work/out" || fail "the after-story's scene is not unused: $(cat "$work/out")"
+    head -c 40 "$dir/data/cfg/flow/1_1.txt" > "$work/data/cfg/flow/1_1.txt"
+    code=0
+    "$tool" -q "$work/data" > "$work/out" 2>&1 || code=$?
+    [ "$code" = 1 ] || fail "a cut 1_1.txt: exit code $code, expected 1: $(cat "$work/out")"
+    grep -q "cfg/flow/1_1.txt: is not a readable script" "$work/out" || fail "the cut flow was not reported: $(cat "$work/out")"
     ;;
 
   forms)
