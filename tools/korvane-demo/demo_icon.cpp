@@ -57,7 +57,8 @@ bool WriteIcons(const std::string& folder, std::string& error) {
         CPicture picture(size, size);
         PaintIcon(picture);
         const SEncodedPicture encoded = EncodePicture(picture, "korvane.png", format);
-        const fs::path dir = fs::path(folder) / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
+        const fs::path dir =
+            fs::path(folder) / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
         std::error_code fsError;
         fs::create_directories(dir, fsError);
         const fs::path file = dir / "korvane.png";

@@ -9,9 +9,10 @@
 int main(int argc, char** argv) {
     SDemoOptions options;
     std::string icons;
-    CLI::App cli{"Builds the demo game's data folder (loose files) and its packed form from demo/, "
-                 "or the game's application icons.",
-                 "korvane-demo"};
+    CLI::App cli{
+        "Builds the demo game's data folder (loose files) and its packed form from demo/, "
+        "or the game's application icons.",
+        "korvane-demo"};
     cli.set_version_flag("--version", "korvane-demo 1.01");
     CLI::Option* icon = cli.add_option(
         "--icons", icons, "Write only the application icon, DIR/<size>x<size>/apps/korvane.png");
