@@ -12,6 +12,7 @@ set -euo pipefail
 case_name="$1"
 dir="$2"
 tool="${3:-}"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # The game records where it is installed in the user's data folder: keep that in the case.
@@ -97,20 +98,10 @@ case "$case_name" in
     ;;
 
   forms)
-    cat > "$work/input.txt" <<'INPUT'
-# Through the splash screens and the opening, onto the title and into the game.
-60 click 400 300
-200 click 400 300
-320 click 400 300
-400 key SPACE
-440 click 400 178
-520 click 400 300
-580 click 400 300
-INPUT
     for form in data data-packed; do
       mkdir -p "$work/$form-save"
       "$tool" --data "$dir/$form" --save-dir "$work/$form-save" --headless --frames 600 \
-          --input "$work/input.txt" --screenshot "$work/$form.png" --screenshot-every 150 \
+          --input "$here/demo_title_input.txt" --screenshot "$work/$form.png" --screenshot-every 150 \
           > "$work/$form.log" 2>&1 || fail "$form: exit code $? ($(tail -5 "$work/$form.log"))"
     done
     for shot in "" _000150 _000300 _000450 _000600; do

@@ -66,19 +66,11 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/org.korvane.Korvane.met
 
 # The installed game without --data, started from a folder with no game in it: the demo
 # game, from the splash screens into the story, with its saves in the user's data folder.
-cat > "$work/input.txt" <<'INPUT'
-60 click 400 300
-200 click 400 300
-320 click 400 300
-400 key SPACE
-440 click 400 178
-520 click 400 300
-580 click 400 300
-INPUT
+input="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/demo_title_input.txt"
 touch "$work/stamp"
 mkdir -p "$work/home" "$work/installed" "$work/built" "$work/built-save"
 (cd "$work/home" && HOME="$work/home" XDG_DATA_HOME="$work/home/data" "$root/usr/bin/korvane" \
-    --headless --frames 600 --input "$work/input.txt" --screenshot "$work/installed/shot.png" \
+    --headless --frames 600 --input "$input" --screenshot "$work/installed/shot.png" \
     --screenshot-every 150 --log-level info) > "$work/installed.log" 2>&1 ||
   fail "the installed game: exit code $? ($(tail -5 "$work/installed.log"))"
 ls "$work/home/data/korvane/save/"*.sav > /dev/null 2>&1 ||
@@ -87,7 +79,7 @@ written=$(find "$root" -newer "$work/stamp")
 [ -z "$written" ] || fail "the game wrote into its installation: $written"
 # The build tree's packed demo data, the same input: the same frames.
 XDG_DATA_HOME="$work/xdg" "$build/src/korvane" --data "$build/demo/data-packed" \
-    --save-dir "$work/built-save" --headless --frames 600 --input "$work/input.txt" \
+    --save-dir "$work/built-save" --headless --frames 600 --input "$input" \
     --screenshot "$work/built/shot.png" --screenshot-every 150 > "$work/built.log" 2>&1 ||
   fail "the build tree's game: exit code $? ($(tail -5 "$work/built.log"))"
 for shot in shot.png shot_000150.png shot_000300.png shot_000450.png shot_000600.png; do
