@@ -105,11 +105,14 @@ TEST_F(ScriptRun, PrintsEachCommandInTheOrderTheGameExecutesItAndEndsWithTheGame
     };
     std::vector<std::string> sceneRun{"scene scn\\s01.txt"};
     for (const std::string& line : scene) sceneRun.push_back("scene " + line);
-    // The flow names the scene; the flow ends with it.
+    // The flow's scene runs whole where the flow names it; the flow goes on after it.
     std::vector<std::string> flowRun{"flow cfg\\flow\\1_1.txt"};
-    for (const std::string& line : flow) flowRun.push_back("flow " + line);
-    flowRun.push_back("scene scn\\after.txt");
-    for (const std::string& line : after) flowRun.push_back("scene " + line);
+    for (const std::string& line : flow) {
+        flowRun.push_back("flow " + line);
+        if (line.find("PlayScene") == std::string::npos) continue;
+        flowRun.push_back("scene scn\\after.txt");
+        for (const std::string& sceneLine : after) flowRun.push_back("scene " + sceneLine);
+    }
     const Case cases[] = {
         {"scene, loose files", "scn\\s01.txt", demo + "/data", false, sceneRun},
         {"scene, packed", "scn\\s01.txt", demo + "/data-packed", false, sceneRun},
