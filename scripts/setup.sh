@@ -14,6 +14,7 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libcli11-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-xserver-utils
+  help2man dpkg-dev lintian desktop-file-utils appstream imagemagick
 )
 
 missing=()
