@@ -9,6 +9,8 @@
 #                 to the title; a new start loads slot 3: the same stage, line and music
 #   menus_save_load_real  the same path in a window under X with xdotool; the loaded screen
 #                 is the one the headless game shows for the slot the window saved
+#   menus_save_full  slot 3 saved over while the disk is full: the save is refused, the
+#                 slot's save and thumbnail stay as they were
 #   menus_extras  after the story's first days: the sound room plays a track the story
 #                 played, a passed scene is replayed and ends back on the replay screen, the
 #                 gallery shows the pictures seen and keeps the others locked
@@ -42,6 +44,26 @@ run_in() {
 }
 # The same on the demo data with the saves in save/.
 run() { run_in "$demo" save "$@"; }
+# The game in a window under X (1500 frames, saves in save/, log in real.log) with the
+# input of SCRIPT given by xdotool: SCRIPT SCREENSHOT [OPTIONS...].
+in_window() {
+  command -v xvfb-run > /dev/null && command -v xdotool > /dev/null || exit 77
+  local input="$here/$1" shot="$work/$2"
+  shift 2
+  # The X and D-Bus client libraries SDL loads keep a few allocations to the end.
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy \
+  xvfb-run -a bash -c '
+      input="$1"
+      shift
+      "$@" 2> real.log &
+      game=$!
+      "$input" real.log
+      given=$?
+      wait $game || exit 1
+      exit $given' _ "$input" "$korvane" --data "$demo" --save-dir "$work/save" --frames 1500 \
+      --scale 1 --screenshot "$shot" --log-level info "$@" \
+      || fail "the window run failed: $(tail -5 real.log)"
+}
 crc() { ffmpeg -nostdin -loglevel error -i "$1" -f rawvideo -pix_fmt rgb24 - | cksum | cut -d' ' -f1; }
 # Each screenshot the case took against its golden.
 check_goldens() {
@@ -88,18 +110,7 @@ case "$case_name" in
     ;;
 
   menus_title_real)
-    command -v xvfb-run > /dev/null && command -v xdotool > /dev/null || exit 77
-    # The X and D-Bus client libraries SDL loads keep a few allocations to the end.
-    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy \
-    xvfb-run -a bash -c '
-        "$1" --data "$2" --save-dir "$3" --frames 1500 --scale 1 --screenshot "$4" \
-            --log-level info 2> "$5" &
-        game=$!
-        "$6" "$5"
-        input=$?
-        wait $game || exit 1
-        exit $input' _ "$korvane" "$demo" "$work/save" "$work/shots/real.png" "$work/real.log" \
-        "$here/menus_real_input.sh" || fail "the window run failed: $(tail -5 real.log)"
+    in_window menus_real_input.sh shots/real.png
     [ "$(setting 6)" = 90 ] || fail "music volume $(setting 6)"
     [ "$(setting 0)" = 0 ] || fail "display mode $(setting 0)"
     [ "$(setting 3)" = 0 ] || fail "text speed $(setting 3)"
@@ -137,23 +148,26 @@ case "$case_name" in
     ;;
 
   menus_save_load_real)
-    command -v xvfb-run > /dev/null && command -v xdotool > /dev/null || exit 77
-    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy \
-    xvfb-run -a bash -c '
-        "$1" --data "$2" --save-dir "$3" --start-scene 6 --frames 1500 --scale 1 \
-            --screenshot "$4" --log-level info 2> "$5" &
-        game=$!
-        "$6" "$5"
-        input=$?
-        wait $game || exit 1
-        exit $input' _ "$korvane" "$demo" "$work/save" "$work/real.png" "$work/real.log" \
-        "$here/menus_real_save_load.sh" || fail "the window run failed: $(tail -5 real.log)"
+    in_window menus_real_save_load.sh real.png --start-scene 6
     check_slot3 save
     # The headless game loads the slot the window saved and shows what the window showed.
     cp -r save save_headless
     run_in "$demo" save_headless menus_load.txt 210 load.log --start-scene 6
     [ "$(play_crc real.png)" = "$(play_crc shots/after.png)" ] \
         || fail "the window's loaded screen differs from the headless one"
+    ;;
+
+  menus_save_full)
+    run menus_save.txt 700 save.log --start-scene 6
+    check_slot3 save
+    cp save/save03.sav save/image03.bmp .
+    # Slot 3 saved over while the disk is full: every file the game writes stops at 16 KiB
+    # (the thumbnail alone is larger), and the signal a longer write raises is ignored, so
+    # the write fails as it does on a full disk.
+    (trap '' XFSZ; ulimit -f 16; run menus_overwrite.txt 510 full.log --start-scene 6)
+    grep -q "saving into slot 3 failed" full.log || fail "the save was not refused"
+    cmp -s save/save03.sav save03.sav || fail "slot 3's save changed"
+    cmp -s save/image03.bmp image03.bmp || fail "slot 3's thumbnail changed"
     ;;
 
   menus_extras)
