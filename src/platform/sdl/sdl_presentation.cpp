@@ -20,8 +20,7 @@ bool HasDirectRendering(SDL_Window* window) {
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
     int opcode = 0, event = 0, error = 0;
     for (const char* extension : {"DRI3", "DRI2"})
-        if (XQueryExtension(info.info.x11.display, extension, &opcode, &event, &error))
-            return true;
+        if (XQueryExtension(info.info.x11.display, extension, &opcode, &event, &error)) return true;
     return false;
 }
 

@@ -65,9 +65,8 @@ void SdlRendererOutput::_Compose(const HostWindow& window) {
     SDL_RenderCopy(m_Renderer, m_Frame, nullptr, nullptr);
     if (!window.stripShown) return;
     if (!m_Strip) {
-        m_Strip = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888,
-                                    SDL_TEXTUREACCESS_STATIC, window.clientWidth,
-                                    kCaptionStripHeight);
+        m_Strip = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                    window.clientWidth, kCaptionStripHeight);
         m_StripStale = true;
     }
     if (m_Strip && m_StripStale) {

@@ -55,8 +55,8 @@ SDL_Surface* SdlSurfaceOutput::_Surface(const HostWindow& window) {
     SViewport view;
     view.windowWidth = surface->w;
     view.windowHeight = surface->h;
-    const double scale = std::min(double(surface->w) / m_ClientWidth,
-                                  double(surface->h) / m_ClientHeight);
+    const double scale =
+        std::min(double(surface->w) / m_ClientWidth, double(surface->h) / m_ClientHeight);
     view.width = std::max(1, int(m_ClientWidth * scale));
     view.height = std::max(1, int(m_ClientHeight * scale));
     view.x = (surface->w - view.width) / 2;
@@ -91,7 +91,8 @@ void SdlSurfaceOutput::_Put(SDL_Surface* surface, const uint32_t* pixels, int pi
         for (int y = top; y < bottom; ++y, target += surface->pitch) {
             const uint32_t* source =
                 pixels + size_t(int64_t(y) * m_ClientHeight / view.height) * size_t(pitch);
-            for (int x = left; x < right; ++x) m_Row[size_t(x - left)] = source[m_Columns[size_t(x)]];
+            for (int x = left; x < right; ++x)
+                m_Row[size_t(x - left)] = source[m_Columns[size_t(x)]];
             SDL_ConvertPixels(right - left, 1, kClientFormat, m_Row.data(), (right - left) * 4,
                               format, target, surface->pitch);
         }
@@ -162,9 +163,9 @@ bool SdlSurfaceOutput::Capture(const HostWindow& window, std::vector<uint32_t>& 
     if (!surface) return false;
     pixels.assign(size_t(surface->w) * size_t(surface->h), 0);
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-    const bool read = SDL_ConvertPixels(surface->w, surface->h, surface->format->format,
-                                        surface->pixels, surface->pitch, kClientFormat,
-                                        pixels.data(), surface->w * 4) == 0;
+    const bool read =
+        SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                          surface->pitch, kClientFormat, pixels.data(), surface->w * 4) == 0;
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (!read) {
         KLOG_WARN("%s", SDL_GetError());
