@@ -76,8 +76,7 @@ uint32_t CPackIndex::_Lookup(const std::string& lowered) const {
 bool CPackIndex::Find(const std::string& a, const std::string& b, SPackEntry& entry) const {
     // Positions grow in file order, so the smaller one is the first entry.
     const uint32_t position = std::min(_Lookup(a), _Lookup(b));
-    return position != kEmpty &&
-           ReadPackIndexEntry(m_Raw.data(), m_Raw.size(), position, entry);
+    return position != kEmpty && ReadPackIndexEntry(m_Raw.data(), m_Raw.size(), position, entry);
 }
 
 size_t CPackIndex::GetMemoryBytes() const {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/first_frame.h"
 #include "platform/log.h"
 #include "platform/sdl/sdl_icon.h"
 #include "platform/sdl/sdl_keymap.h"
@@ -91,11 +92,20 @@ bool SdlHost::GetCursorPos(POINT& point) {
     const auto windows = _Windows();
     if (!m_VideoReady || windows.empty()) return HostBase::GetCursorPos(point);
     auto& window = *static_cast<SdlWindow*>(windows.front());
-    int globalX = 0, globalY = 0, windowX = 0, windowY = 0;
-    SDL_GetGlobalMouseState(&globalX, &globalY);
-    SDL_GetWindowPosition(window.window, &windowX, &windowY);
+    int x = 0, y = 0;
+    if (SDL_GetMouseFocus() == window.window) {
+        // Inside the window SDL follows the pointer from its events: no trip to the display
+        // server, which the game's many questions per frame would otherwise cost.
+        SDL_GetMouseState(&x, &y);
+    } else {
+        int windowX = 0, windowY = 0;
+        SDL_GetGlobalMouseState(&x, &y);
+        SDL_GetWindowPosition(window.window, &windowX, &windowY);
+        x -= windowX;
+        y -= windowY;
+    }
     float logicalX = 0, logicalY = 0;
-    window.output->WindowToClient(globalX - windowX, globalY - windowY, logicalX, logicalY);
+    window.output->WindowToClient(x, y, logicalX, logicalY);
     point = POINT{int32_t(std::floor(logicalX)), int32_t(std::floor(logicalY))};
     return ClientToScreen(&window, point);
 }
@@ -295,6 +305,13 @@ void SdlHost::_Render(SdlWindow& window) {
     window.needsRender = false;
     if (!window.visible || window.minimized) return;
     window.output->Render(window);
+    if (m_FramePresented) NoteFirstFrameOnScreen();
+}
+
+bool SdlHost::Present(WindowHandle window, const FrameView& frame, const RECT* rects,
+                      size_t count) {
+    m_FramePresented = true;
+    return HostBase::Present(window, frame, rects, count);
 }
 
 bool SdlHost::CaptureWindow(WindowHandle handle, std::vector<uint32_t>& pixels, SIZE& size) {

@@ -37,6 +37,8 @@ public:
     bool GetCursorPos(POINT& point) override;
     bool BringToTop(WindowHandle window) override;
     void PumpMessages() override;
+    bool Present(WindowHandle window, const FrameView& frame, const RECT* rects,
+                 size_t count) override;
 
 private:
     struct SdlWindow;
@@ -67,6 +69,7 @@ private:
     SdlHostOptions m_Options;
     bool m_VideoReady = false;
     bool m_VideoFailed = false;
+    bool m_FramePresented = false;  // the game has presented a frame
 };
 
 }  // namespace platform

@@ -33,20 +33,18 @@ long Lookup(const CPackIndex& index, const std::string& backslash) {
 
 TEST(PackIndexTest, FindsTheFirstEntryOfANameInFileOrder) {
     const std::string kana = "\x83\x41";  // its second byte is 'A'
-    CPackIndex index(Index({"sub/A.bmp", "dup.txt", "DUP.TXT", kana + ".TXT", "sub\\a.bmp",
-                            "b.bmp", std::string(300, 'L')}));
+    CPackIndex index(Index({"sub/A.bmp", "dup.txt", "DUP.TXT", kana + ".TXT", "sub\\a.bmp", "b.bmp",
+                            std::string(300, 'L')}));
     EXPECT_EQ(index.GetCount(), 7u);
     const struct {
         const char* name;
         long offset;
     } cases[] = {
-        {"sub\\a.bmp", 100},        // found by its slash form, before the backslash entry
-        {"dup.txt", 101},           // the later DUP.TXT is never found
-        {"\x83\x41.txt", 103},      // the trail byte kept, the extension folded
-        {"\x83\x61.txt", -1},       // a trail byte is not a letter
-        {"b.bmp", 105},
-        {"c.bmp", -1},
-        {"sub", -1},
+        {"sub\\a.bmp", 100},    // found by its slash form, before the backslash entry
+        {"dup.txt", 101},       // the later DUP.TXT is never found
+        {"\x83\x41.txt", 103},  // the trail byte kept, the extension folded
+        {"\x83\x61.txt", -1},   // a trail byte is not a letter
+        {"b.bmp", 105},        {"c.bmp", -1}, {"sub", -1},
     };
     for (const auto& c : cases) EXPECT_EQ(Lookup(index, c.name), c.offset) << c.name;
     EXPECT_EQ(Lookup(index, std::string(300, 'l')), -1);  // too long for the reader
