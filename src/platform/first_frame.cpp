@@ -25,8 +25,9 @@ double MsSinceProcessStart() {
     // The command name may hold blanks: the fields count from its closing parenthesis.
     const char* field = read ? std::strrchr(line, ')') : nullptr;
     unsigned long long startTicks = 0;
-    if (!field || std::sscanf(field + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u "
-                                         "%*d %*d %*d %*d %*d %*d %llu",
+    if (!field || std::sscanf(field + 2,
+                              "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u "
+                              "%*d %*d %*d %*d %*d %*d %llu",
                               &startTicks) != 1)
         return -1;
     timespec now{};
@@ -39,7 +40,9 @@ double MsSinceProcessStart() {
 double CpuMs() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    auto ms = [](const timeval& t) { return double(t.tv_sec) * 1000.0 + double(t.tv_usec) / 1000.0; };
+    auto ms = [](const timeval& t) {
+        return double(t.tv_sec) * 1000.0 + double(t.tv_usec) / 1000.0;
+    };
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
@@ -48,8 +51,8 @@ double CpuMs() {
 void NoteFirstFrameOnScreen() {
     static std::atomic<bool> noted{false};
     if (noted.exchange(true)) return;
-    KLOG_INFO("first frame on screen %.0f ms after the start, %.0f ms of CPU", MsSinceProcessStart(),
-              CpuMs());
+    KLOG_INFO("first frame on screen %.0f ms after the start, %.0f ms of CPU",
+              MsSinceProcessStart(), CpuMs());
 }
 
 }  // namespace platform
