@@ -45,8 +45,11 @@ public:
     bool Flush();
 
     // Which file is open (device and inode), for caches keyed by file.
+    // The file's identity and its state: any rewrite changes the size or a change time.
     struct Identity {
-        uint64_t device = 0, inode = 0;
+        uint64_t device = 0, inode = 0, size = 0;
+        int64_t modifiedNs = 0, changedNs = 0;
+        friend bool operator==(const Identity&, const Identity&) = default;
     };
     bool GetIdentity(Identity& out);
 

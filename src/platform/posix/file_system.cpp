@@ -104,7 +104,9 @@ bool FileHandle::Flush() {
 bool FileHandle::GetIdentity(Identity& out) {
     struct stat st;
     if (m_Fd < 0 || fstat(m_Fd, &st) != 0) return false;
-    out = Identity{uint64_t(st.st_dev), uint64_t(st.st_ino)};
+    auto ns = [](const timespec& t) { return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    out = Identity{uint64_t(st.st_dev), uint64_t(st.st_ino), uint64_t(st.st_size), ns(st.st_mtim),
+                   ns(st.st_ctim)};
     return true;
 }
 
