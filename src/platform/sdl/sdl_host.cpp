@@ -438,9 +438,8 @@ void SdlHost::_ApplyCandidateWindow(HostWindow& base, const RECT* caret) {
     if (!m_VideoReady || !caret) return;
     // The rectangle is given in the window's own pixels, which the scaled picture maps to.
     int left = 0, top = 0, right = 0, bottom = 0;
-    SDL_RenderLogicalToWindow(window.renderer, float(caret->left), float(caret->top), &left, &top);
-    SDL_RenderLogicalToWindow(window.renderer, float(caret->right), float(caret->bottom), &right,
-                              &bottom);
+    window.output->ClientToWindow(float(caret->left), float(caret->top), left, top);
+    window.output->ClientToWindow(float(caret->right), float(caret->bottom), right, bottom);
     SDL_Rect area{left, top, std::max(right - left, 1), std::max(bottom - top, 1)};
     SDL_SetTextInputRect(&area);
 }
