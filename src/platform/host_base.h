@@ -147,6 +147,9 @@ private:
     void _PostToActive(const std::vector<HostMessage>& messages);
     void _SetActive(HostWindow* window, bool active);
     void _EndComposition() { _PostToActive(m_TextInput.End()); }
+    // Turns an end request from the system (end_signals.h) into one WM_CLOSE of the first
+    // window, marked kCloseWithoutAsking.
+    void _PassEndRequest();
     // The pointer over the shown caption strip: button -1 for a move.
     void _StripPointer(HostWindow& window, POINT client, int button, bool down);
     void _FillBlack(HostWindow& window);
@@ -156,6 +159,7 @@ private:
     HostTextInput m_TextInput;
     DisplayModes m_Display;
     HostWindow* m_Active = nullptr;
+    bool m_EndPassed = false;
 };
 
 }  // namespace platform

@@ -2,9 +2,6 @@
 
 #include <cstring>
 
-#include "file/file.h"
-#include "file/path.h"
-#include "file/safe_file.h"
 #include "platform/byte_cursor.h"
 #include "platform/log.h"
 #include "platform/text/encoding.h"
@@ -35,15 +32,23 @@ void CChoiceHistory::Load() {
     m_Entries.clear();
     m_Known.clear();
     std::vector<uint8_t> bytes;
-    if (!ReadPlainFile(m_FileName, bytes)) return;
     std::vector<Entry> entries;
     std::string why;
-    if (!Parse(bytes.data(), bytes.size(), entries, &why)) {
-        KLOG_WARN("%s: %s", why.c_str(), platform::SjisToUtf8(m_FileName).c_str());
-        KeepDamagedFile(m_FileName);
-        return;
+    switch (m_File.Read(bytes, kMaxFileSize)) {
+        case CPlayerFileGuard::EReadResult::kMissing:
+        case CPlayerFileGuard::EReadResult::kKept:
+            return;
+        case CPlayerFileGuard::EReadResult::kRead:
+            if (Parse(bytes.data(), bytes.size(), entries, &why)) {
+                for (const Entry& entry : entries) Add(entry.first, entry.second);
+                return;
+            }
+            KLOG_WARN("%s: %s", why.c_str(), platform::SjisToUtf8(m_File.GetName()).c_str());
+            break;
+        case CPlayerFileGuard::EReadResult::kDamaged:
+            break;
     }
-    for (const Entry& entry : entries) Add(entry.first, entry.second);
+    m_File.SetAside();
 }
 
 bool CChoiceHistory::Save() const {
@@ -54,8 +59,7 @@ bool CChoiceHistory::Save() const {
         out.U32(uint32_t(text.size() + 1));
         out.Bytes(text.c_str(), text.size() + 1);
     }
-    MakeDirectories(SplitDirName(GetFullPath(m_FileName)).first);
-    return WriteFileSafely(m_FileName, bytes.data(), bytes.size());
+    return m_File.Write(bytes.data(), bytes.size());
 }
 
 void CChoiceHistory::Add(uint32_t id, const std::string& text) {

@@ -1,8 +1,5 @@
 #include "script/read_record.h"
 
-#include "file/file.h"
-#include "file/path.h"
-#include "file/safe_file.h"
 #include "platform/byte_cursor.h"
 #include "platform/file_system.h"
 #include "platform/log.h"
@@ -41,28 +38,35 @@ bool CReadRecord::Parse(const uint8_t* data, size_t size, std::vector<uint32_t>&
 void CReadRecord::Open(const std::string& scriptPath) {
     Save();
     _Clear();
-    m_FileName = FileNameFor(scriptPath);
+    m_File.SetName(FileNameFor(scriptPath));
     std::vector<uint8_t> bytes;
-    if (!ReadPlainFile(m_FileName, bytes)) return;
     std::vector<uint32_t> ids;
     std::string why;
-    if (!Parse(bytes.data(), bytes.size(), ids, &why)) {
-        KLOG_WARN("%s: %s", why.c_str(), platform::SjisToUtf8(m_FileName).c_str());
-        KeepDamagedFile(m_FileName);
-        return;
+    switch (m_File.Read(bytes, kMaxFileSize)) {
+        case CPlayerFileGuard::EReadResult::kMissing:
+        case CPlayerFileGuard::EReadResult::kKept:
+            return;
+        case CPlayerFileGuard::EReadResult::kRead:
+            if (Parse(bytes.data(), bytes.size(), ids, &why)) {
+                for (uint32_t id : ids) Mark(id);
+                return;
+            }
+            KLOG_WARN("%s: %s", why.c_str(), platform::SjisToUtf8(GetFileName()).c_str());
+            break;
+        case CPlayerFileGuard::EReadResult::kDamaged:
+            break;
     }
-    for (uint32_t id : ids) Mark(id);
+    m_File.SetAside();
 }
 
 bool CReadRecord::Save() const {
-    if (m_FileName.empty()) return true;
+    if (GetFileName().empty()) return true;
     std::vector<uint8_t> bytes;
     bytes.reserve(4 + 4 * m_Ids.size());
     platform::ByteWriter out(bytes);
     out.U32(uint32_t(m_Ids.size()));
     for (uint32_t id : m_Ids) out.U32(id);
-    MakeDirectories(SplitDirName(GetFullPath(m_FileName)).first);
-    return WriteFileSafely(m_FileName, bytes.data(), bytes.size());
+    return m_File.Write(bytes.data(), bytes.size());
 }
 
 void CReadRecord::Mark(uint32_t id) {
