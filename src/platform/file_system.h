@@ -100,6 +100,11 @@ bool ListDirectory(const std::string& hostPath, std::vector<DirectoryEntry>& out
 // once after many files). On failure errno tells why.
 bool ReplaceFile(const std::string& hostPath, const void* data, size_t size, bool sync = true);
 
+// The temporary name ReplaceFile writes before renaming: "<path>.tmp", or
+// "<folder>/.<hash of the name>.tmp" when the name is so long that the suffix would pass the
+// system's limit for one name.
+std::string TemporaryNameFor(const std::string& hostPath);
+
 // Removes the temporary files ReplaceFile leaves when the program dies between creating and
 // renaming one ("*.tmp", in hostFolder and below). Returns how many went.
 size_t RemoveStrayTemporaries(const std::string& hostFolder);

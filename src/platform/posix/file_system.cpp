@@ -205,11 +205,7 @@ bool ReadWholeFile(const std::string& hostPath, std::vector<uint8_t>& out, size_
     return true;
 }
 
-namespace {
-
-// "<path>.tmp", or "<folder>/.<hash of the name>.tmp" when the name is so long that the
-// suffix would pass the system's limit for one name.
-std::string TemporaryName(const std::string& hostPath) {
+std::string TemporaryNameFor(const std::string& hostPath) {
     const size_t slash = hostPath.rfind('/');
     const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     constexpr size_t kMaxName = NAME_MAX;
@@ -219,6 +215,8 @@ std::string TemporaryName(const std::string& hostPath) {
                   std::hash<std::string_view>{}(std::string_view(hostPath).substr(nameStart)));
     return hostPath.substr(0, nameStart) + hashed;
 }
+
+namespace {
 
 // Creates the temporary file afresh: never through a link or into a file that exists. A
 // leftover of the same name (a run that was killed, or anything planted there) is removed
@@ -255,7 +253,7 @@ size_t RemoveStrayTemporaries(const std::string& hostFolder) {
 }
 
 bool ReplaceFile(const std::string& hostPath, const void* data, size_t size, bool sync) {
-    const std::string temp = TemporaryName(hostPath);
+    const std::string temp = TemporaryNameFor(hostPath);
     FileHandle file;
     if (!CreateTemporary(temp, file)) {
         const int error = errno;

@@ -119,7 +119,8 @@ std::vector<SHostileFile> HostileFiles() {
                      [](ScopedWorkDir& dir) {
                          std::vector<uint8_t> file;
                          platform::ByteWriter(file).U32(uint32_t(kBombSize));
-                         const std::vector<uint8_t> block = BuildPackBlock(Zeros().data(), kBombSize);
+                         const std::vector<uint8_t> block =
+                             BuildPackBlock(Zeros().data(), kBombSize);
                          file.insert(file.end(), block.begin(), block.end());
                          dir.Write("save/global.sav", file);
                      },
@@ -140,8 +141,8 @@ std::vector<SHostileFile> HostileFiles() {
                      }});
     files.push_back({"choice history with a text claiming 4 GiB",
                      [](ScopedWorkDir& dir) {
-                         dir.Write("save/read/selection.sav",
-                                   Bytes("\1\0\0\0\xFF\xFF\xFF\xFF" "abc"));
+                         dir.Write("save/read/selection.sav", Bytes("\1\0\0\0\xFF\xFF\xFF\xFF"
+                                                                    "abc"));
                      },
                      [] {
                          CChoiceHistory history;
