@@ -151,7 +151,7 @@ case "${1:-}" in
     while kill -0 "$pid" 2> /dev/null; do
       rss=$(awk '/^VmRSS/ { print $2 }' "/proc/$pid/status" 2> /dev/null || true)
       threads=$(awk '/^Threads/ { print $2 }' "/proc/$pid/status" 2> /dev/null || true)
-      fds=$(ls "/proc/$pid/fd" 2> /dev/null | wc -l)
+      fds=$( (ls "/proc/$pid/fd" 2> /dev/null || true) | wc -l)
       [ -n "$rss" ] && echo "$((($(date +%s%N) - start) / 1000000)) $rss $fds $threads" >> "$work/samples"
       sleep 0.2
     done
