@@ -143,8 +143,18 @@ case "${1:-}" in
     # Auto mode from the window's button once the first line shows; a click every five
     # seconds answers the choices.
     { echo "120 click 720 545"; for ((f = 700; f < frames; f += 300)); do echo "$f click 300 199"; done; } > "$work/input.txt"
+    # The story loops: its last flow clears the route and goes back to the first.
+    cp -r "$demo/data" "$work/data"
+    { cat demo/scripts/cfg/flow/2_5.txt
+      for target in "2 1" "1 0" "1 1"; do
+        echo "SetVariable targetKind=${target% *} targetIndex=${target#* } operation=0 sourceKind=3 sourceValue=0"
+      done
+      echo 'GotoFlow flow="cfg\flow\0.txt"'
+    } > "$work/last.txt"
+    "$build/tools/korvane-script/korvane-script" asm "$work/last.txt" -o "$work/data/cfg/flow/2_5.txt" ||
+      fail "cannot assemble the looping flow"
     start=$(date +%s%N)
-    "$korvane" --headless --data "$demo/data" --save-dir "$work/save" --start-scene 16 \
+    "$korvane" --headless --data "$work/data" --save-dir "$work/save" --start-scene 16 \
       --input "$work/input.txt" --frames "$frames" --log-level info > /dev/null 2> "$work/run.log" &
     pid=$!
     : > "$work/samples"
@@ -157,7 +167,7 @@ case "${1:-}" in
     done
     wait "$pid" || fail "the game ended with $?: $(tail -3 "$work/run.log")"
     grep -q "ran $frames frames" "$work/run.log" || fail "the run did not last $frames frames"
-    stories=$(grep -c 'flow cfg\\flow\\0.txt from command 1' "$work/run.log" || true)
+    stories=$(grep -c 'scene script scn.s01.txt' "$work/run.log" || true)
     elapsed=$((($(date +%s%N) - start) / 1000000))
     # Real time maps to game time at the run's mean pace; one row per game minute.
     awk -v frames="$frames" -v elapsed="$elapsed" -v minutes="$minutes" -v stories="$stories" '

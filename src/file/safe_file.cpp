@@ -45,7 +45,7 @@ void CPlayerFileGuard::SetName(const std::string& name) {
     m_Protected = false;
 }
 
-CPlayerFileGuard::EReadResult CPlayerFileGuard::Read(std::vector<uint8_t>& bytes, size_t maxSize) {
+CPlayerFileGuard::EReadResult CPlayerFileGuard::_Read(std::vector<uint8_t>& bytes, size_t maxSize) {
     bytes.clear();
     if (m_Name.empty()) return EReadResult::kMissing;
     const std::string host = HostName(m_Name);
@@ -64,7 +64,28 @@ CPlayerFileGuard::EReadResult CPlayerFileGuard::Read(std::vector<uint8_t>& bytes
     return EReadResult::kKept;
 }
 
-bool CPlayerFileGuard::SetAside() {
+bool CPlayerFileGuard::Load(size_t maxSize, const Parser& parse, bool* damaged) {
+    if (damaged) *damaged = false;
+    std::vector<uint8_t> bytes;
+    switch (_Read(bytes, maxSize)) {
+        case EReadResult::kMissing:
+        case EReadResult::kKept:
+            return false;
+        case EReadResult::kRead: {
+            std::string why;
+            if (parse(bytes, why)) return true;
+            KLOG_WARN("%s: %s", why.c_str(), platform::SjisToUtf8(m_Name).c_str());
+            break;
+        }
+        case EReadResult::kDamaged:
+            break;
+    }
+    if (damaged) *damaged = true;
+    _SetAside();
+    return false;
+}
+
+bool CPlayerFileGuard::_SetAside() {
     if (KeepDamagedFile(m_Name)) return true;
     KLOG_ERROR("%s stays as it is and is not written in this run",
                platform::SjisToUtf8(m_Name).c_str());

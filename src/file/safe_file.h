@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,22 @@ void RemoveStraySaveTemporaries();
 // refuses to replace it for as long as the guard holds that name.
 class CPlayerFileGuard {
 public:
+    // Takes a new name: what was protected under the old one is not any more.
+    void SetName(const std::string& name);
+    const std::string& GetName() const { return m_Name; }
+
+    // Takes the file's bytes, or refuses them with the reason.
+    using Parser = std::function<bool(const std::vector<uint8_t>& bytes, std::string& why)>;
+    // Reads the file and hands it to parse; true when parse took it. A missing or unreadable
+    // file gives false. A damaged one (too large, or refused by parse) is logged and set
+    // aside, and *damaged set: the owner may then write a fresh file unless IsProtected.
+    bool Load(size_t maxSize, const Parser& parse, bool* damaged = nullptr);
+    // Replaces the file safely, creating its folders. False (logged) when protected or when
+    // the write fails.
+    bool Write(const void* data, size_t size) const;
+    bool IsProtected() const { return m_Protected; }
+
+private:
     enum class EReadResult {
         kRead,     // bytes hold the file
         kMissing,  // no file of that name
@@ -32,19 +49,10 @@ public:
         kDamaged,  // larger than the owner can need: the owner treats it as damaged
     };
 
-    // Takes a new name: what was protected under the old one is not any more.
-    void SetName(const std::string& name);
-    const std::string& GetName() const { return m_Name; }
-
-    EReadResult Read(std::vector<uint8_t>& bytes, size_t maxSize);
+    EReadResult _Read(std::vector<uint8_t>& bytes, size_t maxSize);
     // Sets a damaged file aside; when that fails the file is protected. True when kept aside.
-    bool SetAside();
-    // Replaces the file safely, creating its folders. False (logged) when protected or when
-    // the write fails.
-    bool Write(const void* data, size_t size) const;
-    bool IsProtected() const { return m_Protected; }
+    bool _SetAside();
 
-private:
     std::string m_Name;
     bool m_Protected = false;
 };

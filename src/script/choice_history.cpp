@@ -3,8 +3,6 @@
 #include <cstring>
 
 #include "platform/byte_cursor.h"
-#include "platform/log.h"
-#include "platform/text/encoding.h"
 
 bool CChoiceHistory::Parse(const uint8_t* data, size_t size, std::vector<Entry>& entries,
                            std::string* why) {
@@ -31,24 +29,12 @@ bool CChoiceHistory::Parse(const uint8_t* data, size_t size, std::vector<Entry>&
 void CChoiceHistory::Load() {
     m_Entries.clear();
     m_Known.clear();
-    std::vector<uint8_t> bytes;
     std::vector<Entry> entries;
-    std::string why;
-    switch (m_File.Read(bytes, kMaxFileSize)) {
-        case CPlayerFileGuard::EReadResult::kMissing:
-        case CPlayerFileGuard::EReadResult::kKept:
-            return;
-        case CPlayerFileGuard::EReadResult::kRead:
-            if (Parse(bytes.data(), bytes.size(), entries, &why)) {
-                for (const Entry& entry : entries) Add(entry.first, entry.second);
-                return;
-            }
-            KLOG_WARN("%s: %s", why.c_str(), platform::SjisToUtf8(m_File.GetName()).c_str());
-            break;
-        case CPlayerFileGuard::EReadResult::kDamaged:
-            break;
-    }
-    m_File.SetAside();
+    const auto parse = [&entries](const std::vector<uint8_t>& bytes, std::string& why) {
+        return Parse(bytes.data(), bytes.size(), entries, &why);
+    };
+    if (m_File.Load(kMaxFileSize, parse))
+        for (const Entry& entry : entries) Add(entry.first, entry.second);
 }
 
 bool CChoiceHistory::Save() const {

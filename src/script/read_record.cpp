@@ -2,8 +2,6 @@
 
 #include "platform/byte_cursor.h"
 #include "platform/file_system.h"
-#include "platform/log.h"
-#include "platform/text/encoding.h"
 
 void CReadRecord::_Clear() {
     m_Ids.clear();
@@ -39,24 +37,12 @@ void CReadRecord::Open(const std::string& scriptPath) {
     Save();
     _Clear();
     m_File.SetName(FileNameFor(scriptPath));
-    std::vector<uint8_t> bytes;
     std::vector<uint32_t> ids;
-    std::string why;
-    switch (m_File.Read(bytes, kMaxFileSize)) {
-        case CPlayerFileGuard::EReadResult::kMissing:
-        case CPlayerFileGuard::EReadResult::kKept:
-            return;
-        case CPlayerFileGuard::EReadResult::kRead:
-            if (Parse(bytes.data(), bytes.size(), ids, &why)) {
-                for (uint32_t id : ids) Mark(id);
-                return;
-            }
-            KLOG_WARN("%s: %s", why.c_str(), platform::SjisToUtf8(GetFileName()).c_str());
-            break;
-        case CPlayerFileGuard::EReadResult::kDamaged:
-            break;
-    }
-    m_File.SetAside();
+    const auto parse = [&ids](const std::vector<uint8_t>& bytes, std::string& why) {
+        return Parse(bytes.data(), bytes.size(), ids, &why);
+    };
+    if (m_File.Load(kMaxFileSize, parse))
+        for (uint32_t id : ids) Mark(id);
 }
 
 bool CReadRecord::Save() const {

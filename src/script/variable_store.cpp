@@ -157,28 +157,19 @@ bool CVariableStore::Load() {
     // The file of the largest payload this store can need, compressed as badly as zlib can.
     const uint32_t maxPayload = MaxSavePayloadSize(GetIntCount(), GetStrCount());
     const size_t maxFile = 4 + size_t(CZipBuffer::CompressBound(maxPayload)) + 64;
-    std::vector<uint8_t> bytes;
-    switch (m_File.Read(bytes, maxFile)) {
-        case CPlayerFileGuard::EReadResult::kMissing:
-        case CPlayerFileGuard::EReadResult::kKept:
-            return false;
-        case CPlayerFileGuard::EReadResult::kDamaged:
-            break;
-        case CPlayerFileGuard::EReadResult::kRead: {
-            SSavePayload payload;
-            std::string why;
-            if (AcceptSaveFile(bytes.data(), bytes.size(), GetIntCount(), GetStrCount(), payload,
-                               &why)) {
-                m_Numbers = std::move(payload.numbers);
-                m_Texts = std::move(payload.texts);
-                return true;
-            }
-            KLOG_WARN("%s: %s", why.c_str(), platform::SjisToUtf8(GetFileName()).c_str());
-            break;
-        }
+    SSavePayload payload;
+    const auto parse = [&](const std::vector<uint8_t>& bytes, std::string& why) {
+        return AcceptSaveFile(bytes.data(), bytes.size(), GetIntCount(), GetStrCount(), payload,
+                              &why);
+    };
+    bool damaged = false;
+    if (m_File.Load(maxFile, parse, &damaged)) {
+        m_Numbers = std::move(payload.numbers);
+        m_Texts = std::move(payload.texts);
+        return true;
     }
-    // The player's old bytes are set aside before the fresh file takes their place.
-    if (m_File.SetAside()) Save();
+    // The player's old bytes were set aside before the fresh file takes their place.
+    if (damaged && !m_File.IsProtected()) Save();
     return false;
 }
 

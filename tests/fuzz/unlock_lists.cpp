@@ -1,10 +1,11 @@
 // The list files the game reads at start for the extras' unlock flags: the input is cut in
 // three at its first two NULs and written as a CG list, the sound list and a replay list.
+#include "game/unlock_lists.h"
+
 #include <filesystem>
 #include <fstream>
 #include <string_view>
 
-#include "game/unlock_lists.h"
 #include "script/variable_store.h"
 #include "tests/fuzz/fuzz_work_dir.h"
 
