@@ -53,6 +53,8 @@ bool SdlHost::_InitVideo() {
     // A game in a window keeps the desktop's compositor; the first click into the window
     // already counts, as it does for a window that gets activated by a click.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The program catches the end signals itself (end_signals.h), the same way in every host.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Losing the focus in full screen is the game's business (it may go back to a window).
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
