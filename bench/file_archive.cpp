@@ -1,15 +1,21 @@
 // Loading 2,000 small resources through CFile::Load: loose files against the same files in
-// one packed archive (the archive search, index lookup and decode per load).
+// one packed archive (the archive search, index lookup and decode per load). Then the scale
+// of a game: archives of 1k to 1M entries, the first load from a fresh archive (its index
+// read and made searchable) and the loads after it, with the index's memory as a counter.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "file/file.h"
+#include "file/pack_format.h"
+#include "file/pack_index.h"
 #include "file/pack_writer.h"
 #include "platform/file_system.h"
 
@@ -71,8 +77,93 @@ void BM_LoadFromArchive(benchmark::State& state) {
     LoadAll(state, "packed");
 }
 
+std::string BigName(int i) {
+    return "d" + std::to_string(i % 100) + "\\f" + std::to_string(i) + ".png";
+}
+
+// bigN.pak: N entries named d<i % 100>\f<i>.png, all sharing one data block (the index is
+// what is measured). Written once; the change time is then left to settle, as an installed
+// game's archives have, so that their cached index is trusted.
+std::string BigArchive(int entries) {
+    const std::string path = "big" + std::to_string(entries) + ".pak";
+    if (std::filesystem::exists(path)) return path;
+    const std::vector<uint8_t> block = BuildPackBlock(reinterpret_cast<const uint8_t*>("data"), 4);
+    auto index = [&](uint32_t offset) {
+        std::vector<uint8_t> out;
+        platform::ByteWriter writer(out);
+        for (int i = 0; i < entries; ++i) {
+            const std::string name = BigName(i);
+            writer.U32(uint32_t(name.size() + 1));
+            AppendPackRecord(out, name, offset, uint32_t(block.size()));
+        }
+        writer.U32(0);
+        return out;
+    };
+    const std::vector<uint8_t> records = index(kPackHeaderSize + uint32_t(index(0).size()));
+    std::vector<uint8_t> archive;
+    AppendPackHeader(archive, kPackArchiveMagic, uint32_t(records.size()));
+    archive.insert(archive.end(), records.begin(), records.end());
+    archive.insert(archive.end(), block.begin(), block.end());
+    platform::ReplaceFile(path, archive.data(), archive.size());
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+    return path;
+}
+
+std::string BigEntry(int entries, int i) {
+    return "big" + std::to_string(entries) + "\\" + BigName(i);
+}
+
+// Opening: each iteration touches the archive (a new change time), so its index is read and
+// built again before the load. index_memory: what the searchable index holds.
+void BM_ArchiveOpenAndFirstLookup(benchmark::State& state) {
+    static Fixture fixture;
+    const int entries = int(state.range(0));
+    const std::string path = BigArchive(entries);
+    std::vector<uint8_t> bytes;
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now());
+        state.ResumeTiming();
+        if (!LoadFileBytes(BigEntry(entries, (i * 7919) % entries), bytes))
+            state.SkipWithError("load");
+        ++i;
+    }
+    std::vector<uint8_t> archive;
+    LoadFileBytes(path, archive);  // not an archive entry: the file itself, loose
+    const uint32_t indexSize = uint32_t(archive[10]) | uint32_t(archive[11]) << 8 |
+                               uint32_t(archive[12]) << 16 | uint32_t(archive[13]) << 24;
+    archive.erase(archive.begin(), archive.begin() + kPackHeaderSize);
+    archive.resize(indexSize);
+    state.counters["index_memory"] = double(CPackIndex(std::move(archive)).GetMemoryBytes());
+}
+
+// Loads from an archive whose index is in memory: flat in the number of entries.
+void BM_ArchiveLookup(benchmark::State& state) {
+    static Fixture fixture;
+    const int entries = int(state.range(0));
+    const std::string path = BigArchive(entries);
+    std::vector<uint8_t> bytes;
+    int i = 0;
+    for (auto _ : state) {
+        if (!LoadFileBytes(BigEntry(entries, (i * 7919) % entries), bytes))
+            state.SkipWithError("load");
+        ++i;
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_LoadLoose)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadFromArchive)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_ArchiveOpenAndFirstLookup)
+    ->RangeMultiplier(10)
+    ->Range(1000, 1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(BM_ArchiveLookup)
+    ->RangeMultiplier(10)
+    ->Range(1000, 1000000)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
-  libsdl2-dev
+  libsdl2-dev libx11-dev
   zlib1g-dev libpng-dev libdeflate-dev
   libpixman-1-dev
   libogg-dev libvorbis-dev

@@ -113,8 +113,10 @@ void CAppBase::ThreadProc() {
     manager.ClearWindowOwner(this);
 }
 
-LRESULT CAppBase::_OnClose() {
-    if (m_Closing) {
+LRESULT CAppBase::_OnClose(WPARAM wParam) {
+    // A forced close, or the system asking the program to end (a logout waits for no one
+    // to answer a question): the game ends as at a normal exit, saving what it keeps.
+    if (m_Closing || wParam == kCloseWithoutAsking) {
         RequestStop();
         return 1;
     }
@@ -134,7 +136,7 @@ LRESULT CAppBase::_OnMessage(WindowHandle window, uint32_t message, WPARAM wPara
             if (m_QuitAllOnExit) platform::GetHost().PostQuitMessage(0);
             return 0;
         case WM_CLOSE:
-            return _OnClose();
+            return _OnClose(wParam);
         default:
             return 0;
     }

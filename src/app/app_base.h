@@ -68,7 +68,7 @@ private:
 
     // The application's own listener: close and destroy handling.
     LRESULT _OnMessage(WindowHandle window, uint32_t message, WPARAM wParam, LPARAM lParam);
-    LRESULT _OnClose();
+    LRESULT _OnClose(WPARAM wParam);
 
     CForwardingListener<CAppBase, &CAppBase::_OnMessage> m_Listener{*this};
     CThread m_WindowThread;

@@ -4,6 +4,7 @@
 #include "file/plain_file.h"
 #include "file/zip_archive_file.h"
 #include "file/zip_single_file.h"
+#include "platform/log.h"
 
 // No guard against system error dialogs is needed here: POSIX raises none for a missing
 // drive or medium, so Load goes straight to the search.
@@ -16,16 +17,21 @@ bool CFile::Create(const std::string& name, bool truncate) {
     return true;
 }
 
-bool CFile::Load(const std::string& name) {
+bool CFile::Load(const std::string& name, uint32_t maxSize) {
     Close();
     if (name.empty()) return false;
     std::string full = GetFullPath(name);
-    if (FileExists(full))
+    if (FileExists(full)) {
         m_Access = std::make_unique<CPlainFile>();
-    else if (SinglePackedFileMatches(full))
-        m_Access = std::make_unique<CZipSingleFile>();
-    else
-        m_Access = std::make_unique<CZipArchiveFile>();
+    } else {
+        std::unique_ptr<CPackedFileBase> packed;
+        if (SinglePackedFileMatches(full))
+            packed = std::make_unique<CZipSingleFile>();
+        else
+            packed = std::make_unique<CZipArchiveFile>();
+        packed->SetSizeLimit(maxSize);
+        m_Access = std::move(packed);
+    }
     if (m_Access->Open(full) == 1) return true;
     Close();
     return false;
@@ -57,11 +63,14 @@ void CFile::Rewind() {
 
 namespace {
 
-// Reads everything from an open CFile or file kind.
-template <typename File>
-bool ReadAll(File& file, std::vector<uint8_t>& out) {
+// Reads everything from an open CFile, unless it holds more than maxSize bytes.
+bool ReadAll(CFile& file, std::vector<uint8_t>& out, uint32_t maxSize) {
     uint32_t size = file.GetSize();
     if (size == 0xFFFFFFFFu) return false;
+    if (size > maxSize) {
+        KLOG_WARN("%u bytes, more than the %u its reader can use", size, maxSize);
+        return false;
+    }
     out.resize(size);
     if (size && file.Read(out.data(), size, 1) != 1) {
         out.clear();
@@ -72,14 +81,8 @@ bool ReadAll(File& file, std::vector<uint8_t>& out) {
 
 }  // namespace
 
-bool LoadFileBytes(const std::string& name, std::vector<uint8_t>& out) {
+bool LoadFileBytes(const std::string& name, std::vector<uint8_t>& out, uint32_t maxSize) {
     out.clear();
     CFile file;
-    return file.Load(name) && ReadAll(file, out);
-}
-
-bool ReadPlainFile(const std::string& name, std::vector<uint8_t>& out) {
-    out.clear();
-    CPlainFile file;
-    return !name.empty() && file.Open(GetFullPath(name)) == 1 && ReadAll(file, out);
+    return file.Load(name, maxSize) && ReadAll(file, out, maxSize);
 }

@@ -12,6 +12,10 @@
 
 #include "file/file_access.h"
 
+// The most bytes a resource may hold unless its reader asks for less. A packed entry that
+// announces more is refused before it is inflated.
+inline constexpr uint32_t kMaxResourceSize = 256u << 20;
+
 class CFile {
 public:
     CFile() = default;
@@ -21,8 +25,9 @@ public:
 
     // Opens a loose file for writing (truncate: empty it; otherwise append).
     [[nodiscard]] bool Create(const std::string& name, bool truncate);
-    // Opens a resource for reading: loose file, single packed file, then archive.
-    [[nodiscard]] bool Load(const std::string& name);
+    // Opens a resource for reading: loose file, single packed file, then archive. A packed
+    // resource larger than maxSize is refused.
+    [[nodiscard]] bool Load(const std::string& name, uint32_t maxSize = kMaxResourceSize);
     void Close() { m_Access.reset(); }
     bool IsOpen() const { return m_Access != nullptr; }
 
@@ -39,8 +44,6 @@ private:
 };
 
 // Loads a resource whole through CFile::Load. False (and out empty) when it cannot be
-// loaded or read completely.
-[[nodiscard]] bool LoadFileBytes(const std::string& name, std::vector<uint8_t>& out);
-// Reads a loose file whole, never from a packed file (save files). False when it cannot be
-// opened or read completely.
-[[nodiscard]] bool ReadPlainFile(const std::string& name, std::vector<uint8_t>& out);
+// loaded or read completely, or holds more than maxSize bytes (logged).
+[[nodiscard]] bool LoadFileBytes(const std::string& name, std::vector<uint8_t>& out,
+                                 uint32_t maxSize = kMaxResourceSize);

@@ -40,25 +40,39 @@ bool ReadPackRecord(platform::ByteCursor& in, uint32_t nameLen, SPackEntry& entr
     return true;
 }
 
-bool ParsePackIndex(const uint8_t* index, size_t size, std::vector<SPackEntry>& out,
-                    std::string* why) {
-    out.clear();
+bool WalkPackIndex(const uint8_t* index, size_t size,
+                   const std::function<void(uint32_t, const SPackEntry&)>& visit,
+                   std::string* why) {
     platform::ByteCursor in(index, size);
-    while (true) {
+    SPackEntry entry;
+    for (size_t count = 0;; ++count) {
+        const uint32_t position = uint32_t(in.Offset());
         uint32_t nameLen = 0;
         if (!in.U32(nameLen)) {
             if (why) *why = "index ends without its closing zero";
             return false;
         }
         if (nameLen == 0) return true;
-        SPackEntry entry;
         if (!ReadPackRecord(in, nameLen, entry)) {
-            if (why)
-                *why = "entry " + std::to_string(out.size()) + " runs past the end of the index";
+            if (why) *why = "entry " + std::to_string(count) + " runs past the end of the index";
             return false;
         }
-        out.push_back(std::move(entry));
+        visit(position, entry);
     }
+}
+
+bool ReadPackIndexEntry(const uint8_t* index, size_t size, uint32_t position, SPackEntry& entry) {
+    platform::ByteCursor in(index, size);
+    uint32_t nameLen = 0;
+    if (!in.Seek(position)) return false;
+    return in.U32(nameLen) && nameLen != 0 && ReadPackRecord(in, nameLen, entry);
+}
+
+bool ParsePackIndex(const uint8_t* index, size_t size, std::vector<SPackEntry>& out,
+                    std::string* why) {
+    out.clear();
+    return WalkPackIndex(
+        index, size, [&](uint32_t, const SPackEntry& entry) { out.push_back(entry); }, why);
 }
 
 std::string SinglePackedFileName(const std::string& fullPath) {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,16 @@ bool ReadPackHeader(platform::ByteCursor& in, PackKind& kind, uint32_t& value);
 // words. False when the record runs past the end of `in`.
 bool ReadPackRecord(platform::ByteCursor& in, uint32_t nameLen, SPackEntry& entry);
 
-// Walks an archive index. An entry that runs past the end of the index ends the walk (the
-// entries before it are kept) and makes the result false, with the reason in *why.
+// Walks an archive index, calling visit(position, entry) for each entry in file order, where
+// position is the offset of the entry's nameLen word in the index. An entry that runs past
+// the end of the index ends the walk (the entries before it were visited) and makes the
+// result false, with the reason in *why.
+bool WalkPackIndex(const uint8_t* index, size_t size,
+                   const std::function<void(uint32_t, const SPackEntry&)>& visit,
+                   std::string* why = nullptr);
+// The entry whose nameLen word is at `position` of the index; false when it runs past the end.
+bool ReadPackIndexEntry(const uint8_t* index, size_t size, uint32_t position, SPackEntry& entry);
+// Every entry of an archive index, as WalkPackIndex finds them.
 bool ParsePackIndex(const uint8_t* index, size_t size, std::vector<SPackEntry>& out,
                     std::string* why = nullptr);
 

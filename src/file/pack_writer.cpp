@@ -30,8 +30,10 @@ bool CheckSize(size_t size, const char* what, std::string* why) {
     return false;
 }
 
-void AppendRecord(std::vector<uint8_t>& out, const std::string& name, uint32_t offset,
-                  uint32_t size) {
+}  // namespace
+
+void AppendPackRecord(std::vector<uint8_t>& out, const std::string& name, uint32_t offset,
+                      uint32_t size) {
     const uint32_t key = PackNameKey(name);
     platform::ByteWriter writer(out);
     writer.Bytes(name.data(), name.size() + 1);
@@ -39,13 +41,11 @@ void AppendRecord(std::vector<uint8_t>& out, const std::string& name, uint32_t o
     writer.U32(size ^ key);
 }
 
-void AppendHeader(std::vector<uint8_t>& out, const char* magic, uint32_t value) {
+void AppendPackHeader(std::vector<uint8_t>& out, const char* magic, uint32_t value) {
     platform::ByteWriter writer(out);
     writer.Bytes(magic, kPackMagicSize);
     writer.U32(value);
 }
-
-}  // namespace
 
 std::vector<uint8_t> BuildPackBlock(const uint8_t* data, size_t size) {
     uLongf length = compressBound(uLong(size));
@@ -74,12 +74,13 @@ bool BuildPackArchive(const std::vector<SPackInput>& files, std::vector<uint8_t>
     for (const SPackInput& file : files) {
         std::vector<uint8_t> block = BuildPackBlock(file.data.data(), file.data.size());
         indexOut.U32(uint32_t(file.name.size() + 1));
-        AppendRecord(index, file.name, offset + uint32_t(blocks.size()), uint32_t(block.size()));
+        AppendPackRecord(index, file.name, offset + uint32_t(blocks.size()),
+                         uint32_t(block.size()));
         blocks.insert(blocks.end(), block.begin(), block.end());
         if (progress) progress(++packed);
     }
     indexOut.U32(0);
-    AppendHeader(out, kPackArchiveMagic, indexSize);
+    AppendPackHeader(out, kPackArchiveMagic, indexSize);
     out.insert(out.end(), index.begin(), index.end());
     out.insert(out.end(), blocks.begin(), blocks.end());
     if (!CheckSize(out.size(), "archive", why)) {
@@ -94,9 +95,9 @@ bool BuildSinglePackedFile(const std::string& name, const std::vector<uint8_t>& 
     out.clear();
     if (!CheckName(name, why) || !CheckSize(data.size(), "file", why)) return false;
     std::vector<uint8_t> block = BuildPackBlock(data.data(), data.size());
-    AppendHeader(out, kPackSingleMagic, uint32_t(name.size() + 1));
-    AppendRecord(out, name, uint32_t(kPackHeaderSize + name.size() + 1 + 8),
-                 uint32_t(block.size()));
+    AppendPackHeader(out, kPackSingleMagic, uint32_t(name.size() + 1));
+    AppendPackRecord(out, name, uint32_t(kPackHeaderSize + name.size() + 1 + 8),
+                     uint32_t(block.size()));
     out.insert(out.end(), block.begin(), block.end());
     return true;
 }

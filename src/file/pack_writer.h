@@ -13,6 +13,12 @@ struct SPackInput {
     std::vector<uint8_t> data;
 };
 
+// The pieces of both formats: the 14-byte header, and one record (name with its zero byte,
+// offset and size keyed by the name) without its nameLen word.
+void AppendPackHeader(std::vector<uint8_t>& out, const char* magic, uint32_t value);
+void AppendPackRecord(std::vector<uint8_t>& out, const std::string& name, uint32_t offset,
+                      uint32_t size);
+
 // A compressed data block of the bytes (zlib level 9, size trailer, scrambled head). Unlike
 // CZipBuffer::Encode this accepts empty data, so empty files can be packed.
 std::vector<uint8_t> BuildPackBlock(const uint8_t* data, size_t size);

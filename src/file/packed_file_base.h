@@ -7,6 +7,10 @@
 #include "file/zip_buffer.h"
 
 class CPackedFileBase : public CCompressFileBase {
+public:
+    // The largest content the reader can use; a block announcing more is not inflated.
+    void SetSizeLimit(uint32_t maxSize) { m_Zip.SetDecodeLimit(maxSize); }
+
 protected:
     void FreeData() override { m_Zip.FreeDecoded(); }
     // Reads the block at offset (size bytes) of the open container and decodes it as the

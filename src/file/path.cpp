@@ -123,11 +123,15 @@ std::pair<std::string, std::string> SplitNameExt(const std::string& name) {
     return {name.substr(0, dot), name.substr(dot + 1)};
 }
 
+void LowerPathInPlace(std::string& path) {
+    ForEachSingleByte(path, [&](size_t i) {
+        if (path[i] >= 'A' && path[i] <= 'Z') path[i] = char(path[i] - 'A' + 'a');
+    });
+}
+
 std::string ToLowerPath(const std::string& path) {
     std::string out = path;
-    ForEachSingleByte(out, [&](size_t i) {
-        if (out[i] >= 'A' && out[i] <= 'Z') out[i] = char(out[i] - 'A' + 'a');
-    });
+    LowerPathInPlace(out);
     return out;
 }
 

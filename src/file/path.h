@@ -21,7 +21,9 @@ std::string GetParentPath(const std::string& path);
 std::pair<std::string, std::string> SplitDirName(const std::string& path);
 // (base, extension without its dot).
 std::pair<std::string, std::string> SplitNameExt(const std::string& name);
+// ASCII letters lower-cased, outside two-byte characters.
 std::string ToLowerPath(const std::string& path);
+void LowerPathInPlace(std::string& path);
 // Creates every missing folder down to path; true when the last one was created here.
 bool MakeDirectories(const std::string& path);
 // A file or a folder of that name exists.

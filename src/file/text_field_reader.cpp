@@ -13,7 +13,7 @@ bool IsBlank(char c) {
 
 bool CTextFieldReader::Open(const std::string& name) {
     std::vector<uint8_t> bytes;
-    if (!LoadFileBytes(name, bytes)) return false;
+    if (!LoadFileBytes(name, bytes, kMaxFileSize)) return false;
     OpenBytes(bytes.data(), bytes.size());
     return true;
 }

@@ -8,11 +8,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 class CTextFieldReader {
 public:
+    // The largest list file read: thousands of lines more than any list needs.
+    static constexpr uint32_t kMaxFileSize = 1u << 20;
+
     CTextFieldReader() = default;
     CTextFieldReader(const CTextFieldReader&) = delete;
     CTextFieldReader& operator=(const CTextFieldReader&) = delete;

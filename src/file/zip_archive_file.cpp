@@ -1,63 +1,56 @@
 #include "file/zip_archive_file.h"
 
+#include <chrono>
 #include <memory>
 #include <mutex>
-#include <unordered_map>
 #include <vector>
 
 #include "file/pack_format.h"
+#include "file/pack_index.h"
 #include "file/path.h"
 #include "platform/log.h"
 #include "platform/text/encoding.h"
 
 namespace {
 
-// An archive's index, searchable by lower-cased name.
-struct SArchiveIndex {
-    std::vector<uint8_t> raw;  // the index bytes it was parsed from
-    std::vector<SPackEntry> entries;
-    std::unordered_map<std::string, size_t> firstByName;
-
-    // Position of the first entry whose lower-cased name equals a or b; -1 when none.
-    long Find(const std::string& a, const std::string& b) const {
-        auto ia = firstByName.find(a);
-        auto ib = firstByName.find(b);
-        long pa = ia == firstByName.end() ? -1 : long(ia->second);
-        long pb = ib == firstByName.end() ? -1 : long(ib->second);
-        if (pa < 0) return pb;
-        if (pb < 0) return pa;
-        return std::min(pa, pb);
-    }
-};
-
-// Parsed indexes of the archives read lately. Every load still reads the header and the
-// index bytes, as an uncached load does; only their parse is reused, and only when the
-// bytes are the very same, so a changed archive always answers from its new index.
+// Parsed indexes of the archives read lately, known by the file's identity: device, inode,
+// size and change times. A rewrite or replacement of an archive changes one of them, so an
+// unchanged archive is not read again for every resource. File times are coarse (a clock
+// tick, two seconds on some file systems): an archive changed shortly before its index was
+// read could change again without a new time, so such an entry is checked against the
+// index bytes until it is old enough to be trusted.
 class CArchiveIndexCache {
 public:
-    std::shared_ptr<const SArchiveIndex> Get(uint64_t device, uint64_t inode,
-                                             const std::vector<uint8_t>& raw) {
+    using Key = platform::FileHandle::Identity;
+
+    // The cached index, or null; `trusted` false when the bytes must be compared.
+    std::shared_ptr<const CPackIndex> Get(const Key& key, bool& trusted) {
         std::lock_guard lock(m_Mutex);
-        for (const SItem& item : m_Items)
-            if (item.device == device && item.inode == inode && item.index->raw == raw)
-                return item.index;
+        for (const SItem& item : m_Items) {
+            if (!(item.key == key)) continue;
+            trusted =
+                key.changedNs + kSettleNs < item.readNs && key.modifiedNs + kSettleNs < item.readNs;
+            return item.index;
+        }
         return nullptr;
     }
-    void Put(uint64_t device, uint64_t inode, std::shared_ptr<const SArchiveIndex> index) {
+    void Put(const Key& key, std::shared_ptr<const CPackIndex> index, int64_t readNs) {
         std::lock_guard lock(m_Mutex);
         std::erase_if(m_Items, [&](const SItem& item) {
-            return item.device == device && item.inode == inode;
+            return item.key.device == key.device && item.key.inode == key.inode;
         });
         if (m_Items.size() >= kMaxArchives) m_Items.erase(m_Items.begin());
-        m_Items.push_back({device, inode, std::move(index)});
+        m_Items.push_back({key, std::move(index), readNs});
     }
 
 private:
     struct SItem {
-        uint64_t device, inode;
-        std::shared_ptr<const SArchiveIndex> index;
+        Key key;
+        std::shared_ptr<const CPackIndex> index;
+        int64_t readNs;  // wall clock when the index bytes were read
     };
     static constexpr size_t kMaxArchives = 16;
+    static constexpr int64_t kSettleNs = 3'000'000'000;
     std::mutex m_Mutex;
     std::vector<SItem> m_Items;
 };
@@ -65,6 +58,12 @@ private:
 CArchiveIndexCache& IndexCache() {
     static CArchiveIndexCache cache;
     return cache;
+}
+
+int64_t WallClockNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 // Reads and checks the header of an open archive and reads its index bytes.
@@ -81,16 +80,26 @@ bool ReadIndexBytes(CWin32File& archive, std::vector<uint8_t>& raw) {
     return archive.Read(raw.data(), indexSize);
 }
 
-// The parsed index; `why` says what is damaged (empty when nothing is).
-std::shared_ptr<const SArchiveIndex> ParseIndex(std::vector<uint8_t> raw, std::string& why) {
-    auto index = std::make_shared<SArchiveIndex>();
-    index->raw = std::move(raw);
-    why.clear();
-    ParsePackIndex(index->raw.data(), index->raw.size(), index->entries, &why);
-    for (size_t i = 0; i < index->entries.size(); ++i) {
-        const SPackEntry& entry = index->entries[i];
-        if (entry.usable) index->firstByName.emplace(ToLowerPath(entry.name), i);
+// The archive's index, from the cache when the file is unchanged; null when the archive is
+// not usable.
+std::shared_ptr<const CPackIndex> LoadIndex(CWin32File& archive, const std::string& path) {
+    platform::FileHandle::Identity id;
+    const bool known = archive.Handle().GetIdentity(id);
+    bool trusted = false;
+    std::shared_ptr<const CPackIndex> cached = known ? IndexCache().Get(id, trusted) : nullptr;
+    if (cached && trusted) return cached;
+    const int64_t readNs = WallClockNs();
+    std::vector<uint8_t> raw;
+    if (!ReadIndexBytes(archive, raw)) return nullptr;
+    if (cached && cached->GetRaw() == raw) {
+        IndexCache().Put(id, cached, readNs);
+        return cached;
     }
+    std::string why;
+    auto index = std::make_shared<const CPackIndex>(std::move(raw), &why);
+    if (!why.empty())
+        KLOG_WARN("damaged index (%s): %s", why.c_str(), platform::SjisToUtf8(path).c_str());
+    if (known) IndexCache().Put(id, index, readNs);
     return index;
 }
 
@@ -118,24 +127,9 @@ int CZipArchiveFile::_Load(const std::string& fullPath) {
     if (!archive.OpenRead(location.archivePath)) return 0;
     std::string want = ToLowerPath(CollapseBackslashes(ToBackslash(location.entryName)));
     std::string wantSlash = ToSlash(want);
-
-    std::vector<uint8_t> raw;
-    if (!ReadIndexBytes(archive, raw)) return 0;
-    platform::FileHandle::Identity id;
-    bool known = archive.Handle().GetIdentity(id);
-    std::shared_ptr<const SArchiveIndex> index =
-        known ? IndexCache().Get(id.device, id.inode, raw) : nullptr;
-    if (!index) {
-        std::string why;
-        index = ParseIndex(std::move(raw), why);
-        if (!why.empty()) {
-            KLOG_WARN("damaged index (%s): %s", why.c_str(),
-                      platform::SjisToUtf8(location.archivePath).c_str());
-        }
-        if (known) IndexCache().Put(id.device, id.inode, index);
-    }
-    long found = index->Find(want, wantSlash);
-    if (found < 0) return -1;
-    const SPackEntry& entry = index->entries[size_t(found)];
+    std::shared_ptr<const CPackIndex> index = LoadIndex(archive, location.archivePath);
+    if (!index) return 0;
+    SPackEntry entry;
+    if (!index->Find(want, wantSlash, entry)) return -1;
     return _ReadBlock(archive, entry.offset, entry.size) ? 1 : -1;
 }

@@ -108,6 +108,10 @@ bool CZipBuffer::Decode() {
     uint32_t streamSize = m_DecodeSourceSize - kTrailerSize;
     uint32_t plainSize = 0;
     platform::ByteCursor(m_DecodeSource + streamSize, kTrailerSize).U32(plainSize);
+    if (plainSize > m_DecodeLimit) {
+        KLOG_WARN("block announces %u bytes; at most %u can be used", plainSize, m_DecodeLimit);
+        return false;
+    }
     uint32_t capacity = uint32_t(std::min<uint64_t>(plainSize, streamSize * kMaxExpansion));
     Buffer data(static_cast<uint8_t*>(std::malloc(size_t(capacity) + 1)));
     if (!data) {

@@ -21,6 +21,9 @@ public:
 
     // The block is unscrambled in place (the caller's bytes change).
     bool SetDecodeSource(void* block, uint32_t blockSize);
+    // The largest decoded size the caller can use. A block that announces more is refused
+    // before anything is allocated or inflated, so a small block cannot claim a large buffer.
+    void SetDecodeLimit(uint32_t maxDecodedSize) { m_DecodeLimit = maxDecodedSize; }
     [[nodiscard]] bool Decode();
     const uint8_t* GetDecoded() const { return m_DecodedData.get(); }
     uint8_t* GetDecoded() { return m_DecodedData.get(); }
@@ -48,4 +51,5 @@ private:
     Buffer m_DecodedData;
     uint32_t m_EncodedSize = 0;
     uint32_t m_DecodedSize = 0;
+    uint32_t m_DecodeLimit = UINT32_MAX;
 };

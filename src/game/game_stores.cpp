@@ -1,5 +1,7 @@
 #include "game/game_stores.h"
 
+#include "file/safe_file.h"
+
 namespace {
 void Shape(CVariableStore& store, const char* file, int32_t numbers, int32_t texts) {
     store.SetFileName(file);
@@ -15,6 +17,8 @@ CGameStores::CGameStores() {
 }
 
 bool CGameStores::Load(const std::function<void(CVariableStore&)>& setDefaultConfig) {
+    // A run killed while it wrote a file leaves its temporary behind; the file itself is whole.
+    RemoveStraySaveTemporaries();
     // A missing or damaged store starts zeroed (Load logs why and keeps the damaged file).
     (void)m_Play.Load();
     (void)m_Global.Load();

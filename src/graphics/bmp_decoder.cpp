@@ -15,6 +15,7 @@ bool CBmpDecoder::Load(const std::string& fileName) {
     if (!_LoadFile(fileName)) return false;
     // A missing or short alpha file only means the picture has no alpha plane.
     std::vector<uint8_t> alpha;
-    if (LoadFileBytes(AlphaFileName(fileName), alpha)) AttachAlpha(alpha.data(), alpha.size());
+    if (LoadFileBytes(AlphaFileName(fileName), alpha, kMaxAlphaFileSize))
+        AttachAlpha(alpha.data(), alpha.size());
     return true;
 }

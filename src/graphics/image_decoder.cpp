@@ -59,7 +59,7 @@ void CDecodedImage::_SynthesiseHeaders(int32_t width, int32_t height) {
 bool CDecodedImage::_LoadFile(const std::string& fileName) {
     Release();
     std::vector<uint8_t> bytes;
-    if (!LoadFileBytes(fileName, bytes)) {
+    if (!LoadFileBytes(fileName, bytes, kMaxPictureFileSize)) {
         KLOG_ERROR("cannot open %s", platform::SjisToUtf8(fileName).c_str());
         return false;
     }

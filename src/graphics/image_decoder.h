@@ -39,6 +39,10 @@ constexpr size_t kBmpInfoHeaderSize = 40;
 // refused as damaged rather than risking memory for a corrupt size field.
 constexpr int32_t kMaxImageSide = 8192;
 constexpr int64_t kMaxImagePixels = int64_t(4096) * 4096;
+// The largest picture file and alpha file read: the largest picture at 32 bits (or one byte
+// per pixel), and room for headers and a palette.
+constexpr uint32_t kMaxPictureFileSize = uint32_t(kMaxImagePixels * 4 + (1u << 20));
+constexpr uint32_t kMaxAlphaFileSize = uint32_t(kMaxImagePixels + (1u << 20));
 
 class IImageDecoder {
 public:

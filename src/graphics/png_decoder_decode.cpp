@@ -3,6 +3,7 @@
 #include <csetjmp>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "graphics/png_decoder.h"
 #include "platform/byte_cursor.h"
@@ -11,6 +12,7 @@
 namespace {
 
 constexpr size_t kSignatureSize = 8;
+constexpr png_alloc_size_t kMaxChunkMemory = 8u << 20;
 
 // The size in the IHDR chunk that must follow the signature (after the chunk's length);
 // libpng refuses a file without it, so only a present, too large size is caught here, before
@@ -21,6 +23,24 @@ bool IsTooLarge(platform::ByteCursor in) {
         return false;
     return width > uint32_t(kMaxImageSide) || height > uint32_t(kMaxImageSide) ||
            int64_t(width) * int64_t(height) > kMaxImagePixels;
+}
+
+// Every chunk up to IEND must lie inside the file: libpng allocates a chunk's declared length
+// before it reads the chunk, so a few bytes claiming a huge text chunk would otherwise cost
+// that much memory before the read fails. Empty when sound, else what is wrong.
+std::string FindChunkOutside(platform::ByteCursor in) {
+    in.Skip(kSignatureSize);
+    while (!in.AtEnd()) {
+        uint32_t length = 0;
+        char type[5] = {};
+        if (!in.U32BE(length) || !in.Read(type, 4)) return "the file ends inside a chunk header";
+        if (length > 0x7FFFFFFFu || length > in.Left() || in.Left() - length < 4)
+            return std::string("chunk ") + type + " claims " + std::to_string(length) +
+                   " bytes; the file holds " + std::to_string(in.Left());
+        in.Skip(size_t(length) + 4);
+        if (std::string_view(type) == "IEND") break;
+    }
+    return {};
 }
 
 void ReadFromCursor(png_structp png, png_bytep out, png_size_t length) {
@@ -53,6 +73,8 @@ bool DecodeRows(png_structp png, png_infop info, platform::ByteCursor* cursor, P
     png_set_read_fn(png, cursor, ReadFromCursor);
     png_set_sig_bytes(png, int(kSignatureSize));
     png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
+    // Compressed text and profile chunks inflate; none the game uses needs more than this.
+    png_set_chunk_malloc_max(png, kMaxChunkMemory);
     png_read_png(png, info,
                  PNG_TRANSFORM_STRIP_16 | PNG_TRANSFORM_PACKING | PNG_TRANSFORM_PACKSWAP |
                      PNG_TRANSFORM_EXPAND | PNG_TRANSFORM_BGR,
@@ -76,6 +98,12 @@ bool CPngDecoder::Decode(const uint8_t* data, size_t size) {
     if (IsTooLarge(platform::ByteCursor(data, size))) {
         KLOG_ERROR("the picture is too large");
         m_Refusal = "picture is outside the size limit (" + SizeLimitText() + ")";
+        return false;
+    }
+    if (const std::string outside = FindChunkOutside(platform::ByteCursor(data, size));
+        !outside.empty()) {
+        KLOG_ERROR("damaged PNG: %s", outside.c_str());
+        m_Refusal = "damaged PNG (" + outside + ")";
         return false;
     }
     png_structp png =

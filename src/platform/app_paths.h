@@ -15,7 +15,7 @@ struct AppPaths {
     std::string folder;   // the installation folder
 };
 
-// $XDG_DATA_HOME/korvane/app-paths (see GetUserDataFolder).
+// $XDG_DATA_HOME/korvane/app-paths (see GetUserDataFolder); empty without a user data folder.
 std::string UserAppPathsFile();
 // /etc/korvane/app-paths.
 std::string SystemAppPathsFile();

@@ -26,11 +26,16 @@ public:
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
 
+    // Opens a regular file for reading; anything else (a FIFO, a device, a folder) is refused
+    // without waiting on it.
     [[nodiscard]] bool OpenRead(const std::string& hostPath);
     // Creates the file when missing; truncate empties it and puts the position at 0,
     // otherwise the position is at the end. syncWrites makes every write reach the disk.
     [[nodiscard]] bool OpenWrite(const std::string& hostPath, bool truncate,
                                  bool syncWrites = false);
+    // Creates a new file for writing; fails when the name exists in any form (EEXIST), even
+    // as a dangling link.
+    [[nodiscard]] bool CreateExclusive(const std::string& hostPath);
     void Close();
     bool IsOpen() const { return m_Fd >= 0; }
 
@@ -45,8 +50,11 @@ public:
     bool Flush();
 
     // Which file is open (device and inode), for caches keyed by file.
+    // The file's identity and its state: any rewrite changes the size or a change time.
     struct Identity {
-        uint64_t device = 0, inode = 0;
+        uint64_t device = 0, inode = 0, size = 0;
+        int64_t modifiedNs = 0, changedNs = 0;
+        friend bool operator==(const Identity&, const Identity&) = default;
     };
     bool GetIdentity(Identity& out);
 
@@ -83,8 +91,10 @@ struct DirectoryEntry {
 // Entries of a directory except "." and "..", sorted by name; false when it cannot be read.
 bool ListDirectory(const std::string& hostPath, std::vector<DirectoryEntry>& out);
 
-// Reads a whole host file. False when it cannot be opened or read.
-[[nodiscard]] bool ReadWholeFile(const std::string& hostPath, std::vector<uint8_t>& out);
+// Reads a whole host file. False when it cannot be opened or read, or when it holds more
+// than maxSize bytes (errno EFBIG); errno tells why.
+[[nodiscard]] bool ReadWholeFile(const std::string& hostPath, std::vector<uint8_t>& out,
+                                 size_t maxSize = SIZE_MAX);
 
 // Replaces a file's contents safely: writes "<path>.tmp" in the same folder (a short name
 // made from a hash of the name when that would be too long for the folder), flushes it to
@@ -92,6 +102,15 @@ bool ListDirectory(const std::string& hostPath, std::vector<DirectoryEntry>& out
 // is. Without sync the data reach the disk when the system writes them (the caller syncs
 // once after many files). On failure errno tells why.
 bool ReplaceFile(const std::string& hostPath, const void* data, size_t size, bool sync = true);
+
+// The temporary name ReplaceFile writes before renaming: "<path>.tmp", or
+// "<folder>/.<hash of the name>.tmp" when the name is so long that the suffix would pass the
+// system's limit for one name.
+std::string TemporaryNameFor(const std::string& hostPath);
+
+// Removes the temporary files ReplaceFile leaves when the program dies between creating and
+// renaming one ("*.tmp", in hostFolder and below). Returns how many went.
+size_t RemoveStrayTemporaries(const std::string& hostFolder);
 
 // Where the working folder's "save" tree lives (a relative folder is taken from the current
 // directory at the call). An empty folder means automatic: the working
@@ -101,7 +120,9 @@ void SetSaveFolder(const std::string& hostFolder);
 std::string GetSaveFolder();
 
 // The game's folder in the user's data: $XDG_DATA_HOME/korvane (~/.local/share/korvane when
-// XDG_DATA_HOME is unset or not absolute). It may not exist yet.
+// XDG_DATA_HOME is unset or not absolute; the home folder from the user database when HOME
+// is unset). Empty when the user has no home folder: nothing then falls back to a folder
+// other users can write. It may not exist yet.
 std::string GetUserDataFolder();
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/end_signals.h"
 #include "platform/frame_convert.h"
 #include "platform/log.h"
 #include "platform/text/encoding.h"
@@ -276,6 +277,7 @@ LRESULT HostBase::SendMessage(WindowHandle handle, uint32_t message, WPARAM wPar
 
 void HostBase::PumpMessages() {
     _PollEvents();
+    _PassEndRequest();
     QueuedMessage next;
     while (m_Windows.Next(next)) {
         m_DispatchedIme = std::move(next.ime);
@@ -559,6 +561,16 @@ void HostBase::_MouseWheelEvent(HostWindow* window, int delta) {
 void HostBase::_ActivateEvent(HostWindow* window, bool active) {
     if (!window || !IsWindow(window)) return;
     _SetActive(window, active);
+}
+
+void HostBase::_PassEndRequest() {
+    if (m_EndPassed || !IsEndRequested()) return;
+    // Kept until there is a window to close (a signal during start-up).
+    auto windows = _Windows();
+    if (windows.empty()) return;
+    KLOG_INFO("the system asks the program to end; closing the window");
+    _Post(windows.front(), WM_CLOSE, kCloseWithoutAsking, 0);
+    m_EndPassed = true;
 }
 
 void HostBase::_CloseEvent(HostWindow* window) {

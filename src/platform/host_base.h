@@ -151,6 +151,9 @@ private:
     void _PostToActive(const std::vector<HostMessage>& messages);
     void _SetActive(HostWindow* window, bool active);
     void _EndComposition() { _PostToActive(m_TextInput.End()); }
+    // Turns an end request from the system (end_signals.h) into one WM_CLOSE of the first
+    // window, marked kCloseWithoutAsking.
+    void _PassEndRequest();
     // The pointer over the shown caption strip: button -1 for a move.
     void _StripPointer(HostWindow& window, POINT client, int button, bool down);
     void _FillBlack(HostWindow& window);
@@ -163,6 +166,7 @@ private:
     // While an IME message is dispatched: the state it announced.
     std::shared_ptr<const ImeText> m_DispatchedIme;
     RECT m_CandidateArea{};
+    bool m_EndPassed = false;
 };
 
 }  // namespace platform

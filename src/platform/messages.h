@@ -30,6 +30,8 @@ constexpr uint32_t WM_SETFOCUS = 0x0007;
 constexpr uint32_t WM_KILLFOCUS = 0x0008;
 constexpr uint32_t WM_PAINT = 0x000F;  // repaint what GetHost().BeginPaint reports
 constexpr uint32_t WM_CLOSE = 0x0010;
+// wParam of a WM_CLOSE the host sends when the system asks the program to end: no question.
+constexpr WPARAM kCloseWithoutAsking = 1;
 constexpr uint32_t WM_QUIT = 0x0012;
 constexpr uint32_t WM_ERASEBKGND = 0x0014;
 constexpr uint32_t WM_SHOWWINDOW = 0x0018;

@@ -83,6 +83,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& options)
                  "Draw frame rate and frame times at the top left");
     cli.add_option("--scale", options.host.scale, "Window size as a multiple of 800 x 600")
         ->check(CLI::Range(1, 8));
+    cli.add_option("--renderer", options.host.renderer,
+                   "How the window is drawn: gpu (SDL's renderer), software (the window's own "
+                   "surface, no GL) or auto (the GPU where the display has direct rendering)")
+        ->check(CLI::IsMember({"auto", "gpu", "software"}));
     cli.add_option("--play", options.playSound,
                    "Play this sound once on music channel 0 at full volume when the game has "
                    "started (a resource name such as se\\se_234.ogg, or a file in the data "

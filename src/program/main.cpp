@@ -13,6 +13,7 @@
 #include "game/game_app.h"
 #include "graphics/blend_tables.h"
 #include "platform/app_paths.h"
+#include "platform/end_signals.h"
 #include "platform/executable_path.h"
 #include "platform/file_system.h"
 #include "platform/log.h"
@@ -77,6 +78,8 @@ int main(int argc, char** argv) {
 
     options.run.playSound = platform::Utf8ToSjis(options.playSound);
 
+    // SIGTERM, SIGHUP and SIGINT close the window, and the game saves as at a normal exit.
+    platform::InstallEndSignalHandlers();
     CProgramHost host;
     if (!host.Open(options.host)) return tool::kExitFailure;
     platform::InstallFfmpegVideoDecoder();

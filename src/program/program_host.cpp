@@ -24,6 +24,7 @@ bool CProgramHost::Open(const Options& options) {
     } else {
         platform::SdlHostOptions sdlOptions;
         sdlOptions.scale = options.scale;
+        platform::ParseSdlPresentation(options.renderer.c_str(), sdlOptions.presentation);
         m_Sdl = std::make_unique<platform::SdlHost>(sdlOptions);
         // A window on no display would run the game for nobody.
         if (!m_Sdl->OpenDisplay()) {

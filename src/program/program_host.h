@@ -17,9 +17,10 @@ public:
     struct Options {
         bool headless = false;
         int scale = 1;
-        int depth = 0;            // emulated desktop depth; 0 keeps the host's
-        std::string inputScript;  // headless only: the input script's text
-        std::string audioOut;     // headless only: WAV file of everything the mixer renders
+        std::string renderer = "auto";  // window: "auto", "gpu" or "software"
+        int depth = 0;                  // emulated desktop depth; 0 keeps the host's
+        std::string inputScript;        // headless only: the input script's text
+        std::string audioOut;           // headless only: WAV file of everything the mixer renders
     };
 
     CProgramHost() = default;

@@ -32,7 +32,7 @@ bool CAdvCommandControl::LoadFromMemory(const uint8_t* data, size_t size, const 
 bool CAdvCommandControl::Load(const std::string& path) {
     Clear();
     std::vector<uint8_t> bytes;
-    if (!LoadFileBytes(path, bytes)) {
+    if (!LoadFileBytes(path, bytes, kMaxFileSize)) {
         KLOG_WARN("cannot open %s", platform::SjisToUtf8(path).c_str());
         return false;
     }

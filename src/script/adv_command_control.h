@@ -24,6 +24,9 @@ public:
     CAdvCommandControl(const CAdvCommandControl&) = delete;
     CAdvCommandControl& operator=(const CAdvCommandControl&) = delete;
 
+    // The largest script file read (tens of thousands of commands).
+    static constexpr uint32_t kMaxFileSize = 16u << 20;
+
     // Loading leaves an empty store and returns false when the file is missing, is not a
     // script or is damaged; after a load the current position is the start marker.
     [[nodiscard]] bool Load(const std::string& path);

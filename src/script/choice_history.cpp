@@ -2,12 +2,7 @@
 
 #include <cstring>
 
-#include "file/file.h"
-#include "file/path.h"
-#include "file/safe_file.h"
 #include "platform/byte_cursor.h"
-#include "platform/log.h"
-#include "platform/text/encoding.h"
 
 bool CChoiceHistory::Parse(const uint8_t* data, size_t size, std::vector<Entry>& entries,
                            std::string* why) {
@@ -34,16 +29,12 @@ bool CChoiceHistory::Parse(const uint8_t* data, size_t size, std::vector<Entry>&
 void CChoiceHistory::Load() {
     m_Entries.clear();
     m_Known.clear();
-    std::vector<uint8_t> bytes;
-    if (!ReadPlainFile(m_FileName, bytes)) return;
     std::vector<Entry> entries;
-    std::string why;
-    if (!Parse(bytes.data(), bytes.size(), entries, &why)) {
-        KLOG_WARN("%s: %s", why.c_str(), platform::SjisToUtf8(m_FileName).c_str());
-        KeepDamagedFile(m_FileName);
-        return;
-    }
-    for (const Entry& entry : entries) Add(entry.first, entry.second);
+    const auto parse = [&entries](const std::vector<uint8_t>& bytes, std::string& why) {
+        return Parse(bytes.data(), bytes.size(), entries, &why);
+    };
+    if (m_File.Load(kMaxFileSize, parse))
+        for (const Entry& entry : entries) Add(entry.first, entry.second);
 }
 
 bool CChoiceHistory::Save() const {
@@ -54,8 +45,7 @@ bool CChoiceHistory::Save() const {
         out.U32(uint32_t(text.size() + 1));
         out.Bytes(text.c_str(), text.size() + 1);
     }
-    MakeDirectories(SplitDirName(GetFullPath(m_FileName)).first);
-    return WriteFileSafely(m_FileName, bytes.data(), bytes.size());
+    return m_File.Write(bytes.data(), bytes.size());
 }
 
 void CChoiceHistory::Add(uint32_t id, const std::string& text) {

@@ -10,15 +10,21 @@
 #include <utility>
 #include <vector>
 
+#include "file/safe_file.h"
+
 class CChoiceHistory {
 public:
     using Entry = std::pair<uint32_t, std::string>;
 
-    explicit CChoiceHistory(std::string fileName = "save\\read\\selection.sav")
-        : m_FileName(std::move(fileName)) {}
+    // The largest history file read: hundreds of thousands of picks.
+    static constexpr size_t kMaxFileSize = 16u << 20;
 
+    explicit CChoiceHistory(const std::string& fileName = "save\\read\\selection.sav") {
+        m_File.SetName(fileName);
+    }
     // Reads the file; a missing file leaves the history empty, a damaged one is kept aside
-    // as "<name>.bad" and the history starts empty.
+    // as "<name>.bad" and the history starts empty. One that cannot be read, or kept aside,
+    // is not written over in this run (Save fails).
     void Load();
     bool Save() const;
     // Appends the pair when it is not there yet.
@@ -32,7 +38,7 @@ public:
                       std::string* why = nullptr);
 
 private:
-    std::string m_FileName;
+    CPlayerFileGuard m_File;
     std::vector<Entry> m_Entries;
     std::set<Entry> m_Known;
 };

@@ -1,12 +1,7 @@
 #include "script/read_record.h"
 
-#include "file/file.h"
-#include "file/path.h"
-#include "file/safe_file.h"
 #include "platform/byte_cursor.h"
 #include "platform/file_system.h"
-#include "platform/log.h"
-#include "platform/text/encoding.h"
 
 void CReadRecord::_Clear() {
     m_Ids.clear();
@@ -41,28 +36,23 @@ bool CReadRecord::Parse(const uint8_t* data, size_t size, std::vector<uint32_t>&
 void CReadRecord::Open(const std::string& scriptPath) {
     Save();
     _Clear();
-    m_FileName = FileNameFor(scriptPath);
-    std::vector<uint8_t> bytes;
-    if (!ReadPlainFile(m_FileName, bytes)) return;
+    m_File.SetName(FileNameFor(scriptPath));
     std::vector<uint32_t> ids;
-    std::string why;
-    if (!Parse(bytes.data(), bytes.size(), ids, &why)) {
-        KLOG_WARN("%s: %s", why.c_str(), platform::SjisToUtf8(m_FileName).c_str());
-        KeepDamagedFile(m_FileName);
-        return;
-    }
-    for (uint32_t id : ids) Mark(id);
+    const auto parse = [&ids](const std::vector<uint8_t>& bytes, std::string& why) {
+        return Parse(bytes.data(), bytes.size(), ids, &why);
+    };
+    if (m_File.Load(kMaxFileSize, parse))
+        for (uint32_t id : ids) Mark(id);
 }
 
 bool CReadRecord::Save() const {
-    if (m_FileName.empty()) return true;
+    if (GetFileName().empty()) return true;
     std::vector<uint8_t> bytes;
     bytes.reserve(4 + 4 * m_Ids.size());
     platform::ByteWriter out(bytes);
     out.U32(uint32_t(m_Ids.size()));
     for (uint32_t id : m_Ids) out.U32(id);
-    MakeDirectories(SplitDirName(GetFullPath(m_FileName)).first);
-    return WriteFileSafely(m_FileName, bytes.data(), bytes.size());
+    return m_File.Write(bytes.data(), bytes.size());
 }
 
 void CReadRecord::Mark(uint32_t id) {

@@ -40,7 +40,7 @@ void LoadReplayPoints(const std::string& scriptPath, CReplayTemplate& begin, CRe
     // Most scene scripts have no replay points: a missing file is not worth a word.
     std::vector<uint8_t> bytes;
     const std::string file = kPointFolder + SplitDirName(scriptPath).second;
-    if (!LoadFileBytes(file, bytes)) return;
+    if (!LoadFileBytes(file, bytes, CAdvCommandControl::kMaxFileSize)) return;
     CAdvCommandControl points;
     if (!points.LoadFromMemory(bytes.data(), bytes.size(), file)) return;
     for (int i = 0; i < points.GetCount(); ++i) {

@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "file/file.h"
-#include "file/path.h"
-#include "file/safe_file.h"
 #include "file/zip_buffer.h"
 #include "platform/byte_cursor.h"
 #include "platform/log.h"
@@ -62,12 +59,20 @@ bool ParseSavePayload(const uint8_t* data, size_t size, SSavePayload& out, std::
     return true;
 }
 
-bool ParseSaveFile(const uint8_t* data, size_t size, SSavePayload& out, std::string* why) {
+uint32_t MaxSavePayloadSize(int32_t intCount, int32_t strCount) {
+    const uint64_t size =
+        12 + 4 * (uint64_t(std::max(intCount, 0)) + std::max(strCount, 0)) + kMaxStoreTextBytes;
+    return uint32_t(std::min<uint64_t>(size, UINT32_MAX));
+}
+
+bool ParseSaveFile(const uint8_t* data, size_t size, SSavePayload& out, std::string* why,
+                   uint32_t maxPayload) {
     out = SSavePayload{};
     if (size <= 4) return Refuse(why, "file of 4 bytes or fewer");
     if (size - 4 > 0xFFFFFFFFu) return Refuse(why, "file too large");
     std::vector<uint8_t> block(data + 4, data + size);
     CZipBuffer zip;
+    zip.SetDecodeLimit(maxPayload);
     zip.SetDecodeSource(block.data(), uint32_t(block.size()));
     if (!zip.Decode()) return Refuse(why, "compressed block does not decode");
     return ParseSavePayload(zip.GetDecoded(), zip.GetDecodedSize(), out, why);
@@ -75,7 +80,7 @@ bool ParseSaveFile(const uint8_t* data, size_t size, SSavePayload& out, std::str
 
 bool AcceptSaveFile(const uint8_t* data, size_t size, int32_t intCount, int32_t strCount,
                     SSavePayload& out, std::string* why) {
-    if (!ParseSaveFile(data, size, out, why)) return false;
+    if (!ParseSaveFile(data, size, out, why, MaxSavePayloadSize(intCount, strCount))) return false;
     if (out.intCount != intCount || out.strCount != strCount)
         return Refuse(why, "shape " + std::to_string(out.intCount) + "/" +
                                std::to_string(out.strCount) + " differs from the store's " +
@@ -148,31 +153,28 @@ void CVariableStore::Reset() {
 }
 
 bool CVariableStore::Load() {
-    if (m_FileName.empty()) {
-        Reset();
-        return false;
-    }
-    std::vector<uint8_t> bytes;
-    if (!ReadPlainFile(m_FileName, bytes)) {
-        Reset();
-        return false;
-    }
+    Reset();
+    // The file of the largest payload this store can need, compressed as badly as zlib can.
+    const uint32_t maxPayload = MaxSavePayloadSize(GetIntCount(), GetStrCount());
+    const size_t maxFile = 4 + size_t(CZipBuffer::CompressBound(maxPayload)) + 64;
     SSavePayload payload;
-    std::string why;
-    if (AcceptSaveFile(bytes.data(), bytes.size(), GetIntCount(), GetStrCount(), payload, &why)) {
+    const auto parse = [&](const std::vector<uint8_t>& bytes, std::string& why) {
+        return AcceptSaveFile(bytes.data(), bytes.size(), GetIntCount(), GetStrCount(), payload,
+                              &why);
+    };
+    bool damaged = false;
+    if (m_File.Load(maxFile, parse, &damaged)) {
         m_Numbers = std::move(payload.numbers);
         m_Texts = std::move(payload.texts);
         return true;
     }
-    KLOG_WARN("%s: %s", why.c_str(), platform::SjisToUtf8(m_FileName).c_str());
-    Reset();
-    // The player's old bytes are set aside before the fresh file takes their place.
-    if (KeepDamagedFile(m_FileName)) Save();
+    // The player's old bytes were set aside before the fresh file takes their place.
+    if (damaged && !m_File.IsProtected()) Save();
     return false;
 }
 
 bool CVariableStore::Save() const {
-    if (m_FileName.empty()) return false;
+    if (GetFileName().empty()) return false;
     std::vector<uint8_t> payload = BuildPayload();
     CZipBuffer zip;
     zip.SetEncodeSource(payload.data(), uint32_t(payload.size()));
@@ -181,11 +183,5 @@ bool CVariableStore::Save() const {
     file.reserve(4 + zip.GetEncodedSize());
     platform::ByteWriter(file).U32(uint32_t(payload.size()));
     file.insert(file.end(), zip.GetEncoded(), zip.GetEncoded() + zip.GetEncodedSize());
-    std::string dir = SplitDirName(GetFullPath(m_FileName)).first;
-    if (!dir.empty()) MakeDirectories(dir);
-    if (!WriteFileSafely(m_FileName, file.data(), file.size())) {
-        KLOG_ERROR("cannot write %s", platform::SjisToUtf8(m_FileName).c_str());
-        return false;
-    }
-    return true;
+    return m_File.Write(file.data(), file.size());
 }

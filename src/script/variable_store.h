@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "file/safe_file.h"
+
 // A decoded save payload of any shape (tools and the store's own reader use it).
 struct SSavePayload {
     int32_t intCount = 0;
@@ -21,12 +23,22 @@ struct SSavePayload {
     size_t trailing = 0;  // bytes after the raw block (none in a file the game wrote)
 };
 
+// The most text bytes a store's file may hold in all, beyond the 4-byte lengths: far more than
+// any play writes, and small enough that a damaged or hostile file cannot claim much memory.
+inline constexpr uint32_t kMaxStoreTextBytes = 16u << 20;
+// The largest payload a store of that shape can need.
+uint32_t MaxSavePayloadSize(int32_t intCount, int32_t strCount);
+// What a reader of any shape accepts (the tools).
+inline constexpr uint32_t kMaxAnySavePayload = 64u << 20;
+
 // Parses an uncompressed payload. Counts and text lengths are checked against the data:
 // a payload too short for what it announces is refused (false, the reason in *why).
 bool ParseSavePayload(const uint8_t* data, size_t size, SSavePayload& out,
                       std::string* why = nullptr);
-// Decodes a whole save file (header and compressed block) and parses its payload.
-bool ParseSaveFile(const uint8_t* data, size_t size, SSavePayload& out, std::string* why = nullptr);
+// Decodes a whole save file (header and compressed block) and parses its payload. A block that
+// announces more than maxPayload bytes is refused before it is inflated.
+bool ParseSaveFile(const uint8_t* data, size_t size, SSavePayload& out, std::string* why = nullptr,
+                   uint32_t maxPayload = kMaxAnySavePayload);
 // Whether the game takes a save file as the file of a store of intCount numbers and strCount
 // texts: a sound file whose payload holds exactly those, no raw block and nothing after them.
 // False with the reason otherwise; the game then sets the file aside and starts afresh.
@@ -44,8 +56,8 @@ public:
     CVariableStore& operator=(const CVariableStore& other);
     ~CVariableStore() = default;
 
-    void SetFileName(const std::string& path) { m_FileName = path; }
-    const std::string& GetFileName() const { return m_FileName; }
+    void SetFileName(const std::string& path) { m_File.SetName(path); }
+    const std::string& GetFileName() const { return m_File.GetName(); }
 
     // A fresh array of n values (n < 0 counts as 0): numbers 0, texts empty.
     void SetIntCount(int32_t n);
@@ -62,10 +74,13 @@ public:
 
     // Reads the file. A missing file resets the store and fails. A file AcceptSaveFile refuses
     // (damaged, or of another shape) is kept as "<name>.bad", the store reset and a fresh file
-    // written; fails.
+    // written; fails. A file that cannot be read, or a damaged one that cannot be kept aside,
+    // resets the store, fails, and is not written over in this run (Save fails).
     [[nodiscard]] bool Load();
     // Writes the file through a temporary file renamed over the old one.
     bool Save() const;
+    // Whether Load left the file protected from Save.
+    bool IsFileProtected() const { return m_File.IsProtected(); }
     // Every number 0, every text empty.
     void Reset();
 
@@ -73,7 +88,7 @@ public:
     std::vector<uint8_t> BuildPayload() const { return BuildSavePayload(m_Numbers, m_Texts); }
 
 private:
-    std::string m_FileName;
+    CPlayerFileGuard m_File;
     std::vector<int32_t> m_Numbers;
     std::vector<std::string> m_Texts;
 };

@@ -155,6 +155,14 @@ TEST(CommandLineTest, Pak) {
     WriteArchive("zeros.pak", {{"zeros.bin", std::string(size_t(32) << 20, '\0')}});
     WriteArchive("cut.pak", {{"first.txt", "first"}, {"second.txt", std::string(4000, 's')}});
     std::filesystem::resize_file("cut.pak", std::filesystem::file_size("cut.pak") - 10);
+    // The last block ends the file: its last four bytes are the size it announces.
+    const auto announce = [&](const char* from, const char* to, uint32_t size) {
+        std::vector<uint8_t> bytes = dir.Read(from);
+        for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + i] = uint8_t(size >> (8 * i));
+        dir.Write(to, bytes);
+    };
+    announce("zeros.pak", "bomb.pak", 0xFFFFFFFFu);
+    announce("zeros.pak", "short.pak", 1000);
 
     RunCases({
         {"a file of 4 GiB is refused by name and nothing is written", "\"$PAK\" create big big.pak",
@@ -190,6 +198,13 @@ TEST(CommandLineTest, Pak) {
          "\"$PAK\" extract zeros.pak out-int & pid=$!; sleep 0.1; kill -INT $pid; wait $pid;"
          " ! find out-int -name '*.tmp' 2>/dev/null | grep -q .",
          0, ""},
+        {"an entry announcing more than the game reads is refused, not inflated",
+         "\"$PAK\" verify bomb.pak", 1,
+         "korvane-pak: bomb.pak: zeros.bin: announces 4294967295 bytes; the game reads at most"},
+        {"an entry holding more than it announces is refused",
+         "\"$PAK\" extract short.pak out-short", 1,
+         "korvane-pak: short.pak: zeros.bin: block holds more than the 1000 bytes",
+         "test -z \"$(ls -A out-short)\""},
         {"control characters are quoted when listing", "\"$PAK\" list ctl.pak", 0,
          "packed archive, 2 entries",
          "grep -qF 'evil\\nname.txt' case.out && grep -qF '\\033[2Jclear.txt' case.out && "

@@ -29,6 +29,24 @@ case "$case_name" in
     [ "$(png_size a.png)" = "800x600" ] || fail "a.png is $(png_size a.png)"
     ;;
 
+  end_signals)
+    # A logout (SIGTERM), a closed terminal (SIGHUP) or Ctrl+C (SIGINT) ends the game as its
+    # close button does, without the question, and the stores are saved.
+    for signal in TERM HUP INT; do
+      rm -rf save && mkdir save
+      "$korvane" --data "$KORVANE_DEMO_DATA" --save-dir "$work/save" --headless --start-scene 16 \
+        --log-level info 2> "$signal.log" &
+      pid=$!
+      for _ in $(seq 100); do grep -q 'scene script' "$signal.log" && break; sleep 0.1; done
+      kill -"$signal" "$pid"
+      code=0
+      wait "$pid" || code=$?
+      [ "$code" = 0 ] || fail "SIG$signal: exit code $code: $(tail -3 "$signal.log")"
+      grep -q 'the system asks the program to end' "$signal.log" || fail "SIG$signal was not taken as a close"
+      for f in save00.sav global.sav cfg.sav; do [ -s "save/$f" ] || fail "SIG$signal: save/$f not written"; done
+    done
+    ;;
+
   headless_repeatable)
     cat > input.txt <<'INPUT'
 5 move 400 300

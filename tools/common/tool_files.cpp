@@ -86,6 +86,33 @@ bool WriteOutput(const std::string& path, const void* data, size_t size, bool sy
     return Refuse(path, errno);
 }
 
+bool WriteOutputInPieces(const std::string& path,
+                         const std::function<bool(const PieceWriter&)>& fill) {
+    CDeferInterrupts whole;
+    const std::string temp = platform::TemporaryNameFor(path);
+    ::unlink(temp.c_str());
+    platform::FileHandle file;
+    if (!file.CreateExclusive(temp)) return Refuse(temp, errno);
+    int error = 0;
+    const bool filled = fill([&](const uint8_t* data, size_t size) {
+        while (size) {
+            const int64_t wrote = file.Write(data, size);
+            if (wrote <= 0) {
+                error = errno;
+                return false;
+            }
+            data += wrote;
+            size -= size_t(wrote);
+        }
+        return true;
+    });
+    file.Close();
+    if (filled && ::rename(temp.c_str(), path.c_str()) == 0) return true;
+    if (filled) error = errno;
+    ::unlink(temp.c_str());
+    return error ? Refuse(path, error) : false;
+}
+
 CDeferInterrupts::CDeferInterrupts() {
     sigset_t interrupts;
     sigemptyset(&interrupts);

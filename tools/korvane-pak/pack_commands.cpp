@@ -79,19 +79,19 @@ bool ExtractEntry(const std::string& shownPak, const std::vector<uint8_t>& bytes
                   const SPackEntry& entry, const std::string& dir) {
     const std::string shown = shownPak + ": " + ShownName(entry.name);
     fs::path out;
-    std::string why;
-    std::vector<uint8_t> data;
     if (HasControlCharacter(entry.name))
-        why = "name holds a control character; not extracted";
-    else if (!EntryPath(dir, entry.name, out))
-        why = "name leads outside the folder; not extracted";
-    else if (!DecodePackEntry(bytes, entry, data, why))
-        why += "; not extracted";
-    if (!why.empty()) return tool::Fail(shown, why);
+        return tool::Fail(shown, "name holds a control character; not extracted");
+    if (!EntryPath(dir, entry.name, out))
+        return tool::Fail(shown, "name leads outside the folder; not extracted");
     std::error_code error;
     fs::create_directories(out.parent_path(), error);
     if (error) return tool::Fail(out.parent_path().string(), error.message());
-    return tool::WriteOutput(out.string(), data.data(), data.size(), false);
+    std::string why;
+    const bool written = tool::WriteOutputInPieces(
+        out.string(),
+        [&](const tool::PieceWriter& write) { return StreamPackEntry(bytes, entry, write, why); });
+    if (!written && !why.empty()) return tool::Fail(shown, why + "; not extracted");
+    return written;
 }
 
 }  // namespace
@@ -137,10 +137,10 @@ int VerifyContainer(const std::string& pak) {
     SPackContainer container;
     if (!Open(pak, bytes, container)) return tool::kExitFailure;
     int result = tool::kExitOk;
-    std::vector<uint8_t> data;
     std::string why;
+    const auto discard = [](const uint8_t*, size_t) { return true; };
     for (const SPackEntry& entry : container.entries)
-        if (!DecodePackEntry(bytes, entry, data, why))
+        if (!StreamPackEntry(bytes, entry, discard, why))
             result = tool::Error(tool::InputName(pak) + ": " + ShownName(entry.name), why);
     if (result == tool::kExitOk)
         std::printf("%s: %zu entries, all sound\n", tool::InputName(pak).c_str(),

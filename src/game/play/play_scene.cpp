@@ -233,7 +233,8 @@ bool CPlayScene::FindReplayStart(int32_t key1, int32_t key2) {
     for (const char* flow : kReplayFlows) {
         std::vector<uint8_t> bytes;
         CAdvCommandControl store;
-        if (!LoadFileBytes(flow, bytes) || !store.LoadFromMemory(bytes.data(), bytes.size(), flow))
+        if (!LoadFileBytes(flow, bytes, CAdvCommandControl::kMaxFileSize) ||
+            !store.LoadFromMemory(bytes.data(), bytes.size(), flow))
             continue;
         for (int i = 0; i < store.GetCount(); ++i) {
             const CAdvCommand& command = *store.GetAt(i);

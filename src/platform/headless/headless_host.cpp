@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "platform/first_frame.h"
 #include "platform/headless/png_writer.h"
 #include "platform/log.h"
 
@@ -125,7 +126,9 @@ void HeadlessHost::_Deliver(const InputEvent& event) {
 bool HeadlessHost::Present(WindowHandle window, const FrameView& frame, const RECT* rects,
                            size_t count) {
     ++m_PresentCount;
-    return HostBase::Present(window, frame, rects, count);
+    if (!HostBase::Present(window, frame, rects, count)) return false;
+    NoteFirstFrameOnScreen();
+    return true;
 }
 
 std::vector<uint8_t> HeadlessHost::GetFrameRgb(SIZE* size) {

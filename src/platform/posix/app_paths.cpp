@@ -34,7 +34,8 @@ bool IsRegularFile(const std::string& path) {
 }  // namespace
 
 std::string UserAppPathsFile() {
-    return GetUserDataFolder() + "/" + kRecordName;
+    const std::string folder = GetUserDataFolder();
+    return folder.empty() ? folder : folder + "/" + kRecordName;
 }
 
 std::string SystemAppPathsFile() {
@@ -67,6 +68,7 @@ bool ReadAppPaths(const std::string& file, AppPaths& out) {
 }
 
 bool WriteAppPaths(const std::string& file, const AppPaths& paths) {
+    if (file.empty()) return false;  // no user data folder: nowhere to record it
     if (!IsRecordable(paths.program) || !IsRecordable(paths.folder)) {
         KLOG_WARN("%s cannot be recorded in %s", paths.program.c_str(), file.c_str());
         return false;

@@ -41,13 +41,20 @@ FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
 
 bool FileHandle::OpenRead(const std::string& hostPath) {
     Close();
-    m_Fd = RetryOnInterrupt([&] { return ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC); });
+    // Non-blocking, so that a FIFO or a device in place of a file cannot stall the open;
+    // only a regular file is kept, and it then reads as usual.
+    m_Fd = RetryOnInterrupt(
+        [&] { return ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY); });
     if (m_Fd < 0) return false;
     struct stat st;
-    if (fstat(m_Fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (fstat(m_Fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const bool directory = S_ISDIR(st.st_mode);
         Close();
+        if (!directory) KLOG_WARN("%s is not a regular file; not read", hostPath.c_str());
+        errno = directory ? EISDIR : EINVAL;
         return false;
     }
+    fcntl(m_Fd, F_SETFL, fcntl(m_Fd, F_GETFL) & ~O_NONBLOCK);
     posix_fadvise(m_Fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     return true;
 }
@@ -63,6 +70,14 @@ bool FileHandle::OpenWrite(const std::string& hostPath, bool truncate, bool sync
         return false;
     }
     return true;
+}
+
+bool FileHandle::CreateExclusive(const std::string& hostPath) {
+    Close();
+    m_Fd = RetryOnInterrupt([&] {
+        return ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    });
+    return m_Fd >= 0;
 }
 
 void FileHandle::Close() {
@@ -104,7 +119,9 @@ bool FileHandle::Flush() {
 bool FileHandle::GetIdentity(Identity& out) {
     struct stat st;
     if (m_Fd < 0 || fstat(m_Fd, &st) != 0) return false;
-    out = Identity{uint64_t(st.st_dev), uint64_t(st.st_ino)};
+    auto ns = [](const timespec& t) { return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    out = Identity{uint64_t(st.st_dev), uint64_t(st.st_ino), uint64_t(st.st_size), ns(st.st_mtim),
+                   ns(st.st_ctim)};
     return true;
 }
 
@@ -166,17 +183,22 @@ bool ListDirectory(const std::string& hostPath, std::vector<DirectoryEntry>& out
     return true;
 }
 
-bool ReadWholeFile(const std::string& hostPath, std::vector<uint8_t>& out) {
+bool ReadWholeFile(const std::string& hostPath, std::vector<uint8_t>& out, size_t maxSize) {
     out.clear();
     FileHandle file;
     if (!file.OpenRead(hostPath)) return false;
     int64_t size = file.Size();
     if (size < 0) return false;
+    if (uint64_t(size) > maxSize) {
+        errno = EFBIG;
+        return false;
+    }
     out.resize(size_t(size));
     size_t done = 0;
     while (done < out.size()) {
         int64_t got = file.Read(out.data() + done, out.size() - done);
         if (got <= 0) {
+            if (got == 0) errno = EIO;  // the file shrank while it was read
             out.clear();
             return false;
         }
@@ -185,11 +207,7 @@ bool ReadWholeFile(const std::string& hostPath, std::vector<uint8_t>& out) {
     return true;
 }
 
-namespace {
-
-// "<path>.tmp", or "<folder>/.<hash of the name>.tmp" when the name is so long that the
-// suffix would pass the system's limit for one name.
-std::string TemporaryName(const std::string& hostPath) {
+std::string TemporaryNameFor(const std::string& hostPath) {
     const size_t slash = hostPath.rfind('/');
     const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     constexpr size_t kMaxName = NAME_MAX;
@@ -200,12 +218,46 @@ std::string TemporaryName(const std::string& hostPath) {
     return hostPath.substr(0, nameStart) + hashed;
 }
 
+namespace {
+
+// Creates the temporary file afresh: never through a link or into a file that exists. A
+// leftover of the same name (a run that was killed, or anything planted there) is removed
+// first; the removal takes the name itself, never what a link points to.
+bool CreateTemporary(const std::string& temp, FileHandle& file) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (file.CreateExclusive(temp)) return true;
+        if (errno != EEXIST) return false;
+        if (::unlink(temp.c_str()) != 0) return false;
+    }
+    return false;
+}
+
 }  // namespace
 
+size_t RemoveStrayTemporaries(const std::string& hostFolder) {
+    std::vector<DirectoryEntry> entries;
+    if (!ListDirectory(hostFolder, entries)) return 0;
+    size_t removed = 0;
+    for (const DirectoryEntry& entry : entries) {
+        const std::string path = JoinHost(hostFolder, entry.name);
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0) continue;
+        if (S_ISDIR(st.st_mode)) {
+            removed += RemoveStrayTemporaries(path);
+        } else if (entry.name.size() > 4 &&
+                   entry.name.compare(entry.name.size() - 4, 4, ".tmp") == 0 &&
+                   ::unlink(path.c_str()) == 0) {
+            KLOG_INFO("removed %s, left by a run that did not finish writing it", path.c_str());
+            ++removed;
+        }
+    }
+    return removed;
+}
+
 bool ReplaceFile(const std::string& hostPath, const void* data, size_t size, bool sync) {
-    const std::string temp = TemporaryName(hostPath);
+    const std::string temp = TemporaryNameFor(hostPath);
     FileHandle file;
-    if (!file.OpenWrite(temp, true)) {
+    if (!CreateTemporary(temp, file)) {
         const int error = errno;
         KLOG_ERROR("cannot create %s: %s", temp.c_str(), std::strerror(error));
         errno = error;

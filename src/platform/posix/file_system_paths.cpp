@@ -1,6 +1,8 @@
 // Engine path -> host path: case-insensitive lookup, Shift-JIS names as UTF-8, the working
 // folder's own names, and the save folder.
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -188,7 +190,19 @@ std::string GetUserDataFolder() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && *xdg == '/') return std::string(xdg) + "/korvane";
     const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : "/tmp") + "/.local/share/korvane";
+    std::string folder = home && *home == '/' ? home : "";
+    if (folder.empty()) {
+        // No HOME: the user database knows the home folder. Never a shared folder instead,
+        // where another user could prepare the names the game writes.
+        std::vector<char> buffer(16384);
+        struct passwd entry {};
+        struct passwd* found = nullptr;
+        if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+            found->pw_dir && found->pw_dir[0] == '/')
+            folder = found->pw_dir;
+    }
+    if (folder.empty()) return folder;
+    return folder + "/.local/share/korvane";
 }
 
 std::string GetCurrentDirectoryEngine() {
@@ -246,8 +260,14 @@ std::string GetSaveFolder() {
     std::string local = JoinHost(cwd, actual.empty() ? "save" : actual);
     bool writable = access(actual.empty() ? cwd.c_str() : local.c_str(), W_OK) == 0;
     state.autoForDirectory = cwd;
-    state.autoFolder = writable ? local : GetUserDataFolder() + "/save";
-    if (!writable)
+    const std::string user = GetUserDataFolder();
+    state.autoFolder = writable || user.empty() ? local : user + "/save";
+    if (!writable && user.empty())
+        KLOG_ERROR(
+            "working folder %s cannot be written and the user has no home folder; "
+            "nothing can be saved",
+            cwd.c_str());
+    else if (!writable)
         KLOG_WARN("working folder %s cannot be written; saves go to %s", cwd.c_str(),
                   state.autoFolder.c_str());
     return state.autoFolder;

@@ -7,10 +7,12 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/first_frame.h"
 #include "platform/log.h"
 #include "platform/sdl/sdl_icon.h"
 #include "platform/sdl/sdl_keymap.h"
 #include "platform/sdl/sdl_message_box.h"
+#include "platform/sdl/sdl_output.h"
 #include "platform/text/encoding.h"
 #include "platform/virtual_keys.h"
 
@@ -18,16 +20,11 @@ namespace platform {
 
 struct SdlHost::SdlWindow final : HostWindow {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* frame = nullptr;  // the client area, ARGB8888 = 0x00RRGGBB words
-    SDL_Texture* strip = nullptr;  // the caption strip, redrawn when it changes
+    std::unique_ptr<SdlOutput> output;
     bool needsRender = true;
-    bool stripStale = true;
 
     ~SdlWindow() override {
-        if (strip) SDL_DestroyTexture(strip);
-        if (frame) SDL_DestroyTexture(frame);
-        if (renderer) SDL_DestroyRenderer(renderer);
+        output.reset();
         if (window) SDL_DestroyWindow(window);
     }
 };
@@ -56,6 +53,8 @@ bool SdlHost::_InitVideo() {
     // A game in a window keeps the desktop's compositor; the first click into the window
     // already counts, as it does for a window that gets activated by a click.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The program catches the end signals itself (end_signals.h), the same way in every host.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Losing the focus in full screen is the game's business (it may go back to a window).
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -100,12 +99,20 @@ bool SdlHost::GetCursorPos(POINT& point) {
     const auto windows = _Windows();
     if (!m_VideoReady || windows.empty()) return HostBase::GetCursorPos(point);
     auto& window = *static_cast<SdlWindow*>(windows.front());
-    int globalX = 0, globalY = 0, windowX = 0, windowY = 0;
-    SDL_GetGlobalMouseState(&globalX, &globalY);
-    SDL_GetWindowPosition(window.window, &windowX, &windowY);
+    int x = 0, y = 0;
+    if (SDL_GetMouseFocus() == window.window) {
+        // Inside the window SDL follows the pointer from its events: no trip to the display
+        // server, which the game's many questions per frame would otherwise cost.
+        SDL_GetMouseState(&x, &y);
+    } else {
+        int windowX = 0, windowY = 0;
+        SDL_GetGlobalMouseState(&x, &y);
+        SDL_GetWindowPosition(window.window, &windowX, &windowY);
+        x -= windowX;
+        y -= windowY;
+    }
     float logicalX = 0, logicalY = 0;
-    SDL_RenderWindowToLogical(window.renderer, globalX - windowX, globalY - windowY, &logicalX,
-                              &logicalY);
+    window.output->WindowToClient(x, y, logicalX, logicalY);
     point = POINT{int32_t(std::floor(logicalX)), int32_t(std::floor(logicalY))};
     return ClientToScreen(&window, point);
 }
@@ -139,22 +146,9 @@ bool SdlHost::_OnCreated(HostWindow& base) {
         SDL_SetWindowIcon(window.window, icon);
         SDL_FreeSurface(icon);
     }
-    window.renderer = SDL_CreateRenderer(window.window, -1, SDL_RENDERER_ACCELERATED);
-    if (!window.renderer)
-        window.renderer = SDL_CreateRenderer(window.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!window.renderer) {
-        KLOG_ERROR("no renderer for the window: %s", SdlError().c_str());
-        return false;
-    }
-    SDL_RenderSetLogicalSize(window.renderer, window.clientWidth, window.clientHeight);
-    window.frame =
-        SDL_CreateTexture(window.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                          window.clientWidth, window.clientHeight);
-    if (!window.frame) {
-        KLOG_ERROR("no texture for the frame: %s", SdlError().c_str());
-        return false;
-    }
-    SDL_SetTextureScaleMode(window.frame, SDL_ScaleModeNearest);
+    window.output = NewSdlOutput(ChooseSdlPresentation(m_Options.presentation, window.window));
+    if (!window.output->Open(window.window, window)) return false;
+    KLOG_INFO("presenting through %s", window.output->Name());
     return true;
 }
 
@@ -178,6 +172,7 @@ void SdlHost::_HandleWindowEvent(SdlWindow& window, uint8_t event) {
             break;
         case SDL_WINDOWEVENT_RESTORED:
             if (window.minimized) _Post(&window, WM_SYSCOMMAND, SC_RESTORE, 0);
+            window.output->Invalidate();
             window.needsRender = true;
             break;
         case SDL_WINDOWEVENT_MAXIMIZED:
@@ -187,6 +182,7 @@ void SdlHost::_HandleWindowEvent(SdlWindow& window, uint8_t event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_SHOWN:
+            window.output->Invalidate();
             window.needsRender = true;
             break;
         case SDL_WINDOWEVENT_LEAVE:
@@ -243,7 +239,8 @@ void SdlHost::_PollEvents() {
                 break;
             case SDL_MOUSEMOTION:
                 if (SdlWindow* window = _FromId(event.motion.windowID))
-                    _MouseMoveEvent(window, POINT{event.motion.x, event.motion.y});
+                    _MouseMoveEvent(window,
+                                    window->output->EventToClient(event.motion.x, event.motion.y));
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
@@ -265,8 +262,9 @@ void SdlHost::_PollEvents() {
                         break;
                 }
                 if (window)
-                    _MouseButtonEvent(window, button, event.type == SDL_MOUSEBUTTONDOWN,
-                                      POINT{event.button.x, event.button.y});
+                    _MouseButtonEvent(
+                        window, button, event.type == SDL_MOUSEBUTTONDOWN,
+                        window->output->EventToClient(event.button.x, event.button.y));
                 break;
             }
             case SDL_MOUSEWHEEL:
@@ -296,71 +294,32 @@ void SdlHost::PumpMessages() {
 
 void SdlHost::_OnContentsChanged(HostWindow& base, const RECT& rect) {
     auto& window = static_cast<SdlWindow&>(base);
-    const SDL_Rect area{rect.left, rect.top, rect.Width(), rect.Height()};
-    const uint32_t* first =
-        window.contents.data() + size_t(rect.top) * size_t(window.clientWidth) + size_t(rect.left);
-    if (SDL_UpdateTexture(window.frame, &area, first, window.clientWidth * 4) != 0)
-        KLOG_WARN("texture upload failed: %s", SdlError().c_str());
+    window.output->ContentsChanged(window, rect);
     window.needsRender = true;
 }
 
 void SdlHost::_OnFrameShown(HostWindow& base) {
     auto& window = static_cast<SdlWindow&>(base);
     window.needsRender = true;
-    window.stripStale = true;
+    if (window.stripShown) window.output->StripChanged();
 }
 
 void SdlHost::_Render(SdlWindow& window) {
     window.needsRender = false;
     if (!window.visible || window.minimized) return;
-    _Compose(window);
-    SDL_RenderPresent(window.renderer);
+    window.output->Render(window);
+    if (m_FramePresented) NoteFirstFrameOnScreen();
+}
+
+bool SdlHost::Present(WindowHandle window, const FrameView& frame, const RECT* rects,
+                      size_t count) {
+    m_FramePresented = true;
+    return HostBase::Present(window, frame, rects, count);
 }
 
 bool SdlHost::CaptureWindow(WindowHandle handle, std::vector<uint32_t>& pixels, SIZE& size) {
     auto* window = static_cast<SdlWindow*>(_Find(handle));
-    if (!window) return false;
-    int width = 0, height = 0;
-    if (SDL_GetRendererOutputSize(window->renderer, &width, &height) != 0 || width <= 0 ||
-        height <= 0)
-        return false;
-    _Compose(*window);
-    pixels.assign(size_t(width) * size_t(height), 0);
-    // Reading covers the whole output, not only the letterboxed viewport.
-    SDL_RenderSetLogicalSize(window->renderer, 0, 0);
-    const SDL_Rect all{0, 0, width, height};
-    const bool read = SDL_RenderReadPixels(window->renderer, &all, SDL_PIXELFORMAT_ARGB8888,
-                                           pixels.data(), width * 4) == 0;
-    SDL_RenderSetLogicalSize(window->renderer, window->clientWidth, window->clientHeight);
-    if (!read) {
-        KLOG_WARN("%s", SdlError().c_str());
-        return false;
-    }
-    for (uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
-    size = SIZE{width, height};
-    return true;
-}
-
-void SdlHost::_Compose(SdlWindow& window) {
-    SDL_SetRenderDrawColor(window.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(window.renderer);
-    SDL_RenderCopy(window.renderer, window.frame, nullptr, nullptr);
-    if (window.stripShown) {
-        if (!window.strip) {
-            window.strip = SDL_CreateTexture(window.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                             SDL_TEXTUREACCESS_STATIC, window.clientWidth,
-                                             kCaptionStripHeight);
-            window.stripStale = true;
-        }
-        if (window.strip && window.stripStale) {
-            const auto pixels = RenderCaptionStrip(window.clientWidth, window.style, window.title,
-                                                   window.stripHover, window.stripPressed);
-            SDL_UpdateTexture(window.strip, nullptr, pixels.data(), window.clientWidth * 4);
-            window.stripStale = false;
-        }
-        const SDL_Rect area{0, 0, window.clientWidth, kCaptionStripHeight};
-        if (window.strip) SDL_RenderCopy(window.renderer, window.strip, nullptr, &area);
-    }
+    return window && window->output->Capture(*window, pixels, size);
 }
 
 bool SdlHost::_ApplyFullScreen(HostWindow& base, int bitsPerPixel) {
@@ -372,8 +331,8 @@ bool SdlHost::_ApplyFullScreen(HostWindow& base, int bitsPerPixel) {
     }
     // Whole-number scaling keeps pixels sharp in a window; the letterboxed full screen
     // scales by any factor, where smoothing looks better.
-    SDL_SetTextureScaleMode(window.frame,
-                            bitsPerPixel ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    window.output->SetSmooth(bitsPerPixel != 0);
+    window.output->Invalidate();
     if (!bitsPerPixel) {
         SDL_SetWindowSize(window.window, window.clientWidth * m_Options.scale,
                           window.clientHeight * m_Options.scale);
@@ -430,14 +389,8 @@ void SdlHost::_ApplyGeometry(HostWindow& base) {
         height != window.clientHeight * m_Options.scale) {
         SDL_SetWindowSize(window.window, window.clientWidth * m_Options.scale,
                           window.clientHeight * m_Options.scale);
-        SDL_RenderSetLogicalSize(window.renderer, window.clientWidth, window.clientHeight);
-        if (window.frame) SDL_DestroyTexture(window.frame);
-        window.frame =
-            SDL_CreateTexture(window.renderer, SDL_PIXELFORMAT_ARGB8888,
-                              SDL_TEXTUREACCESS_STREAMING, window.clientWidth, window.clientHeight);
-        if (window.strip) SDL_DestroyTexture(window.strip);
-        window.strip = nullptr;
-        _OnContentsChanged(window, window.ClientRect());
+        window.output->Reset(window);
+        window.needsRender = true;
     }
 }
 
@@ -457,7 +410,7 @@ void SdlHost::_ApplyCursorVisible(bool visible) {
 void SdlHost::_WarpCursor(HostWindow& base, POINT client) {
     auto& window = static_cast<SdlWindow&>(base);
     int x = 0, y = 0;
-    SDL_RenderLogicalToWindow(window.renderer, float(client.x), float(client.y), &x, &y);
+    window.output->ClientToWindow(float(client.x), float(client.y), x, y);
     SDL_WarpMouseInWindow(window.window, x, y);
 }
 
@@ -477,7 +430,7 @@ void SdlHost::_ApplyCompositionWindow(HostWindow& base, const POINT* position) {
     // it stays where it was.
     if (!position || !window.ClientRect().Contains(position->x, position->y)) return;
     int x = 0, y = 0;
-    SDL_RenderLogicalToWindow(window.renderer, float(position->x), float(position->y), &x, &y);
+    window.output->ClientToWindow(float(position->x), float(position->y), x, y);
     SDL_Rect area{x, y, 1, 1};
     SDL_SetTextInputRect(&area);
 }
@@ -487,9 +440,8 @@ void SdlHost::_ApplyCandidateWindow(HostWindow& base, const RECT* caret) {
     if (!m_VideoReady || !caret) return;
     // The rectangle is given in the window's own pixels, which the scaled picture maps to.
     int left = 0, top = 0, right = 0, bottom = 0;
-    SDL_RenderLogicalToWindow(window.renderer, float(caret->left), float(caret->top), &left, &top);
-    SDL_RenderLogicalToWindow(window.renderer, float(caret->right), float(caret->bottom), &right,
-                              &bottom);
+    window.output->ClientToWindow(float(caret->left), float(caret->top), left, top);
+    window.output->ClientToWindow(float(caret->right), float(caret->bottom), right, bottom);
     SDL_Rect area{left, top, std::max(right - left, 1), std::max(bottom - top, 1)};
     SDL_SetTextInputRect(&area);
 }

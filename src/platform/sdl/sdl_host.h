@@ -1,21 +1,23 @@
-// The desktop host: a real SDL2 window. The frame is shown through a streaming texture in
-// which only the presented rectangles are converted and uploaded, scaled to the window with
-// the frame's aspect kept (letterboxed in full screen). Full screen is SDL's desktop full
-// screen; its colour depth is emulated: the desktop reports the chosen depth, so the game's
-// back buffer takes it, and presentation converts. Mouse positions are mapped back to
-// client pixels. Alt+Enter and F11 ask the game for full screen / window (the system
-// commands the maximise and restore buttons send).
+// The desktop host: a real SDL2 window. The frame reaches the screen through an SdlOutput
+// (the GPU's renderer, or the window's own surface where there is no GPU), scaled to the
+// window with the frame's aspect kept (letterboxed in full screen). Full screen is SDL's
+// desktop full screen; its colour depth is emulated: the desktop reports the chosen depth, so the
+// game's back buffer takes it, and presentation converts. Mouse positions are mapped back to client
+// pixels. Alt+Enter and F11 ask the game for full screen / window (the system commands the maximise
+// and restore buttons send).
 #pragma once
 
 #include <memory>
 #include <vector>
 
 #include "platform/host_base.h"
+#include "platform/sdl/sdl_presentation.h"
 
 namespace platform {
 
 struct SdlHostOptions {
     int scale = 1;  // window size = client size x scale
+    SdlPresentation presentation = SdlPresentation::Auto;
 };
 
 class SdlHost final : public HostBase {
@@ -35,6 +37,8 @@ public:
     bool GetCursorPos(POINT& point) override;
     bool BringToTop(WindowHandle window) override;
     void PumpMessages() override;
+    bool Present(WindowHandle window, const FrameView& frame, const RECT* rects,
+                 size_t count) override;
 
 private:
     struct SdlWindow;
@@ -62,13 +66,13 @@ private:
 
     bool _InitVideo();
     SdlWindow* _FromId(uint32_t windowId);
-    void _Compose(SdlWindow& window);
     void _Render(SdlWindow& window);
     void _HandleWindowEvent(SdlWindow& window, uint8_t event);
 
     SdlHostOptions m_Options;
     bool m_VideoReady = false;
     bool m_VideoFailed = false;
+    bool m_FramePresented = false;  // the game has presented a frame
 };
 
 }  // namespace platform

@@ -1,8 +1,10 @@
 #include "platform/file_system.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "file/file.h"
 #include "file/path.h"
@@ -53,6 +55,65 @@ TEST(FileSystemTest, DamagedFilesAreKeptWithoutOverwritingOlderCopies) {
     EXPECT_FALSE(dir.Exists("s.sav"));
     EXPECT_EQ(dir.Read("s.sav.bad"), Bytes("first"));
     EXPECT_EQ(dir.Read("s.sav.bad.1"), Bytes("second"));
+}
+
+// Whatever sits under the temporary name (a link planted to make the writer truncate another
+// file, a leftover of a killed run) is replaced, never written through.
+TEST(FileSystemTest, ReplaceNeverWritesThroughThePlacedTemporaryName) {
+    ScopedWorkDir dir;
+    dir.Write("victim", "precious");
+    dir.Write("save/cfg.sav", "old");
+    std::filesystem::create_symlink(dir.Path() + "/victim", dir.Path() + "/save/cfg.sav.tmp");
+    ASSERT_TRUE(WriteFileSafely("save\\cfg.sav", "new", 3));
+    EXPECT_EQ(dir.Read("victim"), Bytes("precious"));
+    EXPECT_EQ(dir.Read("save/cfg.sav"), Bytes("new"));
+    EXPECT_FALSE(std::filesystem::is_symlink(dir.Path() + "/save/cfg.sav"));
+    EXPECT_FALSE(dir.Exists("save/cfg.sav.tmp"));
+}
+
+TEST(FileSystemTest, StrayTemporariesGoAtTheNextStart) {
+    ScopedWorkDir dir;
+    dir.Write("save/cfg.sav", "whole");
+    dir.Write("save/cfg.sav.tmp", "half");
+    dir.Write("save/read/scn/a.txt.tmp", "half");
+    std::filesystem::create_symlink("/nonexistent", dir.Path() + "/save/global.sav.tmp");
+    RemoveStraySaveTemporaries();
+    EXPECT_EQ(dir.Read("save/cfg.sav"), Bytes("whole"));
+    EXPECT_FALSE(dir.Exists("save/cfg.sav.tmp"));
+    EXPECT_FALSE(dir.Exists("save/read/scn/a.txt.tmp"));
+    EXPECT_FALSE(std::filesystem::is_symlink(dir.Path() + "/save/global.sav.tmp"));
+}
+
+// A FIFO (or any other file that is not a regular file) where a resource is expected fails
+// at once instead of waiting for a writer that never comes.
+TEST(FileSystemTest, NonRegularFilesAreRefusedWithoutWaiting) {
+    ScopedWorkDir dir;
+    std::filesystem::create_directories(dir.Path() + "/cfg");
+    ASSERT_EQ(mkfifo((dir.Path() + "/cfg/list.txt").c_str(), 0600), 0);
+    std::vector<uint8_t> bytes;
+    EXPECT_FALSE(LoadFileBytes("cfg\\list.txt", bytes));
+    EXPECT_FALSE(platform::ReadWholeFile(dir.Path() + "/cfg/list.txt", bytes));
+    EXPECT_FALSE(platform::ReadWholeFile("/dev/zero", bytes));
+}
+
+// Without HOME the user's folder comes from the user database, never from a folder that
+// every user can write.
+TEST(FileSystemTest, UserDataFolderWithoutHomeIsNotShared) {
+    const char* oldHome = std::getenv("HOME");
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const std::string savedHome = oldHome ? oldHome : "", savedXdg = oldXdg ? oldXdg : "";
+    unsetenv("HOME");
+    unsetenv("XDG_DATA_HOME");
+    const std::string folder = platform::GetUserDataFolder();
+    if (oldHome) setenv("HOME", savedHome.c_str(), 1);
+    if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    EXPECT_NE(folder.rfind("/tmp", 0), 0u) << folder;
+    if (!folder.empty()) {
+        struct stat st {};
+        const std::string home = folder.substr(0, folder.size() - strlen("/.local/share/korvane"));
+        ASSERT_EQ(stat(home.c_str(), &st), 0) << home;
+        EXPECT_FALSE(st.st_mode & S_IWOTH) << home;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
-// The SDL host on SDL's dummy video driver with the software renderer: no display needed.
+// The SDL host on SDL's dummy video driver, both ways of presenting (SDL's renderer, here its
+// software one, and the window's own surface): no display needed.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -26,12 +28,13 @@ LRESULT Procedure(WindowHandle window, uint32_t message, WPARAM wParam, LPARAM l
     return g_host->DefWindowProc(window, message, wParam, lParam);
 }
 
-class SdlHostTest : public ::testing::Test {
+class SdlHostTest : public ::testing::TestWithParam<platform::SdlPresentation> {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_RENDER_DRIVER", "software", 1);
-        m_Host = std::make_unique<SdlHost>(platform::SdlHostOptions{.scale = 2});
+        m_Host = std::make_unique<SdlHost>(
+            platform::SdlHostOptions{.scale = 2, .presentation = GetParam()});
         g_host = m_Host.get();
         g_seen.clear();
         platform::WindowDesc desc;
@@ -64,7 +67,7 @@ protected:
     WindowHandle m_Window = nullptr;
 };
 
-TEST_F(SdlHostTest, PresentedRectanglesReachTheScaledWindow) {
+TEST_P(SdlHostTest, PresentedRectanglesReachTheScaledWindow) {
     std::vector<uint32_t> frame(800 * 600, 0x00112233);
     platform::FrameView view{reinterpret_cast<const uint8_t*>(frame.data()), 800, 600, 3200, 32};
     const RECT dirty{0, 0, 400, 600};
@@ -78,7 +81,7 @@ TEST_F(SdlHostTest, PresentedRectanglesReachTheScaledWindow) {
     EXPECT_EQ(pixels[size_t(600) * 1600 + 1500], 0u);        // right half was not presented
 }
 
-TEST_F(SdlHostTest, MouseIsMappedBackToClientPixels) {
+TEST_P(SdlHostTest, MouseIsMappedBackToClientPixels) {
     SDL_Event event{};
     event.type = SDL_MOUSEMOTION;
     event.motion.windowID = WindowId();
@@ -92,7 +95,47 @@ TEST_F(SdlHostTest, MouseIsMappedBackToClientPixels) {
     EXPECT_EQ(GET_Y_LPARAM(moves[0].lParam), 50);
 }
 
-TEST_F(SdlHostTest, KeysBecomeVirtualKeysAndAltEnterAsksForFullScreen) {
+// Full screen on the dummy desktop (1024 x 768) scales by 1.28: a presented pixel and a
+// click land on the same client pixel, and the caption strip covers the top while shown.
+TEST_P(SdlHostTest, FullScreenScalesPicturesAndPointerAlike) {
+    ASSERT_TRUE(m_Host->SetFullScreen(m_Window, 32));
+    std::vector<uint32_t> frame(800 * 600, 0);
+    for (int row = 290; row < 310; ++row)  // a block: the renderer smooths in full screen
+        std::fill_n(frame.begin() + row * 800 + 490, 20, 0x00ABCDEFu);
+    platform::FrameView view{reinterpret_cast<const uint8_t*>(frame.data()), 800, 600, 3200, 32};
+    ASSERT_TRUE(m_Host->Present(m_Window, view, nullptr, 0));
+    m_Host->PumpMessages();
+    std::vector<uint32_t> pixels;
+    SIZE size;
+    ASSERT_TRUE(m_Host->CaptureWindow(m_Window, pixels, size));
+    ASSERT_EQ(size, (SIZE{1024, 768}));
+    const int x = 641, y = 385;  // inside client pixel (500, 300) at 1.28
+    EXPECT_EQ(pixels[size_t(y) * 1024 + x], 0xABCDEFu);
+
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.windowID = WindowId();
+    event.motion.x = x;
+    event.motion.y = y;
+    SDL_PushEvent(&event);
+    m_Host->PumpMessages();
+    auto moves = Messages(WM_MOUSEMOVE);
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(GET_X_LPARAM(moves.back().lParam), 500);
+    EXPECT_EQ(GET_Y_LPARAM(moves.back().lParam), 300);
+
+    ASSERT_TRUE(m_Host->ShowCaptionStrip(m_Window, true));
+    m_Host->PumpMessages();
+    ASSERT_TRUE(m_Host->CaptureWindow(m_Window, pixels, size));
+    EXPECT_NE(pixels[size_t(5) * 1024 + 10], 0u);  // the strip's bar
+    ASSERT_TRUE(m_Host->ShowCaptionStrip(m_Window, false));
+    m_Host->PumpMessages();
+    ASSERT_TRUE(m_Host->CaptureWindow(m_Window, pixels, size));
+    EXPECT_EQ(pixels[size_t(5) * 1024 + 10], 0u);  // the frame again
+    EXPECT_EQ(pixels[size_t(y) * 1024 + x], 0xABCDEFu);
+}
+
+TEST_P(SdlHostTest, KeysBecomeVirtualKeysAndAltEnterAsksForFullScreen) {
     auto push = [](uint32_t type, SDL_Scancode code, uint16_t mod) {
         SDL_Event event{};
         event.type = type;
@@ -121,7 +164,7 @@ TEST_F(SdlHostTest, KeysBecomeVirtualKeysAndAltEnterAsksForFullScreen) {
     EXPECT_EQ(commands[0].wParam, SC_MAXIMIZE);
 }
 
-TEST_F(SdlHostTest, TextInputBecomesShiftJisCompositions) {
+TEST_P(SdlHostTest, TextInputBecomesShiftJisCompositions) {
     ASSERT_TRUE(m_Host->SetImeOpen(m_Window, true));
     SDL_Event editing{};
     editing.type = SDL_TEXTEDITING;
@@ -143,7 +186,7 @@ TEST_F(SdlHostTest, TextInputBecomesShiftJisCompositions) {
     EXPECT_EQ(Messages(WM_IME_ENDCOMPOSITION).size(), 1u);
 }
 
-TEST_F(SdlHostTest, FullScreenReportsTheEmulatedDepth) {
+TEST_P(SdlHostTest, FullScreenReportsTheEmulatedDepth) {
     ASSERT_TRUE(m_Host->SetFullScreen(m_Window, 16));
     EXPECT_EQ(m_Host->GetDesktopBitsPerPixel(), 16);
     ASSERT_TRUE(m_Host->ShowCaptionStrip(m_Window, true));
@@ -153,7 +196,7 @@ TEST_F(SdlHostTest, FullScreenReportsTheEmulatedDepth) {
     EXPECT_FALSE(m_Host->IsCaptionStripShown(m_Window));
 }
 
-TEST_F(SdlHostTest, WindowCloseBecomesWmClose) {
+TEST_P(SdlHostTest, WindowCloseBecomesWmClose) {
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
     event.window.event = SDL_WINDOWEVENT_CLOSE;
@@ -163,5 +206,13 @@ TEST_F(SdlHostTest, WindowCloseBecomesWmClose) {
     EXPECT_EQ(Messages(WM_CLOSE).size(), 1u);
     EXPECT_FALSE(m_Host->IsWindow(m_Window));  // the default handling destroyed it
 }
+
+INSTANTIATE_TEST_SUITE_P(Presentations, SdlHostTest,
+                         ::testing::Values(platform::SdlPresentation::Gpu,
+                                           platform::SdlPresentation::Software),
+                         [](const auto& info) {
+                             return info.param == platform::SdlPresentation::Gpu ? "Renderer"
+                                                                                 : "Surface";
+                         });
 
 }  // namespace

@@ -1,0 +1,198 @@
+#include "platform/sdl/sdl_surface_output.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/host_window.h"
+#include "platform/log.h"
+
+namespace platform {
+
+namespace {
+
+// The frame's words are 0x00RRGGBB: SDL's RGB888 (the top byte unused).
+constexpr uint32_t kClientFormat = SDL_PIXELFORMAT_RGB888;
+// More changed rectangles than this in one frame go to the screen as their bounding box.
+constexpr size_t kMaxPendingRects = 32;
+
+// First viewport pixel whose source pixel is at or after client pixel v.
+int ToViewport(int v, int viewportSize, int clientSize) {
+    return int((int64_t(v) * viewportSize + clientSize - 1) / clientSize);
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect out;
+    SDL_UnionRect(&a, &b, &out);
+    return out;
+}
+
+}  // namespace
+
+bool SdlSurfaceOutput::Open(SDL_Window* sdlWindow, const HostWindow& window) {
+    m_Window = sdlWindow;
+    if (!SDL_GetWindowSurface(m_Window)) {
+        KLOG_ERROR("no surface for the window: %s", SDL_GetError());
+        return false;
+    }
+    return Reset(window);
+}
+
+bool SdlSurfaceOutput::Reset(const HostWindow& window) {
+    m_ClientWidth = window.clientWidth;
+    m_ClientHeight = window.clientHeight;
+    m_Viewport = SViewport{};
+    m_FullRepaint = true;
+    return _Surface(window) != nullptr;
+}
+
+SDL_Surface* SdlSurfaceOutput::_Surface(const HostWindow& window) {
+    SDL_Surface* surface = SDL_GetWindowSurface(m_Window);
+    if (!surface || m_ClientWidth <= 0 || m_ClientHeight <= 0) return nullptr;
+    if (surface->w == m_Viewport.windowWidth && surface->h == m_Viewport.windowHeight)
+        return surface;
+    // The frame's aspect kept, centred; a window of a whole multiple of the client size
+    // (the windowed case) scales by that whole number.
+    SViewport view;
+    view.windowWidth = surface->w;
+    view.windowHeight = surface->h;
+    const double scale =
+        std::min(double(surface->w) / m_ClientWidth, double(surface->h) / m_ClientHeight);
+    view.width = std::max(1, int(m_ClientWidth * scale));
+    view.height = std::max(1, int(m_ClientHeight * scale));
+    view.x = (surface->w - view.width) / 2;
+    view.y = (surface->h - view.height) / 2;
+    m_Viewport = view;
+    m_Columns.resize(size_t(view.width));
+    for (int x = 0; x < view.width; ++x)
+        m_Columns[size_t(x)] = int(int64_t(x) * m_ClientWidth / view.width);
+    m_Row.resize(size_t(view.width));
+    m_FullRepaint = true;
+    return surface;
+}
+
+void SdlSurfaceOutput::_Put(SDL_Surface* surface, const uint32_t* pixels, int pitch,
+                            const RECT& area) {
+    const SViewport& view = m_Viewport;
+    const int left = ToViewport(area.left, view.width, m_ClientWidth);
+    const int right = ToViewport(area.right, view.width, m_ClientWidth);
+    const int top = ToViewport(area.top, view.height, m_ClientHeight);
+    const int bottom = ToViewport(area.bottom, view.height, m_ClientHeight);
+    if (left >= right || top >= bottom) return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    const uint32_t format = surface->format->format;
+    const int bytes = surface->format->BytesPerPixel;
+    auto* target = static_cast<uint8_t*>(surface->pixels) + size_t(view.y + top) * surface->pitch +
+                   size_t(view.x + left) * bytes;
+    if (view.width == m_ClientWidth && view.height == m_ClientHeight) {
+        SDL_ConvertPixels(right - left, bottom - top, kClientFormat,
+                          pixels + size_t(area.top) * pitch + area.left, pitch * 4, format, target,
+                          surface->pitch);
+    } else {
+        for (int y = top; y < bottom; ++y, target += surface->pitch) {
+            const uint32_t* source =
+                pixels + size_t(int64_t(y) * m_ClientHeight / view.height) * size_t(pitch);
+            for (int x = left; x < right; ++x)
+                m_Row[size_t(x - left)] = source[m_Columns[size_t(x)]];
+            SDL_ConvertPixels(right - left, 1, kClientFormat, m_Row.data(), (right - left) * 4,
+                              format, target, surface->pitch);
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    const SDL_Rect changed{view.x + left, view.y + top, right - left, bottom - top};
+    if (m_Pending.size() < kMaxPendingRects)
+        m_Pending.push_back(changed);
+    else
+        m_Pending.back() = Union(m_Pending.back(), changed);
+}
+
+void SdlSurfaceOutput::ContentsChanged(const HostWindow& window, const RECT& rect) {
+    SDL_Surface* surface = _Surface(window);
+    if (!surface || m_FullRepaint) return;  // the repaint takes it all
+    _Put(surface, window.contents.data(), window.clientWidth, rect);
+}
+
+void SdlSurfaceOutput::_PutStrip(SDL_Surface* surface, const HostWindow& window, bool redraw) {
+    SStripState state{window.stripShown, window.stripHover, window.stripPressed, window.style,
+                      window.title};
+    if (!state.shown) {
+        m_Strip = state;
+        return;
+    }
+    const RECT area{0, 0, window.clientWidth, std::min(kCaptionStripHeight, window.clientHeight)};
+    // Content written over the strip's place is covered again.
+    bool covered = redraw || !(state == m_Strip);
+    for (const SDL_Rect& rect : m_Pending)
+        covered = covered || rect.y < m_Viewport.y + ToViewport(area.bottom, m_Viewport.height,
+                                                                m_ClientHeight);
+    if (!covered) return;
+    if (!(state == m_Strip) || m_StripPixels.empty()) {
+        m_StripPixels = RenderCaptionStrip(window.clientWidth, window.style, window.title,
+                                           window.stripHover, window.stripPressed);
+    }
+    m_Strip = state;
+    _Put(surface, m_StripPixels.data(), window.clientWidth, area);
+}
+
+void SdlSurfaceOutput::Render(const HostWindow& window) {
+    SDL_Surface* surface = _Surface(window);
+    if (!surface) return;
+    // A strip that went away leaves content to bring back.
+    if (m_Strip.shown && !window.stripShown) m_FullRepaint = true;
+    if (m_FullRepaint) {
+        m_FullRepaint = false;
+        m_Pending.clear();
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        _Put(surface, window.contents.data(), window.clientWidth, window.ClientRect());
+        _PutStrip(surface, window, true);
+        if (SDL_UpdateWindowSurface(m_Window) != 0)
+            KLOG_WARN("cannot show the window: %s", SDL_GetError());
+        m_Pending.clear();
+        return;
+    }
+    _PutStrip(surface, window, false);
+    if (m_Pending.empty()) return;
+    if (SDL_UpdateWindowSurfaceRects(m_Window, m_Pending.data(), int(m_Pending.size())) != 0)
+        KLOG_WARN("cannot show the window: %s", SDL_GetError());
+    m_Pending.clear();
+}
+
+bool SdlSurfaceOutput::Capture(const HostWindow& window, std::vector<uint32_t>& pixels,
+                               SIZE& size) {
+    Render(window);
+    SDL_Surface* surface = _Surface(window);
+    if (!surface) return false;
+    pixels.assign(size_t(surface->w) * size_t(surface->h), 0);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    const bool read =
+        SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                          surface->pitch, kClientFormat, pixels.data(), surface->w * 4) == 0;
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (!read) {
+        KLOG_WARN("%s", SDL_GetError());
+        return false;
+    }
+    for (uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
+    size = SIZE{surface->w, surface->h};
+    return true;
+}
+
+void SdlSurfaceOutput::WindowToClient(int x, int y, float& clientX, float& clientY) {
+    const SViewport& view = m_Viewport;
+    clientX = view.width > 0 ? float(x - view.x) * float(m_ClientWidth) / float(view.width) : 0;
+    clientY = view.height > 0 ? float(y - view.y) * float(m_ClientHeight) / float(view.height) : 0;
+}
+
+void SdlSurfaceOutput::ClientToWindow(float clientX, float clientY, int& x, int& y) {
+    const SViewport& view = m_Viewport;
+    x = view.x + (m_ClientWidth > 0 ? int(clientX * float(view.width) / float(m_ClientWidth)) : 0);
+    y = view.y +
+        (m_ClientHeight > 0 ? int(clientY * float(view.height) / float(m_ClientHeight)) : 0);
+}
+
+POINT SdlSurfaceOutput::EventToClient(int x, int y) {
+    float clientX = 0, clientY = 0;
+    WindowToClient(x, y, clientX, clientY);
+    return POINT{int32_t(std::floor(clientX)), int32_t(std::floor(clientY))};
+}
+
+}  // namespace platform
