@@ -3,8 +3,9 @@
 #include <algorithm>
 
 namespace {
+// In 64 bits from the start: an unbounded list spans more than an int32_t.
 int64_t AreaOf(const RECT& r) {
-    return int64_t(r.Width()) * int64_t(r.Height());
+    return (int64_t(r.right) - r.left) * (int64_t(r.bottom) - r.top);
 }
 bool Touches(const RECT& a, const RECT& b) {
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;

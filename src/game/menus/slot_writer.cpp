@@ -20,20 +20,25 @@ std::string Numbered(const char* format, int slot) {
     return name;
 }
 
+// Far above a thumbnail's size; a larger file in its place is set aside as damaged.
+constexpr size_t kMaxKeptBytes = 1 << 20;
+
 // The previous contents of a file, to put back (nothing when there was none).
 struct SKept {
-    std::string name;
+    CPlayerFileGuard file;
     bool existed = false;
     std::vector<uint8_t> bytes;
 
-    explicit SKept(std::string file) : name(std::move(file)) {
-        existed = ReadPlainFile(name, bytes);
+    explicit SKept(const std::string& name) {
+        file.SetName(name);
+        existed = file.Load(kMaxKeptBytes, [this](const std::vector<uint8_t>& in, std::string&) {
+            bytes = in;
+            return true;
+        });
     }
     void PutBack() const {
-        if (existed) {
-            if (!WriteFileSafely(name, bytes.data(), bytes.size()))
-                KLOG_ERROR("cannot put back %s", name.c_str());
-        }
+        if (existed && !file.Write(bytes.data(), bytes.size()))
+            KLOG_ERROR("cannot put back %s", file.GetName().c_str());
     }
 };
 

@@ -73,6 +73,15 @@ TEST(DirtyRectList, BoundsClipPendUntilClearAndFillUp) {
     EXPECT_FALSE(list.IsFull());
     EXPECT_EQ(list.GetCount(), 0);
 
+    // Bounds as far as a clipping sprite sets them span more than 32 bits of area.
+    constexpr int32_t kFar = 1 << 30;
+    CDirtyRectList far;
+    far.SetBounds(-kFar, -kFar, kFar, kFar);
+    far.Clear();
+    far.Add(0, 0, 10, 10);
+    EXPECT_FALSE(far.IsFull());
+    EXPECT_EQ(far.GetCount(), 1);
+
     // With bounds the fifth separate rectangle makes the list full.
     for (int i = 0; i < 5; ++i) list.Add(i * 10, 0, i * 10 + 2, 2);
     EXPECT_TRUE(list.IsFull());
