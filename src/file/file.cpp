@@ -86,17 +86,3 @@ bool LoadFileBytes(const std::string& name, std::vector<uint8_t>& out, uint32_t 
     CFile file;
     return file.Load(name, maxSize) && ReadAll(file, out, maxSize);
 }
-
-bool ReadPlainFile(const std::string& name, std::vector<uint8_t>& out, uint32_t maxSize) {
-    out.clear();
-    CPlainFile file;
-    if (name.empty() || file.Open(GetFullPath(name)) != 1) return false;
-    const uint32_t size = file.GetSize();
-    if (size == 0xFFFFFFFFu || size > maxSize) return false;
-    out.resize(size);
-    if (size && file.Read(out.data(), size, 1) != 1) {
-        out.clear();
-        return false;
-    }
-    return true;
-}

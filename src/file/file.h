@@ -47,7 +47,3 @@ private:
 // loaded or read completely, or holds more than maxSize bytes (logged).
 [[nodiscard]] bool LoadFileBytes(const std::string& name, std::vector<uint8_t>& out,
                                  uint32_t maxSize = kMaxResourceSize);
-// Reads a loose file whole, never from a packed file. False when it cannot be opened or read
-// completely, or holds more than maxSize bytes.
-[[nodiscard]] bool ReadPlainFile(const std::string& name, std::vector<uint8_t>& out,
-                                 uint32_t maxSize = kMaxResourceSize);
