@@ -23,8 +23,10 @@ void WriteInt(uint8_t* bytes, size_t offset, int32_t value) {
 }
 
 std::string ReadPath(const uint8_t* block, size_t offset) {
+    // A field without its NUL was not written by a tool or game of ours: no path.
     const char* field = reinterpret_cast<const char*>(block + offset);
-    return std::string(field, strnlen(field, kPathField));
+    const size_t length = strnlen(field, kPathField);
+    return length < kPathField ? std::string(field, length) : std::string();
 }
 
 bool WritePath(uint8_t* block, size_t offset, std::string_view path) {

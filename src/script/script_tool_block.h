@@ -54,7 +54,7 @@ enum BlockOffset : size_t {
 
 int32_t ReadInt(const uint8_t* bytes, size_t offset);
 void WriteInt(uint8_t* bytes, size_t offset, int32_t value);
-// The text of a path field, up to its NUL (or the whole field when it has none).
+// The text of a path field, up to its NUL; empty when the field has no NUL.
 std::string ReadPath(const uint8_t* block, size_t offset);
 // Copies the path and its NUL into the field. A path that does not fit (260 bytes or more)
 // is not cut into a different name: the field is emptied and false returned.

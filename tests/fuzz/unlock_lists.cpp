@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string_view>
 
+#include "fuzz_work_dir.h"
 #include "script/variable_store.h"
-#include "tests/fuzz/fuzz_work_dir.h"
 
 namespace {
 void WriteList(const char* name, std::string_view text) {
