@@ -20,12 +20,12 @@ constexpr int kHeight = 600;
 
 const std::vector<uint8_t>& Movie() {
     static const std::vector<uint8_t> movie = [] {
-        movie_test::MovieSpec spec;
-        spec.width = kWidth;
-        spec.height = kHeight;
-        spec.frames = 60;
-        spec.audio = false;
-        return movie_test::MakeMovie(spec);
+        movie_test::MovieRecipe recipe;
+        recipe.width = kWidth;
+        recipe.height = kHeight;
+        recipe.frames = 60;
+        recipe.audio = false;
+        return movie_test::MakeMovie(recipe);
     }();
     return movie;
 }

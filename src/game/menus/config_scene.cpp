@@ -216,10 +216,10 @@ void CConfigScene::_MakeBackground() {
 void CConfigScene::_MakePanels() {
     for (int p = 0; p < kPanelCount; ++p) {
         SPanel& panel = m_Panels[size_t(p)];
-        const ::SPanel& spec = kPanels[p];
-        PlacePicture(panel.heading, spec.heading, spec.x, spec.y);
+        const ::SPanel& layout = kPanels[p];
+        PlacePicture(panel.heading, layout.heading, layout.x, layout.y);
         panel.list.Add(&panel.heading, 0);
-        std::vector<SPanelButton> buttons = spec.buttons;
+        std::vector<SPanelButton> buttons = layout.buttons;
         if (p == kVolumePanel) {
             for (int i = 0; i < 2 * kBarCount; ++i) {
                 const POINT at = StepButtonPlace(i);

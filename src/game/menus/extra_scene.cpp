@@ -33,9 +33,9 @@ constexpr const char* kBlankPagePicture = "obj\\e_003_007.bmp";
 constexpr int32_t kPageX = 504;
 constexpr int32_t kPageStep = 28;
 constexpr int32_t kPageY = 560;
-constexpr SButton kGalleryButtonSpec{"obj\\e_003_011.bmp", 598, 545};
-constexpr SButton kReplayButtonSpec{"obj\\e_003_012.bmp", 650, 545};
-constexpr SButton kBackButtonSpec{"obj\\d_003_008.bmp", 738, 545};
+constexpr SButton kGalleryButtonLayout{"obj\\e_003_011.bmp", 598, 545};
+constexpr SButton kReplayButtonLayout{"obj\\e_003_012.bmp", 650, 545};
+constexpr SButton kBackButtonLayout{"obj\\d_003_008.bmp", 738, 545};
 constexpr SButton kGlows[3] = {{"obj\\e_006_000.bmp", 224, 512},
                                {"obj\\e_006_001.bmp", 224, 512},
                                {"obj\\e_006_002.bmp", 290, 512}};
@@ -53,17 +53,17 @@ void CExtraScene::Init() {
 }
 
 void CExtraScene::_MakeButtons() {
-    auto make = [&](int id, MenuButtonKind kind, const SButton& spec) {
-        m_Buttons[size_t(id)] =
-            NewMenuButton(kind, m_Game, this, id, spec.picture, spec.x, spec.y, 256, kClickSound);
+    auto make = [&](int id, MenuButtonKind kind, const SButton& button) {
+        m_Buttons[size_t(id)] = NewMenuButton(kind, m_Game, this, id, button.picture, button.x,
+                                              button.y, 256, kClickSound);
         m_List.Add(m_Buttons[size_t(id)].get(), 30);
         m_Group.Add(m_Buttons[size_t(id)].get(), false);
     };
     for (int c = 0; c < CThumbnailPanel::kCategories; ++c)
         make(kCategoryButton + c, MenuButtonKind::kHold, kCategoryButtons[c]);
     for (int p = 0; p < kPageButtons; ++p) {
-        const SButton spec{kPagePicture, kPageX + kPageStep * p, kPageY};
-        make(kPageButton + p, MenuButtonKind::kHold, spec);
+        const SButton place{kPagePicture, kPageX + kPageStep * p, kPageY};
+        make(kPageButton + p, MenuButtonKind::kHold, place);
         // Page button p shows column p of the shared picture.
         CButton& button = *m_Buttons[size_t(kPageButton + p)];
         button.GetSprite().SetCells(kPageButtons, CButton::kStateCount);
@@ -71,9 +71,9 @@ void CExtraScene::_MakeButtons() {
             button.SetStateCell(state, p, state);
         button.SetStateNow(CButton::kNormal);
     }
-    make(kGalleryButton, MenuButtonKind::kHold, kGalleryButtonSpec);
-    make(kReplayButton, MenuButtonKind::kHold, kReplayButtonSpec);
-    make(kBackButton, MenuButtonKind::kSpringBack, kBackButtonSpec);
+    make(kGalleryButton, MenuButtonKind::kHold, kGalleryButtonLayout);
+    make(kReplayButton, MenuButtonKind::kHold, kReplayButtonLayout);
+    make(kBackButton, MenuButtonKind::kSpringBack, kBackButtonLayout);
     for (int p = 0; p < kPageButtons; ++p) {
         CButton& blank = m_BlankPages[size_t(p)];
         if (!blank.LoadImage(kBlankPagePicture, 1, CButton::kStateCount))

@@ -104,8 +104,8 @@ void CSoundViewScene::_MakeBackground() {
         {&m_Panel, {kPanelPicture, kPanelPlace}},
         {&m_Heading, {kHeadingPicture, kHeadingPlace}},
         {&m_TimeLabel, {kTimeLabelPicture, kTimeLabelPlace}}};
-    for (const auto& [sprite, spec] : pictures) {
-        PlacePicture(*sprite, spec.first, spec.second.x, spec.second.y);
+    for (const auto& [sprite, layout] : pictures) {
+        PlacePicture(*sprite, layout.first, layout.second.x, layout.second.y);
         m_List.Add(sprite, 10);
     }
     m_TrackTitle.SetPos(kTrackTitlePlace.x, kTrackTitlePlace.y);
@@ -124,13 +124,13 @@ void CSoundViewScene::_MakeBackground() {
 void CSoundViewScene::_MakeControls() {
     const int volume = m_Game->GetConfigStore().Int(play_var::kMusicVolume);
     for (int i = 0; i < kControlCount; ++i) {
-        const SControl& spec = kControls[i];
+        const SControl& layout = kControls[i];
         const MenuButtonKind kind = i == kPause  ? MenuButtonKind::kToggle
                                     : i == kKnob ? MenuButtonKind::kHold
                                                  : MenuButtonKind::kSpringBack;
-        const int32_t x = i == kKnob ? kKnobX + kKnobStep * (volume / 10) : spec.x;
-        auto button = NewMenuButton(kind, m_Game, this, i, spec.picture, x, spec.y, 256, kNoSound,
-                                    spec.cells);
+        const int32_t x = i == kKnob ? kKnobX + kKnobStep * (volume / 10) : layout.x;
+        auto button = NewMenuButton(kind, m_Game, this, i, layout.picture, x, layout.y, 256,
+                                    kNoSound, layout.cells);
         if (ISurface* picture = button->GetSprite().GetSurface()) picture->SetColorKeyEnable(true);
         // The knob's third cell is its held look.
         if (i == kKnob) button->SetStateCell(CButton::kPressedHover, 0, 2);
@@ -138,7 +138,7 @@ void CSoundViewScene::_MakeControls() {
         m_List.Add(m_Controls[size_t(i)].get(), 30);
         if (i != kPause) m_Group.Add(m_Controls[size_t(i)].get(), false);
 
-        PlacePicture(m_Glows[size_t(i)], spec.glow, spec.glowX, spec.glowY, 0);
+        PlacePicture(m_Glows[size_t(i)], layout.glow, layout.glowX, layout.glowY, 0);
         m_List.Add(&m_Glows[size_t(i)], 25);
     }
     m_Controls[kPause]->SetAlpha(0);

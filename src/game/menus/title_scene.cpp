@@ -74,9 +74,9 @@ void CTitleScene::Init() {
     m_List.Add(&m_Logo, 10);
     m_List.Add(&m_Strip, 10);
     for (int i = 0; i < kButtonCount; ++i) {
-        const SButton& spec = kButtons[i];
-        if (!m_Buttons[size_t(i)].Make(m_Game, this, i, spec.picture, spec.x, spec.y, 0))
-            KLOG_WARN("cannot load %s", platform::SjisToUtf8(spec.picture).c_str());
+        const SButton& layout = kButtons[i];
+        if (!m_Buttons[size_t(i)].Make(m_Game, this, i, layout.picture, layout.x, layout.y, 0))
+            KLOG_WARN("cannot load %s", platform::SjisToUtf8(layout.picture).c_str());
         m_List.Add(&m_Buttons[size_t(i)], 20);
         m_Group.Add(&m_Buttons[size_t(i)], true);
     }

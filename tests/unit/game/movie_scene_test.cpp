@@ -94,11 +94,11 @@ protected:
 
 // The demo game's kind of movie: 800 x 600 at 30 pictures a second with Vorbis sound.
 TEST_F(MovieSceneTest, PlaysTheMovieOverTheWindowThenReturnsTheSameWayEveryTime) {
-    MovieSpec spec;
-    spec.width = 800;
-    spec.height = 600;
-    spec.frames = 15;
-    const std::vector<uint8_t> movie = MakeMovie(spec);
+    MovieRecipe recipe;
+    recipe.width = 800;
+    recipe.height = 600;
+    recipe.frames = 15;
+    const std::vector<uint8_t> movie = MakeMovie(recipe);
     m_Dir.Write("mv.dat", movie);
     MovieRun first(m_Host, 60, 6);
     Run(first);
@@ -113,10 +113,10 @@ TEST_F(MovieSceneTest, PlaysTheMovieOverTheWindowThenReturnsTheSameWayEveryTime)
         for (size_t i = 0; i < shown.size(); ++i)
             shown[i] = uint32_t(shot.rgb[i * 3]) << 16 | uint32_t(shot.rgb[i * 3 + 1]) << 8 |
                        shot.rgb[i * 3 + 2];
-        EXPECT_GE(Psnr(shown, TestPicture(spec, int(shot.picture) - 1)), 30.0) << shot.frame;
+        EXPECT_GE(Psnr(shown, TestPicture(recipe, int(shot.picture) - 1)), 30.0) << shot.frame;
     }
     // The sound was heard from the first frame of the scene, in place.
-    const std::vector<int16_t> track = TestTrack(spec);
+    const std::vector<int16_t> track = TestTrack(recipe);
     const uint32_t firstMs = FirstPictureMs(movie);
     ASSERT_LE(firstMs, 10u);
     const size_t base = firstMs * 441 / 10;
@@ -136,9 +136,9 @@ TEST_F(MovieSceneTest, PlaysTheMovieOverTheWindowThenReturnsTheSameWayEveryTime)
 }
 
 TEST_F(MovieSceneTest, ClickSkipsTheMovieAndItsSound) {
-    MovieSpec spec;
-    spec.frames = 60;
-    m_Dir.Write("mv.dat", MakeMovie(spec));
+    MovieRecipe recipe;
+    recipe.frames = 60;
+    m_Dir.Write("mv.dat", MakeMovie(recipe));
     m_Host.Inject(20, Button(0, true));
     m_Host.Inject(21, Button(0, false));
     MovieRun run(m_Host, 60, 10);
@@ -153,8 +153,8 @@ TEST_F(MovieSceneTest, ClickSkipsTheMovieAndItsSound) {
 }
 
 TEST_F(MovieSceneTest, MissingOrDamagedMovieEndsTheSceneWithADiagnostic) {
-    MovieSpec spec;
-    const std::vector<uint8_t> movie = MakeMovie(spec);
+    MovieRecipe recipe;
+    const std::vector<uint8_t> movie = MakeMovie(recipe);
     const struct {
         const char* name;
         std::vector<uint8_t> bytes;

@@ -95,7 +95,7 @@ protected:
     InlineApp<> m_App;
     std::unique_ptr<MoviePlayback> m_Playback;
     ScopedWorkDir m_Root;
-    MovieSpec m_Spec;
+    MovieRecipe m_Spec;
     std::vector<uint8_t> m_Movie;
     uint32_t m_Base = 0;
     std::vector<int16_t> m_Track;

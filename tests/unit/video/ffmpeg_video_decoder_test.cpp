@@ -34,7 +34,7 @@ uint32_t Unpack(const uint8_t* p, int bpp) {
 
 class FfmpegDecoderTest : public ::testing::Test {
 protected:
-    bool Open(const MovieSpec& spec) { return OpenBytes(MakeMovie(spec)); }
+    bool Open(const MovieRecipe& recipe) { return OpenBytes(MakeMovie(recipe)); }
     bool OpenBytes(std::vector<uint8_t> bytes) {
         return m_Decoder->Open(std::make_unique<MemorySource>(std::move(bytes)), "test.mkv");
     }
@@ -64,10 +64,10 @@ protected:
 };
 
 TEST_F(FfmpegDecoderTest, PicturesMatchTheirSourcesAtTheirTimes) {
-    MovieSpec spec;
-    const uint32_t base = FirstPictureMs(MakeMovie(spec));
+    MovieRecipe recipe;
+    const uint32_t base = FirstPictureMs(MakeMovie(recipe));
     ASSERT_LE(base, 10u);
-    ASSERT_TRUE(Open(spec));
+    ASSERT_TRUE(Open(recipe));
     const platform::VideoInfo& info = m_Decoder->GetInfo();
     EXPECT_EQ(info.width, 160);
     EXPECT_EQ(info.height, 120);
@@ -78,34 +78,34 @@ TEST_F(FfmpegDecoderTest, PicturesMatchTheirSourcesAtTheirTimes) {
     while (m_Decoder->DecodeFrame(time, length)) {
         EXPECT_NEAR(time, base + index * 1000 / 30, 1) << index;
         EXPECT_NEAR(length, 33, 1) << index;
-        const std::vector<uint32_t> decoded = Picture(spec.width, spec.height);
-        const double own = Psnr(decoded, TestPicture(spec, index));
+        const std::vector<uint32_t> decoded = Picture(recipe.width, recipe.height);
+        const double own = Psnr(decoded, TestPicture(recipe, index));
         EXPECT_GE(own, 30.0) << index;
         // Its neighbours are far worse matches: the picture is the right one.
         for (int other : {index - 1, index + 1}) {
-            if (other >= 0 && other < spec.frames) {
-                EXPECT_LT(Psnr(decoded, TestPicture(spec, other)), own - 6.0) << index;
+            if (other >= 0 && other < recipe.frames) {
+                EXPECT_LT(Psnr(decoded, TestPicture(recipe, other)), own - 6.0) << index;
             }
         }
         ++index;
     }
-    EXPECT_EQ(index, spec.frames);
+    EXPECT_EQ(index, recipe.frames);
     EXPECT_FALSE(m_Decoder->HasFailed());
 }
 
 TEST_F(FfmpegDecoderTest, SoundMatchesTheTrack) {
-    MovieSpec spec;
-    const uint32_t firstMs = FirstPictureMs(MakeMovie(spec));
+    MovieRecipe recipe;
+    const uint32_t firstMs = FirstPictureMs(MakeMovie(recipe));
     ASSERT_LE(firstMs, 10u);
     const size_t base = firstMs * 441 / 10;
-    ASSERT_TRUE(Open(spec));
+    ASSERT_TRUE(Open(recipe));
     const platform::WaveFormat& format = m_Decoder->GetInfo().audioFormat;
     ASSERT_TRUE(m_Decoder->GetInfo().hasAudio);
     EXPECT_EQ(format.samplesPerSec, 44100u);
     EXPECT_EQ(format.channels, 2);
     EXPECT_EQ(format.bitsPerSample, 16);
     const std::vector<int16_t> sound = ReadAllSound();
-    const std::vector<int16_t> track = TestTrack(spec);
+    const std::vector<int16_t> track = TestTrack(recipe);
     EXPECT_NEAR(double(sound.size()), double(track.size() + base * 2), 2.0 * 2048);
     // Each tenth of a second (one pitch) lies where the track has it, after the codec's loss.
     for (size_t at = 2205; at + 4410 <= track.size() / 2; at += 4410) {
@@ -116,23 +116,23 @@ TEST_F(FfmpegDecoderTest, SoundMatchesTheTrack) {
 }
 
 TEST_F(FfmpegDecoderTest, ConvertsToEveryDepthAndSize) {
-    MovieSpec spec;
-    ASSERT_TRUE(Open(spec));
+    MovieRecipe recipe;
+    ASSERT_TRUE(Open(recipe));
     uint32_t time = 0, length = 0;
     ASSERT_TRUE(m_Decoder->DecodeFrame(time, length));
-    const std::vector<uint32_t> source = TestPicture(spec, 0);
+    const std::vector<uint32_t> source = TestPicture(recipe, 0);
     const struct {
         int bpp;
         double minimum;
     } cases[] = {{32, 30.0}, {24, 30.0}, {16, 27.0}, {15, 26.0}};
     for (const auto& c : cases)
-        EXPECT_GE(Psnr(Picture(spec.width, spec.height, c.bpp), source), c.minimum) << c.bpp;
+        EXPECT_GE(Psnr(Picture(recipe.width, recipe.height, c.bpp), source), c.minimum) << c.bpp;
     // Twice the size: every second pixel of the enlarged picture is near the source.
-    const std::vector<uint32_t> large = Picture(spec.width * 2, spec.height * 2);
+    const std::vector<uint32_t> large = Picture(recipe.width * 2, recipe.height * 2);
     std::vector<uint32_t> sampled(source.size());
-    for (int y = 0; y < spec.height; ++y)
-        for (int x = 0; x < spec.width; ++x)
-            sampled[size_t(y * spec.width + x)] = large[size_t(2 * y * 2 * spec.width + 2 * x)];
+    for (int y = 0; y < recipe.height; ++y)
+        for (int x = 0; x < recipe.width; ++x)
+            sampled[size_t(y * recipe.width + x)] = large[size_t(2 * y * 2 * recipe.width + 2 * x)];
     EXPECT_GE(Psnr(sampled, source), 25.0);
     // Targets the converter cannot fill are refused.
     std::vector<uint8_t> pixels(16);
@@ -142,12 +142,12 @@ TEST_F(FfmpegDecoderTest, ConvertsToEveryDepthAndSize) {
 }
 
 TEST_F(FfmpegDecoderTest, SeekContinuesBothStreamsAtTheTime) {
-    MovieSpec spec;
-    spec.frames = 60;
-    const uint32_t base = FirstPictureMs(MakeMovie(spec));
+    MovieRecipe recipe;
+    recipe.frames = 60;
+    const uint32_t base = FirstPictureMs(MakeMovie(recipe));
     ASSERT_LE(base, 10u);
-    ASSERT_TRUE(Open(spec));
-    const std::vector<int16_t> track = TestTrack(spec);
+    ASSERT_TRUE(Open(recipe));
+    const std::vector<int16_t> track = TestTrack(recipe);
     for (uint32_t target : {1010u, 500u, 40u}) {
         ASSERT_TRUE(m_Decoder->Seek(target));
         uint32_t time = 0, length = 0;
@@ -155,7 +155,7 @@ TEST_F(FfmpegDecoderTest, SeekContinuesBothStreamsAtTheTime) {
         // The picture showing at the target.
         const int index = int((target - base) * 30 / 1000);
         EXPECT_NEAR(time, base + index * 1000 / 30, 1) << target;
-        EXPECT_GE(Psnr(Picture(spec.width, spec.height), TestPicture(spec, index)), 30.0);
+        EXPECT_GE(Psnr(Picture(recipe.width, recipe.height), TestPicture(recipe, index)), 30.0);
         std::vector<int16_t> sound(4410 * 2);
         ASSERT_EQ(m_Decoder->ReadAudio(sound.data(), 4410 * 4), 4410u * 4) << target;
         double correlation = 0.0;
@@ -168,16 +168,16 @@ TEST_F(FfmpegDecoderTest, SeekContinuesBothStreamsAtTheTime) {
 }
 
 TEST_F(FfmpegDecoderTest, MovieWithoutSoundHasPicturesOnly) {
-    MovieSpec spec;
-    spec.audio = false;
-    ASSERT_TRUE(Open(spec));
+    MovieRecipe recipe;
+    recipe.audio = false;
+    ASSERT_TRUE(Open(recipe));
     EXPECT_FALSE(m_Decoder->GetInfo().hasAudio);
     int16_t block[64];
     EXPECT_EQ(m_Decoder->ReadAudio(block, sizeof(block)), 0u);
     uint32_t time = 0, length = 0;
     int count = 0;
     while (m_Decoder->DecodeFrame(time, length)) ++count;
-    EXPECT_EQ(count, spec.frames);
+    EXPECT_EQ(count, recipe.frames);
 }
 
 // Bad input never crashes and never reads past what it was given: it is refused at Open,
@@ -187,8 +187,8 @@ TEST_F(FfmpegDecoderTest, DamagedMoviesAreRefusedOrEndEarly) {
     platform::SetLogSink([&](platform::LogLevel level, std::string_view text) {
         if (level == platform::LogLevel::Error) errors.emplace_back(text);
     });
-    MovieSpec spec;
-    const std::vector<uint8_t> good = MakeMovie(spec);
+    MovieRecipe recipe;
+    const std::vector<uint8_t> good = MakeMovie(recipe);
     std::vector<uint8_t> garbage(4096);
     for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = uint8_t(i * 2654435761u >> 13);
     std::vector<uint8_t> truncated(good.begin(), good.begin() + long(good.size() / 2));
@@ -197,7 +197,7 @@ TEST_F(FfmpegDecoderTest, DamagedMoviesAreRefusedOrEndEarly) {
     // A list naming a real movie beside it: a movie is only the bytes it was given.
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(::testing::TempDir());
-    ASSERT_TRUE(WriteMovie(spec, "korvane_elsewhere.mkv"));
+    ASSERT_TRUE(WriteMovie(recipe, "korvane_elsewhere.mkv"));
     const std::string text = "ffconcat version 1.0\nfile korvane_elsewhere.mkv\n";
     const std::vector<uint8_t> playlist(text.begin(), text.end());
     const struct {
@@ -221,10 +221,10 @@ TEST_F(FfmpegDecoderTest, DamagedMoviesAreRefusedOrEndEarly) {
         int pictures = 0;
         while (m_Decoder->DecodeFrame(time, length) && pictures < 1000) {
             ++pictures;
-            Picture(spec.width, spec.height);
+            Picture(recipe.width, recipe.height);
         }
         ReadAllSound();
-        EXPECT_LE(pictures, spec.frames) << c.name;
+        EXPECT_LE(pictures, recipe.frames) << c.name;
         EXPECT_LE(errors.size(), 1u) << c.name;
     }
     platform::SetLogSink({});
@@ -233,12 +233,12 @@ TEST_F(FfmpegDecoderTest, DamagedMoviesAreRefusedOrEndEarly) {
 }
 
 TEST_F(FfmpegDecoderTest, PicturesBeyondTheSizeLimitAreRefused) {
-    MovieSpec spec;
-    spec.width = 4112;
-    spec.height = 16;
-    spec.frames = 1;
-    spec.audio = false;
-    EXPECT_FALSE(Open(spec));
+    MovieRecipe recipe;
+    recipe.width = 4112;
+    recipe.height = 16;
+    recipe.frames = 1;
+    recipe.audio = false;
+    EXPECT_FALSE(Open(recipe));
 }
 
 }  // namespace

@@ -70,12 +70,12 @@ bool Encode(AVFormatContext* output, Encoder& encoder, AVFrame* frame) {
     return ok;
 }
 
-bool FillPicture(const MovieSpec& spec, int index, AVFrame* frame, SwsContext* scaler) {
-    const std::vector<uint32_t> picture = TestPicture(spec, index);
+bool FillPicture(const MovieRecipe& recipe, int index, AVFrame* frame, SwsContext* scaler) {
+    const std::vector<uint32_t> picture = TestPicture(recipe, index);
     const uint8_t* planes[1] = {reinterpret_cast<const uint8_t*>(picture.data())};
-    const int pitches[1] = {spec.width * 4};
+    const int pitches[1] = {recipe.width * 4};
     if (av_frame_make_writable(frame) < 0) return false;
-    sws_scale(scaler, planes, pitches, 0, spec.height, frame->data, frame->linesize);
+    sws_scale(scaler, planes, pitches, 0, recipe.height, frame->data, frame->linesize);
     frame->pts = index;
     return true;
 }
@@ -94,20 +94,21 @@ bool FillSound(const std::vector<int16_t>& track, int64_t start, AVFrame* frame)
     return true;
 }
 
-bool WriteStreams(const MovieSpec& spec, AVFormatContext* output, Encoder& video, Encoder* audio) {
+bool WriteStreams(const MovieRecipe& recipe, AVFormatContext* output, Encoder& video,
+                  Encoder* audio) {
     SwsContext* scaler =
-        sws_getContext(spec.width, spec.height, AV_PIX_FMT_BGR0, spec.width, spec.height,
+        sws_getContext(recipe.width, recipe.height, AV_PIX_FMT_BGR0, recipe.width, recipe.height,
                        video.codec->pix_fmt, SWS_BICUBIC, nullptr, nullptr, nullptr);
     AVFrame* picture = av_frame_alloc();
     AVFrame* sound = av_frame_alloc();
     picture->format = video.codec->pix_fmt;
-    picture->width = spec.width;
-    picture->height = spec.height;
+    picture->width = recipe.width;
+    picture->height = recipe.height;
     bool ok = scaler && av_frame_get_buffer(picture, 0) >= 0;
     std::vector<int16_t> track;
     int frameSize = 0;
     if (audio && ok) {
-        track = TestTrack(spec);
+        track = TestTrack(recipe);
         frameSize = audio->codec->frame_size > 0 ? audio->codec->frame_size : 1024;
         sound->format = audio->codec->sample_fmt;
         sound->sample_rate = audio->codec->sample_rate;
@@ -119,12 +120,12 @@ bool WriteStreams(const MovieSpec& spec, AVFormatContext* output, Encoder& video
     int index = 0;
     int64_t sample = 0;
     // Whichever stream is behind in time goes next, so the file is interleaved.
-    while (ok && (index < spec.frames || sample < totalSamples)) {
-        const bool pictureNext =
-            index < spec.frames && (sample >= totalSamples ||
-                                    int64_t(index) * spec.sampleRate <= sample * int64_t(spec.fps));
+    while (ok && (index < recipe.frames || sample < totalSamples)) {
+        const bool pictureNext = index < recipe.frames &&
+                                 (sample >= totalSamples || int64_t(index) * recipe.sampleRate <=
+                                                                sample * int64_t(recipe.fps));
         if (pictureNext) {
-            ok = FillPicture(spec, index++, picture, scaler) && Encode(output, video, picture);
+            ok = FillPicture(recipe, index++, picture, scaler) && Encode(output, video, picture);
         } else {
             sound->nb_samples = frameSize;
             ok = FillSound(track, sample, sound) && Encode(output, *audio, sound);
@@ -178,62 +179,63 @@ uint32_t FirstPictureMs(const std::vector<uint8_t>& movie) {
     return time;
 }
 
-std::vector<uint32_t> TestPicture(const MovieSpec& spec, int index) {
-    std::vector<uint32_t> picture(size_t(spec.width) * size_t(spec.height));
-    for (int y = 0; y < spec.height; ++y) {
-        for (int x = 0; x < spec.width; ++x) {
+std::vector<uint32_t> TestPicture(const MovieRecipe& recipe, int index) {
+    std::vector<uint32_t> picture(size_t(recipe.width) * size_t(recipe.height));
+    for (int y = 0; y < recipe.height; ++y) {
+        for (int x = 0; x < recipe.width; ++x) {
             const uint32_t r = Wave(x + 5.0 * index, 32.0);
             const uint32_t g = Wave(y + 3.0 * index, 24.0);
             const uint32_t b = Wave(x + y + 7.0 * index, 40.0);
-            picture[size_t(y) * size_t(spec.width) + size_t(x)] = r << 16 | g << 8 | b;
+            picture[size_t(y) * size_t(recipe.width) + size_t(x)] = r << 16 | g << 8 | b;
         }
     }
     return picture;
 }
 
-std::vector<int16_t> TestTrack(const MovieSpec& spec) {
-    const int ms = spec.audioMs >= 0 ? spec.audioMs : spec.frames * 1000 / spec.fps;
-    const size_t frames = size_t(int64_t(ms) * spec.sampleRate / 1000);
+std::vector<int16_t> TestTrack(const MovieRecipe& recipe) {
+    const int ms = recipe.audioMs >= 0 ? recipe.audioMs : recipe.frames * 1000 / recipe.fps;
+    const size_t frames = size_t(int64_t(ms) * recipe.sampleRate / 1000);
     std::vector<int16_t> track(frames * 2);
     double phaseLeft = 0.0, phaseRight = 0.0;
-    const size_t segment = size_t(spec.sampleRate / 10);
+    const size_t segment = size_t(recipe.sampleRate / 10);
     for (size_t i = 0; i < frames; ++i) {
         // Sweeps, not steady tones: a stretch matches the track at one shift only.
         const double sweep = double(i % segment) / double(segment);
         const int k = int(i / segment);
         const double left = (250.0 + 50.0 * (k % 5)) * (1.0 + 2.0 * sweep);
         const double right =
-            400.0 + 300.0 * std::sin(2.0 * kPi * double(i) / (0.37 * spec.sampleRate));
-        phaseLeft += 2.0 * kPi * left / spec.sampleRate;
-        phaseRight += 2.0 * kPi * right / spec.sampleRate;
+            400.0 + 300.0 * std::sin(2.0 * kPi * double(i) / (0.37 * recipe.sampleRate));
+        phaseLeft += 2.0 * kPi * left / recipe.sampleRate;
+        phaseRight += 2.0 * kPi * right / recipe.sampleRate;
         track[i * 2] = int16_t(std::lround(8000.0 * std::sin(phaseLeft)));
         track[i * 2 + 1] = int16_t(std::lround(8000.0 * std::sin(phaseRight)));
     }
     return track;
 }
 
-bool WriteMovie(const MovieSpec& spec, const std::string& path) {
+bool WriteMovie(const MovieRecipe& recipe, const std::string& path) {
     AVFormatContext* output = nullptr;
-    if (avformat_alloc_output_context2(&output, nullptr, spec.container.c_str(), path.c_str()) < 0)
+    if (avformat_alloc_output_context2(&output, nullptr, recipe.container.c_str(), path.c_str()) <
+        0)
         return false;
     Encoder video;
     Encoder audio;
-    bool ok = OpenEncoder(output, spec.videoCodec, video, [&](AVCodecContext& codec) {
-        codec.width = spec.width;
-        codec.height = spec.height;
-        codec.time_base = AVRational{1, spec.fps};
-        codec.framerate = AVRational{spec.fps, 1};
+    bool ok = OpenEncoder(output, recipe.videoCodec, video, [&](AVCodecContext& codec) {
+        codec.width = recipe.width;
+        codec.height = recipe.height;
+        codec.time_base = AVRational{1, recipe.fps};
+        codec.framerate = AVRational{recipe.fps, 1};
         codec.pix_fmt = AV_PIX_FMT_YUV420P;
         codec.gop_size = 12;
         codec.max_b_frames = 0;
         codec.flags |= AV_CODEC_FLAG_QSCALE;
         codec.global_quality = FF_QP2LAMBDA * 2;
     });
-    if (ok && spec.audio) {
-        ok = OpenEncoder(output, spec.audioCodec, audio, [&](AVCodecContext& codec) {
+    if (ok && recipe.audio) {
+        ok = OpenEncoder(output, recipe.audioCodec, audio, [&](AVCodecContext& codec) {
             codec.sample_fmt = AV_SAMPLE_FMT_FLTP;
-            codec.sample_rate = spec.sampleRate;
-            codec.time_base = AVRational{1, spec.sampleRate};
+            codec.sample_rate = recipe.sampleRate;
+            codec.time_base = AVRational{1, recipe.sampleRate};
             av_channel_layout_default(&codec.ch_layout, 2);
             codec.flags |= AV_CODEC_FLAG_QSCALE;
             codec.global_quality = FF_QP2LAMBDA * 6;
@@ -241,7 +243,7 @@ bool WriteMovie(const MovieSpec& spec, const std::string& path) {
     }
     ok = ok && avio_open(&output->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0;
     ok = ok && avformat_write_header(output, nullptr) >= 0;
-    ok = ok && WriteStreams(spec, output, video, spec.audio ? &audio : nullptr);
+    ok = ok && WriteStreams(recipe, output, video, recipe.audio ? &audio : nullptr);
     ok = ok && av_write_trailer(output) >= 0;
     if (output->pb) avio_closep(&output->pb);
     avformat_free_context(output);
@@ -249,13 +251,13 @@ bool WriteMovie(const MovieSpec& spec, const std::string& path) {
     return ok;
 }
 
-std::vector<uint8_t> MakeMovie(const MovieSpec& spec) {
+std::vector<uint8_t> MakeMovie(const MovieRecipe& recipe) {
     char path[] = "/tmp/korvane-movie-XXXXXX";
     const int fd = mkstemp(path);
     if (fd < 0) return {};
     close(fd);
     std::vector<uint8_t> bytes;
-    if (WriteMovie(spec, path)) {
+    if (WriteMovie(recipe, path)) {
         std::ifstream in(path, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }

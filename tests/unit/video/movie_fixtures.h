@@ -28,7 +28,7 @@ private:
     size_t m_Position = 0;
 };
 
-struct MovieSpec {
+struct MovieRecipe {
     int width = 160;
     int height = 120;
     int fps = 30;
@@ -62,14 +62,14 @@ private:
 };
 
 // Picture `index` as 0x00RRGGBB words, rows top-down.
-std::vector<uint32_t> TestPicture(const MovieSpec& spec, int index);
-// The whole sound track, stereo 16-bit interleaved at spec.sampleRate.
-std::vector<int16_t> TestTrack(const MovieSpec& spec);
+std::vector<uint32_t> TestPicture(const MovieRecipe& recipe, int index);
+// The whole sound track, stereo 16-bit interleaved at recipe.sampleRate.
+std::vector<int16_t> TestTrack(const MovieRecipe& recipe);
 
 // Encodes the movie into a file; false (with a line on stderr) when FFmpeg refuses.
-bool WriteMovie(const MovieSpec& spec, const std::string& path);
+bool WriteMovie(const MovieRecipe& recipe, const std::string& path);
 // The same, returned as bytes.
-std::vector<uint8_t> MakeMovie(const MovieSpec& spec);
+std::vector<uint8_t> MakeMovie(const MovieRecipe& recipe);
 
 // The time of the movie's first picture (kNoPicture when there is none). The container may
 // place it a little after 0 (the sound codec's priming moves both streams alike); the test
