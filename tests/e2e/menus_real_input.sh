@@ -17,8 +17,8 @@ click_until 400 300 "scene 6$"
 # headless run: the window would change size under the pointer).
 click_until 400 346 "scene 14$"
 click_until 305 30 "panel 2$"
-click 380 200
+click_until 380 200 "setting 6: 90$"
 click_until 418 26 "panel 3$"
-click 369 202
-click 529 290
+click_until 369 202 "setting 3: 0$"
+click_until 529 290 "setting 5: 1$"
 exit 0

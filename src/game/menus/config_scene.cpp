@@ -310,10 +310,18 @@ void CConfigScene::_ShowBars() {
 }
 
 void CConfigScene::_ChangeVolume(int button) {
-    int32_t& value = m_Game->GetConfigStore().Int(kVolumeNumbers[button / 2]);
-    value = std::clamp(value + (button % 2 ? kVolumeStep : -kVolumeStep), 0, 100);
+    const int number = kVolumeNumbers[button / 2];
+    const int value = m_Game->GetConfigStore().Int(number);
+    _SetSetting(number, std::clamp(value + (button % 2 ? kVolumeStep : -kVolumeStep), 0, 100));
     _ShowBars();
     m_Game->ApplyConfig();
+}
+
+// Every change is logged: the log tells what the player set, and scripts driving a real
+// window wait for it.
+void CConfigScene::_SetSetting(int number, int value) {
+    m_Game->GetConfigStore().Int(number) = value;
+    KLOG_INFO("setting %d: %d", number, value);
 }
 
 void CConfigScene::_PressDisplay(int button) {
@@ -332,7 +340,7 @@ void CConfigScene::_PressDisplay(int button) {
             mode = kDepths[i];
     }
     if (mode < 0) return;
-    m_Game->GetConfigStore().Int(kDisplayMode) = mode;
+    _SetSetting(kDisplayMode, mode);
     m_Game->SetDisplayMode(mode);
 }
 
@@ -375,7 +383,7 @@ void CConfigScene::_PanelPressed(int panel, int button) {
         case kChoice:
             for (const SChoice& choice : kChoices) {
                 if (choice.panel == panel && choice.button == button)
-                    m_Game->GetConfigStore().Int(choice.number) = choice.value;
+                    _SetSetting(choice.number, choice.value);
             }
             break;
         case kDisplay:

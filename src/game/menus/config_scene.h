@@ -56,6 +56,7 @@ private:
     // Shows the selected choice of every setting on the panel.
     void _ShowChoices(int panel);
     void _ChangeVolume(int button);
+    void _SetSetting(int number, int value);
     void _ShowBars();
     void _PressDisplay(int button);
     void _ShowDisplay();
