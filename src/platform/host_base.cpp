@@ -523,6 +523,14 @@ void HostBase::_MouseMoveEvent(HostWindow* window, POINT client) {
     _Post(window, WM_MOUSEMOVE, m_Input.MouseKeyFlags(), MAKELPARAM(client.x, client.y));
 }
 
+FrameFit HostBase::_Fit(const HostWindow& window) const {
+    return FitFrame(window.ClientSize(), window.OutputSize(), m_ScaleMode);
+}
+
+POINT HostBase::_OutputToClient(const HostWindow& window, POINT output) const {
+    return OutputToFrame(_Fit(window), window.ClientSize(), output);
+}
+
 void HostBase::_MouseButtonEvent(HostWindow* window, MouseButton button, bool down, POINT client) {
     if (!window || !IsWindow(window)) return;
     POINT screen = client;

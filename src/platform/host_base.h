@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/display_modes.h"
+#include "platform/frame_fit.h"
 #include "platform/host.h"
 #include "platform/host_input.h"
 #include "platform/host_text_input.h"
@@ -92,6 +93,10 @@ public:
     void SetMouseButtonsSwapped(bool swapped);
     void SetScreenSize(SIZE size);
 
+    // How a window larger or smaller than its client area shows the picture.
+    void SetScaleMode(ScaleMode mode) { m_ScaleMode = mode; }
+    ScaleMode GetScaleMode() const { return m_ScaleMode; }
+
     // The window with the focus, or null.
     HostWindow* GetActiveWindow() const { return m_Active; }
 
@@ -124,6 +129,10 @@ protected:
     // vk may name a left/right key (VK_LCONTROL ...); the message carries the generic key.
     void _KeyEvent(uint32_t vk, bool down, uint32_t scanCode = 0, bool repeat = false);
     void _MouseMoveEvent(HostWindow* window, POINT client);
+    // Where the client picture lies in the window's output, and a pointer position on the
+    // output as client pixels.
+    FrameFit _Fit(const HostWindow& window) const;
+    POINT _OutputToClient(const HostWindow& window, POINT output) const;
     void _MouseButtonEvent(HostWindow* window, MouseButton button, bool down, POINT client);
     // delta as the wheel message carries it: +120 per notch away from the user.
     void _MouseWheelEvent(HostWindow* window, int delta);
@@ -156,6 +165,7 @@ private:
     HostTextInput m_TextInput;
     DisplayModes m_Display;
     HostWindow* m_Active = nullptr;
+    ScaleMode m_ScaleMode = ScaleMode::Sharp;
 };
 
 }  // namespace platform

@@ -33,8 +33,13 @@ struct HostWindow {
     RECT invalid{};
     bool erasePending = false;
     std::vector<uint32_t> contents;  // what the client area shows, 0x00RRGGBB, top-down
+    // The window as the desktop shows it, in the pointer's units, when the player resized it
+    // or it fills the screen: the client picture is fitted into it. Empty: the client size.
+    SIZE output{};
 
     RECT ClientRect() const { return RECT{0, 0, clientWidth, clientHeight}; }
+    SIZE ClientSize() const { return SIZE{clientWidth, clientHeight}; }
+    SIZE OutputSize() const { return output.cx > 0 && output.cy > 0 ? output : ClientSize(); }
 
     // A new client size: the contents start black and all of it waits for a paint.
     void Resize(int32_t width, int32_t height);

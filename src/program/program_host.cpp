@@ -31,6 +31,8 @@ bool CProgramHost::Open(const Options& options) {
             return false;
         }
     }
+    (m_Headless ? static_cast<platform::HostBase&>(*m_Headless) : *m_Sdl)
+        .SetScaleMode(options.scaleMode);
     platform::Host& host = Get();
     if (options.depth) host.SetDesktopBitsPerPixel(options.depth);
     platform::SetHost(&host);

@@ -17,7 +17,8 @@ public:
     struct Options {
         bool headless = false;
         int scale = 1;
-        int depth = 0;            // emulated desktop depth; 0 keeps the host's
+        int depth = 0;  // emulated desktop depth; 0 keeps the host's
+        platform::ScaleMode scaleMode = platform::ScaleMode::Sharp;  // a resized window
         std::string inputScript;  // headless only: the input script's text
         std::string audioOut;     // headless only: WAV file of everything the mixer renders
     };

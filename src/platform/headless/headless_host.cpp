@@ -91,8 +91,12 @@ void HeadlessHost::_Deliver(const InputEvent& event) {
                    static_cast<unsigned long long>(m_Frame.load()));
         return;
     }
-    const POINT point{event.x, event.y};
+    const POINT point =
+        event.output ? _OutputToClient(*window, POINT{event.x, event.y}) : POINT{event.x, event.y};
     switch (event.kind) {
+        case Kind::Resize:
+            window->output = SIZE{event.x, event.y};
+            break;
         case Kind::Move:
             _MouseMoveEvent(window, point);
             break;

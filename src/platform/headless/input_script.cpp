@@ -1,5 +1,6 @@
 #include "platform/headless/input_script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -58,6 +59,22 @@ public:
 
     // Empty on success, else what is wrong.
     std::string Parse(std::string_view name) {
+        // wmove, wdown, wup, wclick: the pointer on the resized window, in its pixels.
+        static constexpr std::string_view kWindowEvents[] = {"wmove", "wdown", "wup", "wclick"};
+        if (std::find(std::begin(kWindowEvents), std::end(kWindowEvents), name) !=
+            std::end(kWindowEvents)) {
+            m_Output = true;
+            name.remove_prefix(1);
+        }
+        if (name == "resize") {
+            InputEvent event{.kind = Kind::Resize};
+            if (m_Args.size() != 2 || !ParseInt(m_Args[0], event.x) ||
+                !ParseInt(m_Args[1], event.y) || event.x < 1 || event.y < 1 || event.x > 16384 ||
+                event.y > 16384)
+                return "expects WIDTH HEIGHT (1..16384)";
+            Add(m_Frame, event);
+            return {};
+        }
         if (name == "move") return Point(Kind::Move, InputEvent::kLeft);
         if (name == "down" || name == "up") {
             if (m_Args.empty()) return "expects a button (left, right, middle), then X Y";
@@ -129,7 +146,7 @@ public:
 
 private:
     std::string Point(Kind kind, int button) {
-        InputEvent event{.kind = kind, .button = button};
+        InputEvent event{.kind = kind, .button = button, .output = m_Output};
         if (m_Args.size() != 2 || !ParseCoordinate(m_Args[0], event.x) ||
             !ParseCoordinate(m_Args[1], event.y))
             return "expects X Y (-32768..32767)";
@@ -150,6 +167,7 @@ private:
     std::vector<std::string_view> m_Args;
     std::string_view m_Rest;
     std::vector<ScheduledInput>& m_Out;
+    bool m_Output = false;
 };
 
 }  // namespace

@@ -3,11 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "platform/log.h"
+#include "platform/sdl/sdl_frame_scaler.h"
 #include "platform/sdl/sdl_icon.h"
 #include "platform/sdl/sdl_keymap.h"
 #include "platform/sdl/sdl_message_box.h"
@@ -21,11 +21,15 @@ struct SdlHost::SdlWindow final : HostWindow {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* frame = nullptr;  // the client area, ARGB8888 = 0x00RRGGBB words
     SDL_Texture* strip = nullptr;  // the caption strip, redrawn when it changes
+    SdlFrameScaler scaler;
+    SIZE frameSize{};     // the size the frame texture was made at
+    SIZE windowedSize{};  // the window's size before it went full screen
     bool needsRender = true;
     bool stripStale = true;
 
     ~SdlWindow() override {
         if (strip) SDL_DestroyTexture(strip);
+        scaler.Release();
         if (frame) SDL_DestroyTexture(frame);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
@@ -98,10 +102,7 @@ bool SdlHost::GetCursorPos(POINT& point) {
     int globalX = 0, globalY = 0, windowX = 0, windowY = 0;
     SDL_GetGlobalMouseState(&globalX, &globalY);
     SDL_GetWindowPosition(window.window, &windowX, &windowY);
-    float logicalX = 0, logicalY = 0;
-    SDL_RenderWindowToLogical(window.renderer, globalX - windowX, globalY - windowY, &logicalX,
-                              &logicalY);
-    point = POINT{int32_t(std::floor(logicalX)), int32_t(std::floor(logicalY))};
+    point = _OutputToClient(window, POINT{globalX - windowX, globalY - windowY});
     return ClientToScreen(&window, point);
 }
 
@@ -123,9 +124,9 @@ bool SdlHost::_OnCreated(HostWindow& base) {
     if (!_InitVideo()) return false;
     const POINT origin = _ClientOrigin(window);
     const std::string title = SjisToUtf8(window.title);
-    window.window =
-        SDL_CreateWindow(title.c_str(), origin.x, origin.y, window.clientWidth * m_Options.scale,
-                         window.clientHeight * m_Options.scale, SDL_WINDOW_HIDDEN);
+    window.window = SDL_CreateWindow(
+        title.c_str(), origin.x, origin.y, window.clientWidth * m_Options.scale,
+        window.clientHeight * m_Options.scale, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!window.window) {
         KLOG_ERROR("SDL_CreateWindow failed: %s", SdlError().c_str());
         return false;
@@ -141,16 +142,29 @@ bool SdlHost::_OnCreated(HostWindow& base) {
         KLOG_ERROR("no renderer for the window: %s", SdlError().c_str());
         return false;
     }
-    SDL_RenderSetLogicalSize(window.renderer, window.clientWidth, window.clientHeight);
+    _TrackOutputSize(window);
+    return _MakeFrameTexture(window);
+}
+
+bool SdlHost::_MakeFrameTexture(SdlWindow& window) {
+    if (window.frame) SDL_DestroyTexture(window.frame);
+    if (window.strip) SDL_DestroyTexture(window.strip);
+    window.strip = nullptr;
+    window.scaler.Release();
     window.frame =
         SDL_CreateTexture(window.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                           window.clientWidth, window.clientHeight);
-    if (!window.frame) {
-        KLOG_ERROR("no texture for the frame: %s", SdlError().c_str());
-        return false;
-    }
-    SDL_SetTextureScaleMode(window.frame, SDL_ScaleModeNearest);
-    return true;
+    window.frameSize = window.ClientSize();
+    if (window.frame) return true;
+    KLOG_ERROR("no texture for the frame: %s", SdlError().c_str());
+    return false;
+}
+
+void SdlHost::_TrackOutputSize(SdlWindow& window) {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window.window, &width, &height);
+    window.output = SIZE{width, height};
+    window.needsRender = true;
 }
 
 // --- Events -------------------------------------------------------------------------------------
@@ -179,8 +193,10 @@ void SdlHost::_HandleWindowEvent(SdlWindow& window, uint8_t event) {
             SDL_RestoreWindow(window.window);
             _Post(&window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
             break;
-        case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            _TrackOutputSize(window);
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
             window.needsRender = true;
             break;
@@ -242,7 +258,8 @@ void SdlHost::_PollEvents() {
                 break;
             case SDL_MOUSEMOTION:
                 if (SdlWindow* window = _FromId(event.motion.windowID))
-                    _MouseMoveEvent(window, POINT{event.motion.x, event.motion.y});
+                    _MouseMoveEvent(
+                        window, _OutputToClient(*window, POINT{event.motion.x, event.motion.y}));
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
@@ -264,8 +281,9 @@ void SdlHost::_PollEvents() {
                         break;
                 }
                 if (window)
-                    _MouseButtonEvent(window, button, event.type == SDL_MOUSEBUTTONDOWN,
-                                      POINT{event.button.x, event.button.y});
+                    _MouseButtonEvent(
+                        window, button, event.type == SDL_MOUSEBUTTONDOWN,
+                        _OutputToClient(*window, POINT{event.button.x, event.button.y}));
                 break;
             }
             case SDL_MOUSEWHEEL:
@@ -325,12 +343,8 @@ bool SdlHost::CaptureWindow(WindowHandle handle, std::vector<uint32_t>& pixels, 
         return false;
     _Compose(*window);
     pixels.assign(size_t(width) * size_t(height), 0);
-    // Reading covers the whole output, not only the letterboxed viewport.
-    SDL_RenderSetLogicalSize(window->renderer, 0, 0);
-    const SDL_Rect all{0, 0, width, height};
-    const bool read = SDL_RenderReadPixels(window->renderer, &all, SDL_PIXELFORMAT_ARGB8888,
+    const bool read = SDL_RenderReadPixels(window->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
                                            pixels.data(), width * 4) == 0;
-    SDL_RenderSetLogicalSize(window->renderer, window->clientWidth, window->clientHeight);
     if (!read) {
         KLOG_WARN("%s", SdlError().c_str());
         return false;
@@ -342,8 +356,16 @@ bool SdlHost::CaptureWindow(WindowHandle handle, std::vector<uint32_t>& pixels, 
 
 void SdlHost::_Compose(SdlWindow& window) {
     SDL_SetRenderDrawColor(window.renderer, 0, 0, 0, 255);
+    // The whole output again: the renderer may have taken the window's size before the
+    // desktop had finished resizing it (full screen), and keep a stale viewport.
+    SDL_RenderSetViewport(window.renderer, nullptr);
     SDL_RenderClear(window.renderer);
-    SDL_RenderCopy(window.renderer, window.frame, nullptr, nullptr);
+    // The picture is fitted to the renderer's pixels, which may outnumber the window's
+    // units on a high-density display.
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(window.renderer, &width, &height);
+    const FrameFit fit = FitFrame(window.ClientSize(), SIZE{width, height}, GetScaleMode());
+    window.scaler.Draw(window.renderer, window.frame, window.ClientSize(), fit);
     if (window.stripShown) {
         if (!window.strip) {
             window.strip = SDL_CreateTexture(window.renderer, SDL_PIXELFORMAT_ARGB8888,
@@ -357,27 +379,31 @@ void SdlHost::_Compose(SdlWindow& window) {
             SDL_UpdateTexture(window.strip, nullptr, pixels.data(), window.clientWidth * 4);
             window.stripStale = false;
         }
-        const SDL_Rect area{0, 0, window.clientWidth, kCaptionStripHeight};
+        // The strip covers the picture's top rows, scaled with it.
+        const SDL_Rect area{fit.target.left, fit.target.top, fit.target.Width(),
+                            kCaptionStripHeight * fit.target.Height() / window.clientHeight};
         if (window.strip) SDL_RenderCopy(window.renderer, window.strip, nullptr, &area);
     }
 }
 
 bool SdlHost::_ApplyFullScreen(HostWindow& base, int bitsPerPixel) {
     auto& window = static_cast<SdlWindow&>(base);
+    const bool wasFullScreen =
+        (SDL_GetWindowFlags(window.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (bitsPerPixel && !wasFullScreen) window.windowedSize = window.output;
     if (SDL_SetWindowFullscreen(window.window, bitsPerPixel ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) !=
         0) {
         KLOG_WARN("full screen switch failed: %s", SdlError().c_str());
         return false;
     }
-    // Whole-number scaling keeps pixels sharp in a window; the letterboxed full screen
-    // scales by any factor, where smoothing looks better.
-    SDL_SetTextureScaleMode(window.frame,
-                            bitsPerPixel ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    if (!bitsPerPixel) {
-        SDL_SetWindowSize(window.window, window.clientWidth * m_Options.scale,
-                          window.clientHeight * m_Options.scale);
+    // Back in a window at the size the player had given it.
+    if (!bitsPerPixel && wasFullScreen) {
+        const SIZE size = window.windowedSize.cx > 0 ? window.windowedSize
+                                                     : SIZE{window.clientWidth * m_Options.scale,
+                                                            window.clientHeight * m_Options.scale};
+        SDL_SetWindowSize(window.window, size.cx, size.cy);
     }
-    window.needsRender = true;
+    _TrackOutputSize(window);
     return true;
 }
 
@@ -423,20 +449,12 @@ void SdlHost::_ApplyGeometry(HostWindow& base) {
                           (window.style & WS_CAPTION) == WS_CAPTION ? SDL_TRUE : SDL_FALSE);
     const POINT origin = _ClientOrigin(window);
     SDL_SetWindowPosition(window.window, origin.x, origin.y);
-    int width = 0, height = 0;
-    SDL_GetWindowSize(window.window, &width, &height);
-    if (width != window.clientWidth * m_Options.scale ||
-        height != window.clientHeight * m_Options.scale) {
+    // A new client size gets a window of that size; otherwise the player's size stays.
+    if (!(window.frameSize == window.ClientSize())) {
         SDL_SetWindowSize(window.window, window.clientWidth * m_Options.scale,
                           window.clientHeight * m_Options.scale);
-        SDL_RenderSetLogicalSize(window.renderer, window.clientWidth, window.clientHeight);
-        if (window.frame) SDL_DestroyTexture(window.frame);
-        window.frame =
-            SDL_CreateTexture(window.renderer, SDL_PIXELFORMAT_ARGB8888,
-                              SDL_TEXTUREACCESS_STREAMING, window.clientWidth, window.clientHeight);
-        if (window.strip) SDL_DestroyTexture(window.strip);
-        window.strip = nullptr;
-        _OnContentsChanged(window, window.ClientRect());
+        _TrackOutputSize(window);
+        if (_MakeFrameTexture(window)) _OnContentsChanged(window, window.ClientRect());
     }
 }
 
@@ -455,9 +473,8 @@ void SdlHost::_ApplyCursorVisible(bool visible) {
 
 void SdlHost::_WarpCursor(HostWindow& base, POINT client) {
     auto& window = static_cast<SdlWindow&>(base);
-    int x = 0, y = 0;
-    SDL_RenderLogicalToWindow(window.renderer, float(client.x), float(client.y), &x, &y);
-    SDL_WarpMouseInWindow(window.window, x, y);
+    const POINT output = FrameToOutput(_Fit(window), window.ClientSize(), client);
+    SDL_WarpMouseInWindow(window.window, output.x, output.y);
 }
 
 // --- IME ----------------------------------------------------------------------------------------
@@ -475,9 +492,8 @@ void SdlHost::_ApplyCompositionWindow(HostWindow& base, const POINT* position) {
     // A place outside the client area asks for no system window; SDL cannot hide it, so
     // it stays where it was.
     if (!position || !window.ClientRect().Contains(position->x, position->y)) return;
-    int x = 0, y = 0;
-    SDL_RenderLogicalToWindow(window.renderer, float(position->x), float(position->y), &x, &y);
-    SDL_Rect area{x, y, 1, 1};
+    const POINT output = FrameToOutput(_Fit(window), window.ClientSize(), *position);
+    SDL_Rect area{output.x, output.y, 1, 1};
     SDL_SetTextInputRect(&area);
 }
 

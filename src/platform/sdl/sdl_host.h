@@ -1,9 +1,9 @@
-// The desktop host: a real SDL2 window. The frame is shown through a streaming texture in
-// which only the presented rectangles are converted and uploaded, scaled to the window with
-// the frame's aspect kept (letterboxed in full screen). Full screen is SDL's desktop full
-// screen; its colour depth is emulated: the desktop reports the chosen depth, so the game's
-// back buffer takes it, and presentation converts. Mouse positions are mapped back to
-// client pixels. Alt+Enter and F11 ask the game for full screen / window (the system
+// The desktop host: a real SDL2 window the player may resize. The frame is shown through a
+// streaming texture in which only the presented rectangles are converted and uploaded,
+// fitted to the window by the host's scale mode with the frame's aspect kept (letterboxed). Full
+// screen is SDL's desktop full screen; its colour depth is emulated: the desktop reports the chosen
+// depth, so the game's back buffer takes it, and presentation converts. Mouse positions are mapped
+// back to client pixels. Alt+Enter and F11 ask the game for full screen / window (the system
 // commands the maximise and restore buttons send).
 #pragma once
 
@@ -62,6 +62,10 @@ private:
     void _Compose(SdlWindow& window);
     void _Render(SdlWindow& window);
     void _HandleWindowEvent(SdlWindow& window, uint8_t event);
+    // (Re)makes the frame texture at the client size; the strip and scaling follow it.
+    bool _MakeFrameTexture(SdlWindow& window);
+    // Takes the window's size after the player or the desktop changed it.
+    void _TrackOutputSize(SdlWindow& window);
 
     SdlHostOptions m_Options;
     bool m_VideoReady = false;

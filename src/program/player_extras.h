@@ -1,0 +1,30 @@
+// What the desktop build adds around the game for today's players, driven by the player's
+// settings file: full screen remembered across runs (beside the game's own display-mode
+// setting, which it keeps in step), the screenshot key, gamepad play and reading aloud.
+// It follows the game loop as an observer and hands every call on to the next observer.
+#pragma once
+
+#include <memory>
+
+#include "file/player_settings.h"
+#include "game/game_observer.h"
+
+class CProgramHost;
+
+class CPlayerExtras : public IGameObserver {
+public:
+    CPlayerExtras(CProgramHost& host, CPlayerSettings& settings, IGameObserver& next);
+    ~CPlayerExtras() override;
+
+    void OnGameStarted(CGame& game) override;
+    void OnFrameEnded(CGame& game) override;
+    void OnGameEnding(CGame& game) override;
+
+private:
+    // Records the window's full-screen state when the player changed it.
+    void _TrackFullScreen(CGame& game);
+
+    CProgramHost& m_Host;
+    CPlayerSettings& m_Settings;
+    IGameObserver& m_Next;
+};
