@@ -40,6 +40,47 @@ case "$case_name" in
     if same x1.png miss.png; then fail "a click left of the button at 1.5x pressed it"; fi
     ;;
 
+  xvfb_window)
+    # A real window under X with a window manager: resized by the desktop to 1.5x, then
+    # toggled to full screen with F11 (remembered in korvane.ini). The captured window shows
+    # the picture fitted: whole at 1200 x 900, pillarboxed at 1920 x 1080.
+    command -v xvfb-run > /dev/null && command -v xdotool > /dev/null &&
+        command -v openbox > /dev/null && command -v ffmpeg > /dev/null || exit 77
+    cat > x.sh <<SCRIPT
+openbox --sm-disable > /dev/null 2>&1 &
+sleep 1
+"$korvane" --data "$demo" --save-dir "$work/save-\$1" --start-scene 16 --frames 360 \
+    --screenshot "$work/\$1.png" 2> "$work/\$1.log" &
+game=\$!
+sleep 3
+window=\$(xdotool search --name Korvane | head -1)
+if [ "\$1" = resize ]; then xdotool windowsize "\$window" 1200 900; else xdotool key --window "\$window" F11; fi
+wait \$game
+SCRIPT
+    for name in resize full; do
+      ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+          xvfb-run -a -s "-screen 0 1920x1080x24" bash x.sh "$name" || fail "$name: exit code $?"
+    done
+    python3 - "$work" << 'CHECK' || fail "the window does not show the fitted picture"
+import subprocess, sys
+def pixels(name):
+    size = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "stream=width,height",
+                           "-of", "csv=p=0", name], capture_output=True, text=True).stdout
+    w, h = map(int, size.strip().split(","))
+    raw = subprocess.run(["ffmpeg", "-nostdin", "-loglevel", "error", "-i", name, "-f",
+                          "rawvideo", "-pix_fmt", "rgb24", "-"], capture_output=True).stdout
+    return w, h, lambda x, y: raw[(y * w + x) * 3:(y * w + x) * 3 + 3]
+w, h, at = pixels(sys.argv[1] + "/resize.png")
+assert (w, h) == (1200, 900), (w, h)
+assert at(2, 2) != b"\0\0\0" and at(1197, 897) != b"\0\0\0", "a letterbox in the resized window"
+w, h, at = pixels(sys.argv[1] + "/full.png")
+assert (w, h) == (1920, 1080), (w, h)
+assert at(100, 540) == b"\0\0\0" and at(1820, 540) == b"\0\0\0", "no pillarbox"
+assert at(250, 10) != b"\0\0\0" and at(1670, 1070) != b"\0\0\0", "the picture is not centred"
+CHECK
+    grep -qx "fullscreen = true" save-full/korvane.ini || fail "full screen was not remembered"
+    ;;
+
   *)
     fail "unknown case $case_name"
     ;;
