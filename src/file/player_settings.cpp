@@ -71,19 +71,48 @@ const SPlayerSettingKey* FindKey(std::string_view section, std::string_view name
 
 const std::vector<SPlayerSettingKey>& PlayerSettingKeys() {
     static const std::vector<SPlayerSettingKey> keys = {
-        {"window", "scale",
+        {"window",
+         "scale",
          "integer: whole multiples only; smooth: fills the window, filtered; sharp: the "
          "largest whole multiple, then smoothed to fit",
-         &SPlayerSettings::scale, 0, 2, {"integer", "smooth", "sharp"}},
-        {"window", "fullscreen", "start in desktop full screen (Alt+Enter and F11 toggle it)",
-         &SPlayerSettings::fullScreen, 0, 1, {}},
-        {"gamepad", "enabled", "game controllers move between buttons and decide",
-         &SPlayerSettings::gamepad, 0, 1, {}},
-        {"voice", "enabled", "read messages and focused buttons aloud (V toggles it)",
-         &SPlayerSettings::voice, 0, 1, {}},
-        {"voice", "rate", "speaking rate in words per minute", &SPlayerSettings::voiceRate, 80,
-         450, {}},
-        {"voice", "volume", "speaking volume in percent", &SPlayerSettings::voiceVolume, 0, 100,
+         &SPlayerSettings::scale,
+         0,
+         2,
+         {"integer", "smooth", "sharp"}},
+        {"window",
+         "fullscreen",
+         "start in desktop full screen (Alt+Enter and F11 toggle it)",
+         &SPlayerSettings::fullScreen,
+         0,
+         1,
+         {}},
+        {"gamepad",
+         "enabled",
+         "game controllers move between buttons and decide",
+         &SPlayerSettings::gamepad,
+         0,
+         1,
+         {}},
+        {"voice",
+         "enabled",
+         "read messages and focused buttons aloud (V toggles it)",
+         &SPlayerSettings::voice,
+         0,
+         1,
+         {}},
+        {"voice",
+         "rate",
+         "speaking rate in words per minute",
+         &SPlayerSettings::voiceRate,
+         80,
+         450,
+         {}},
+        {"voice",
+         "volume",
+         "speaking volume in percent",
+         &SPlayerSettings::voiceVolume,
+         0,
+         100,
          {}},
     };
     return keys;
@@ -95,8 +124,8 @@ std::string DescribePlayerSettings() {
     for (const SPlayerSettingKey& key : PlayerSettingKeys()) {
         std::string name = std::string(key.section) + "." + key.key;
         name.resize(std::max<size_t>(name.size() + 1, 18), ' ');
-        text += "  " + name + RangeText(key) + " (default " +
-                ValueText(key, defaults.*key.field) + ")\n      " + key.help + "\n";
+        text += "  " + name + RangeText(key) + " (default " + ValueText(key, defaults.*key.field) +
+                ")\n      " + key.help + "\n";
     }
     return text;
 }
@@ -184,8 +213,8 @@ bool CPlayerSettings::Load() {
         m_Damaged = true;
         return false;
     }
-    m_Damaged = Parse(std::string_view(reinterpret_cast<const char*>(text), bytes.size()),
-                      m_Settings) != 0;
+    m_Damaged =
+        Parse(std::string_view(reinterpret_cast<const char*>(text), bytes.size()), m_Settings) != 0;
     if (m_Damaged) KLOG_ERROR("%s has damaged lines; their defaults are used", m_Path.c_str());
     return !m_Damaged;
 }

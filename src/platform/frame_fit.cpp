@@ -23,8 +23,7 @@ RECT Centered(SIZE output, int32_t width, int32_t height) {
 FrameFit FitFrame(SIZE frame, SIZE output, ScaleMode mode) {
     FrameFit fit{};
     if (frame.cx <= 0 || frame.cy <= 0 || output.cx <= 0 || output.cy <= 0) return fit;
-    const double scale =
-        std::min(double(output.cx) / frame.cx, double(output.cy) / frame.cy);
+    const double scale = std::min(double(output.cx) / frame.cx, double(output.cy) / frame.cy);
     const auto whole = int32_t(std::floor(scale));
     if (mode == ScaleMode::Integer && whole >= 1) {
         fit.target = Centered(output, frame.cx * whole, frame.cy * whole);
@@ -36,15 +35,16 @@ FrameFit FitFrame(SIZE frame, SIZE output, ScaleMode mode) {
     fit.target = Centered(output, width, height);
     fit.prescale = mode == ScaleMode::Sharp ? std::max(1, whole) : 1;
     // A fit that is itself a whole multiple needs no filter, whatever the mode.
-    const bool exact = width % frame.cx == 0 && height % frame.cy == 0 &&
-                       width / frame.cx == height / frame.cy;
+    const bool exact =
+        width % frame.cx == 0 && height % frame.cy == 0 && width / frame.cx == height / frame.cy;
     fit.filtered = !exact;
     if (exact) fit.prescale = width / frame.cx;
     return fit;
 }
 
 POINT OutputToFrame(const FrameFit& fit, SIZE frame, POINT output) {
-    const int32_t width = std::max(1, fit.target.Width()), height = std::max(1, fit.target.Height());
+    const int32_t width = std::max(1, fit.target.Width()),
+                  height = std::max(1, fit.target.Height());
     // The frame pixel under the output pixel's middle, as nearest-pixel scaling samples it.
     return POINT{FloorDiv((2 * int64_t(output.x - fit.target.left) + 1) * frame.cx, 2 * width),
                  FloorDiv((2 * int64_t(output.y - fit.target.top) + 1) * frame.cy, 2 * height)};

@@ -16,8 +16,8 @@ enum class ScaleMode {
 };
 
 struct FrameFit {
-    RECT target;           // the picture's place in the output
-    int32_t prescale = 1;  // Sharp: whole multiple taken first by repeating pixels
+    RECT target;            // the picture's place in the output
+    int32_t prescale = 1;   // Sharp: whole multiple taken first by repeating pixels
     bool filtered = false;  // the last step to `target` is filtered (not pixel repeats)
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/clock.h"
 #include "platform/frame_convert.h"
 #include "platform/log.h"
 #include "platform/text/encoding.h"
@@ -286,6 +287,13 @@ void HostBase::PumpMessages() {
         // every frame.
         if (IsWindow(window)) window->invalid = RECT{};
     }
+    // Notices whose time is up go.
+    const uint32_t now = GetClock().Now();
+    for (HostWindow* window : _Windows()) {
+        if (window->notice.empty() || int32_t(now - window->noticeEnd) < 0) continue;
+        window->notice.clear();
+        _OnFrameShown(*window);
+    }
 }
 
 LRESULT HostBase::DefWindowProc(WindowHandle handle, uint32_t message, WPARAM wParam,
@@ -521,6 +529,23 @@ void HostBase::_MouseMoveEvent(HostWindow* window, POINT client) {
     }
     if (!window->ClientRect().Contains(client.x, client.y)) return;
     _Post(window, WM_MOUSEMOVE, m_Input.MouseKeyFlags(), MAKELPARAM(client.x, client.y));
+}
+
+bool HostBase::ShowNotice(WindowHandle handle, std::string_view sjisText, uint32_t milliseconds) {
+    HostWindow* window = _Find(handle);
+    if (!window) return false;
+    window->notice = std::string(sjisText);
+    window->noticeEnd = GetClock().Now() + milliseconds;
+    _OnFrameShown(*window);
+    return true;
+}
+
+bool HostBase::GetClientPixels(WindowHandle handle, std::vector<uint32_t>& pixels, SIZE& size) {
+    HostWindow* window = _Find(handle);
+    if (!window) return false;
+    pixels = window->contents;
+    size = window->ClientSize();
+    return true;
 }
 
 FrameFit HostBase::_Fit(const HostWindow& window) const {

@@ -93,6 +93,13 @@ public:
     void SetMouseButtonsSwapped(bool swapped);
     void SetScreenSize(SIZE size);
 
+    // Shows a short notice (Shift-JIS) over the bottom of the window's picture for the given
+    // time; a new notice replaces the one shown.
+    bool ShowNotice(WindowHandle window, std::string_view sjisText, uint32_t milliseconds);
+    // What the client area shows, without the strip and notice drawn over it: 0x00RRGGBB
+    // words, top-down. False for a dead window.
+    bool GetClientPixels(WindowHandle window, std::vector<uint32_t>& pixels, SIZE& size);
+
     // How a window larger or smaller than its client area shows the picture.
     void SetScaleMode(ScaleMode mode) { m_ScaleMode = mode; }
     ScaleMode GetScaleMode() const { return m_ScaleMode; }

@@ -1,8 +1,16 @@
 #include "program/player_extras.h"
 
 #include "game/game.h"
+#include "platform/file_system.h"
 #include "platform/host.h"
+#include "platform/log.h"
+#include "platform/text/encoding.h"
+#include "platform/virtual_keys.h"
 #include "program/program_host.h"
+
+namespace {
+constexpr uint32_t kNoticeMilliseconds = 2000;
+}
 
 CPlayerExtras::CPlayerExtras(CProgramHost& host, CPlayerSettings& settings, IGameObserver& next)
     : m_Host(host), m_Settings(settings), m_Next(next) {}
@@ -20,11 +28,27 @@ void CPlayerExtras::OnGameStarted(CGame& game) {
 
 void CPlayerExtras::OnFrameEnded(CGame& game) {
     _TrackFullScreen(game);
+    CKeyboardInput& keys = game.GetKeyboard();
+    if (keys.IsPressed(VK_F12) || keys.IsPressed(VK_SNAPSHOT)) _TakeScreenshot(game);
     m_Next.OnFrameEnded(game);
 }
 
 void CPlayerExtras::OnGameEnding(CGame& game) {
     m_Next.OnGameEnding(game);
+}
+
+void CPlayerExtras::_TakeScreenshot(CGame& game) {
+    platform::HostBase& host = m_Host.Base();
+    std::vector<uint32_t> pixels;
+    SIZE size;
+    if (!host.GetClientPixels(game.GetHWnd(), pixels, size)) return;
+    if (!m_Screenshots)
+        m_Screenshots = std::make_unique<CScreenshotWriter>(
+            CScreenshotWriter::ChooseFolder(platform::GetSaveFolder()));
+    const std::string path = m_Screenshots->Write(std::move(pixels), size.cx, size.cy);
+    static const std::string notice = platform::Utf8ToSjis("スクリーンショットを保存しました");
+    host.ShowNotice(game.GetHWnd(), notice, kNoticeMilliseconds);
+    KLOG_INFO("screenshot to %s", path.c_str());
 }
 
 void CPlayerExtras::_TrackFullScreen(CGame& game) {

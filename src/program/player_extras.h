@@ -8,6 +8,7 @@
 
 #include "file/player_settings.h"
 #include "game/game_observer.h"
+#include "program/screenshot_writer.h"
 
 class CProgramHost;
 
@@ -23,8 +24,11 @@ public:
 private:
     // Records the window's full-screen state when the player changed it.
     void _TrackFullScreen(CGame& game);
+    // F12 or Print Screen: the frame to a PNG file, written on the writer's thread.
+    void _TakeScreenshot(CGame& game);
 
     CProgramHost& m_Host;
     CPlayerSettings& m_Settings;
     IGameObserver& m_Next;
+    std::unique_ptr<CScreenshotWriter> m_Screenshots;  // made at the first screenshot
 };

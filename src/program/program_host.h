@@ -38,6 +38,7 @@ public:
     // Writes what the window shows as a PNG file.
     bool SaveScreenshot(WindowHandle window, const std::string& path);
     platform::Host& Get();
+    platform::HostBase& Base();
 
 private:
     bool _OpenAudio(const Options& options);

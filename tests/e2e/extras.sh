@@ -40,6 +40,42 @@ case "$case_name" in
     if same x1.png miss.png; then fail "a click left of the button at 1.5x pressed it"; fi
     ;;
 
+  screenshot_key)
+    # F12 and Print Screen write the frame as PNG files named by date and time, into the
+    # pictures folder of user-dirs.dirs, else the save folder's screenshots/. The file is the
+    # frame itself; the notice covers the picture's bottom rows on screen for two seconds.
+    export HOME="$work/home" XDG_CONFIG_HOME="$work/config"
+    mkdir -p "$HOME/Pics" "$XDG_CONFIG_HOME"
+    echo 'XDG_PICTURES_DIR="$HOME/Pics"' > "$XDG_CONFIG_HOME/user-dirs.dirs"
+    printf '60 click 400 300
+100 key F12
+101 screenshot %s
+102 key SNAPSHOT
+240 screenshot %s
+' \
+        "$work/frame.png" "$work/later.png" > keys.txt
+    play keys 250
+    shots=("$HOME"/Pics/korvane_*.png)
+    [ "${#shots[@]}" = 2 ] || fail "expected two screenshots in Pics: $(ls "$HOME/Pics")"
+    python3 - "${shots[0]}" "$work/frame.png" "$work/later.png" << 'CHECK' || fail "the screenshot is not the frame"
+import subprocess, sys
+def raw(name):
+    return subprocess.run(["ffmpeg", "-nostdin", "-loglevel", "error", "-i", name, "-f",
+                           "rawvideo", "-pix_fmt", "rgb24", "-"], capture_output=True).stdout
+shot, frame, later = (raw(name) for name in sys.argv[1:])
+bar = 800 * 576 * 3  # the notice: the bottom 24 rows
+assert len(shot) == 800 * 600 * 3
+assert shot[:bar] == frame[:bar], "the picture differs"
+assert shot[bar:] != frame[bar:], "no notice on screen"
+assert later[bar:bar + 3] != frame[bar:bar + 3], "the notice is still shown"
+CHECK
+    rm "$XDG_CONFIG_HOME/user-dirs.dirs"
+    printf '60 key F12
+' > fallback.txt
+    play fallback 70
+    ls save-fallback/screenshots/korvane_*.png > /dev/null || fail "no screenshot in the save folder"
+    ;;
+
   xvfb_window)
     # A real window under X with a window manager: resized by the desktop to 1.5x, then
     # toggled to full screen with F11 (remembered in korvane.ini). The captured window shows

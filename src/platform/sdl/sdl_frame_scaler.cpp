@@ -35,8 +35,7 @@ SDL_Texture* SdlFrameScaler::_Prescaled(SDL_Renderer* renderer, SIZE size) {
 void SdlFrameScaler::Draw(SDL_Renderer* renderer, SDL_Texture* frame, SIZE frameSize,
                           const FrameFit& fit) {
     if (fit.target.IsEmpty()) return;
-    const SDL_Rect target{fit.target.left, fit.target.top, fit.target.Width(),
-                          fit.target.Height()};
+    const SDL_Rect target{fit.target.left, fit.target.top, fit.target.Width(), fit.target.Height()};
     SDL_SetTextureScaleMode(frame, SDL_ScaleModeNearest);
     if (fit.filtered && fit.prescale > 1) {
         // Pixel repeats up to the whole multiple, then one filtered step of less than 2x.

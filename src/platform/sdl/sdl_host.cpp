@@ -19,8 +19,10 @@ namespace platform {
 struct SdlHost::SdlWindow final : HostWindow {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* frame = nullptr;  // the client area, ARGB8888 = 0x00RRGGBB words
-    SDL_Texture* strip = nullptr;  // the caption strip, redrawn when it changes
+    SDL_Texture* frame = nullptr;      // the client area, ARGB8888 = 0x00RRGGBB words
+    SDL_Texture* strip = nullptr;      // the caption strip, redrawn when it changes
+    SDL_Texture* noticeBar = nullptr;  // the notice bar, remade when its text changes
+    std::string noticeDrawn;
     SdlFrameScaler scaler;
     SIZE frameSize{};     // the size the frame texture was made at
     SIZE windowedSize{};  // the window's size before it went full screen
@@ -29,6 +31,7 @@ struct SdlHost::SdlWindow final : HostWindow {
 
     ~SdlWindow() override {
         if (strip) SDL_DestroyTexture(strip);
+        if (noticeBar) SDL_DestroyTexture(noticeBar);
         scaler.Release();
         if (frame) SDL_DestroyTexture(frame);
         if (renderer) SDL_DestroyRenderer(renderer);
@@ -150,6 +153,9 @@ bool SdlHost::_MakeFrameTexture(SdlWindow& window) {
     if (window.frame) SDL_DestroyTexture(window.frame);
     if (window.strip) SDL_DestroyTexture(window.strip);
     window.strip = nullptr;
+    if (window.noticeBar) SDL_DestroyTexture(window.noticeBar);
+    window.noticeBar = nullptr;
+    window.noticeDrawn.clear();
     window.scaler.Release();
     window.frame =
         SDL_CreateTexture(window.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -384,6 +390,25 @@ void SdlHost::_Compose(SdlWindow& window) {
                             kCaptionStripHeight * fit.target.Height() / window.clientHeight};
         if (window.strip) SDL_RenderCopy(window.renderer, window.strip, nullptr, &area);
     }
+    _ComposeNotice(window, fit);
+}
+
+void SdlHost::_ComposeNotice(SdlWindow& window, const FrameFit& fit) {
+    if (window.notice.empty()) return;
+    if (!window.noticeBar || window.noticeDrawn != window.notice) {
+        if (!window.noticeBar)
+            window.noticeBar = SDL_CreateTexture(window.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                 SDL_TEXTUREACCESS_STATIC, window.clientWidth,
+                                                 kCaptionStripHeight);
+        if (!window.noticeBar) return;
+        const auto pixels = RenderNoticeBar(window.clientWidth, window.notice);
+        SDL_UpdateTexture(window.noticeBar, nullptr, pixels.data(), window.clientWidth * 4);
+        window.noticeDrawn = window.notice;
+    }
+    // Over the picture's bottom rows, scaled with it.
+    const int32_t height = kCaptionStripHeight * fit.target.Height() / window.clientHeight;
+    const SDL_Rect area{fit.target.left, fit.target.bottom - height, fit.target.Width(), height};
+    SDL_RenderCopy(window.renderer, window.noticeBar, nullptr, &area);
 }
 
 bool SdlHost::_ApplyFullScreen(HostWindow& base, int bitsPerPixel) {

@@ -61,6 +61,7 @@ private:
     SdlWindow* _FromId(uint32_t windowId);
     void _Compose(SdlWindow& window);
     void _Render(SdlWindow& window);
+    void _ComposeNotice(SdlWindow& window, const FrameFit& fit);
     void _HandleWindowEvent(SdlWindow& window, uint8_t event);
     // (Re)makes the frame texture at the client size; the strip and scaling follow it.
     bool _MakeFrameTexture(SdlWindow& window);

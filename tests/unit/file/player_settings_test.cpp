@@ -37,8 +37,7 @@ TEST(PlayerSettings, ParsesValuesAndKeepsDefaultsOfDamagedLines) {
     louder.voiceVolume = 40;
     const Case cases[] = {
         {"", 0, {}},
-        {"[window]\nscale = integer\r\nfullscreen=on # comment\n[voice]\nrate = 300\n", 0,
-         changed},
+        {"[window]\nscale = integer\r\nfullscreen=on # comment\n[voice]\nrate = 300\n", 0, changed},
         // Out of range, not a number, unknown names: each line counted, its default kept.
         {"[voice]\nrate = 9999\nvolume = 40\nvolume2 = 1\n", 2, louder},
         {"scale = sharp\n[window\nscale = blurry\n", 3, {}},

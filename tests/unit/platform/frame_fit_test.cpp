@@ -35,8 +35,8 @@ TEST(FrameFit, TargetsPrescaleAndFilterPerMode) {
         {{0, 600}, ScaleMode::Sharp, {0, 0, 0, 0}, 1, false},
     };
     for (const Case& test : cases) {
-        SCOPED_TRACE(testing::Message() << test.output.cx << "x" << test.output.cy << " mode "
-                                        << int(test.mode));
+        SCOPED_TRACE(testing::Message()
+                     << test.output.cx << "x" << test.output.cy << " mode " << int(test.mode));
         const FrameFit fit = FitFrame(kFrame, test.output, test.mode);
         EXPECT_EQ(fit.target, test.target);
         EXPECT_EQ(fit.prescale, test.prescale);
