@@ -548,6 +548,36 @@ bool HostBase::GetClientPixels(WindowHandle handle, std::vector<uint32_t>& pixel
     return true;
 }
 
+void HostBase::DeviceKey(uint32_t vk, bool down) {
+    _KeyEvent(vk, down);
+}
+
+POINT HostBase::_DevicePointer(HostWindow& window) {
+    POINT client = m_Input.GetCursor();
+    ScreenToClient(&window, client);
+    // A pointer elsewhere on the desktop starts from the middle of the picture.
+    if (!window.ClientRect().Contains(client.x, client.y))
+        client = POINT{window.clientWidth / 2, window.clientHeight / 2};
+    return client;
+}
+
+void HostBase::DevicePointerMove(int32_t dx, int32_t dy) {
+    if (!m_Active) return;
+    POINT client = _DevicePointer(*m_Active);
+    client.x = std::clamp(client.x + dx, 0, m_Active->clientWidth - 1);
+    client.y = std::clamp(client.y + dy, 0, m_Active->clientHeight - 1);
+    _WarpCursor(*m_Active, client);
+    _MouseMoveEvent(m_Active, client);
+}
+
+void HostBase::DeviceButton(MouseButton button, bool down) {
+    if (m_Active) _MouseButtonEvent(m_Active, button, down, _DevicePointer(*m_Active));
+}
+
+void HostBase::DeviceWheel(int delta) {
+    if (m_Active) _MouseWheelEvent(m_Active, delta);
+}
+
 FrameFit HostBase::_Fit(const HostWindow& window) const {
     return FitFrame(window.ClientSize(), window.OutputSize(), m_ScaleMode);
 }

@@ -100,6 +100,14 @@ public:
     // words, top-down. False for a dead window.
     bool GetClientPixels(WindowHandle window, std::vector<uint32_t>& pixels, SIZE& size);
 
+    // Input from a device that stands in for the mouse and keys (the gamepad), for the
+    // active window: a key, the pointer moved by a distance (kept on the client area), a
+    // button pressed or released where the pointer is, the wheel (delta as its message).
+    void DeviceKey(uint32_t vk, bool down);
+    void DevicePointerMove(int32_t dx, int32_t dy);
+    void DeviceButton(MouseButton button, bool down);
+    void DeviceWheel(int delta);
+
     // How a window larger or smaller than its client area shows the picture.
     void SetScaleMode(ScaleMode mode) { m_ScaleMode = mode; }
     ScaleMode GetScaleMode() const { return m_ScaleMode; }
@@ -166,6 +174,8 @@ private:
     // The pointer over the shown caption strip: button -1 for a move.
     void _StripPointer(HostWindow& window, POINT client, int button, bool down);
     void _FillBlack(HostWindow& window);
+    // Where a device standing in for the mouse points, on the client area.
+    POINT _DevicePointer(HostWindow& window);
 
     WindowList m_Windows;
     HostInput m_Input;

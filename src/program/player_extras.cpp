@@ -13,9 +13,24 @@ constexpr uint32_t kNoticeMilliseconds = 2000;
 }
 
 CPlayerExtras::CPlayerExtras(CProgramHost& host, CPlayerSettings& settings, IGameObserver& next)
-    : m_Host(host), m_Settings(settings), m_Next(next) {}
+    : m_Host(host), m_Settings(settings), m_Next(next) {
+    if (!m_Settings.Get().gamepad) return;
+    m_Pad = std::make_unique<platform::SdlGamepad>();
+    // Input scripts drive a virtual pad through SDL, as a real one would arrive.
+    if (platform::HeadlessHost* headless = m_Host.Headless())
+        headless->SetPadSink([pad = m_Pad.get()](const platform::InputEvent& event) {
+            if (event.text == "attach")
+                pad->AttachVirtual();
+            else if (event.text == "detach")
+                pad->DetachVirtual();
+            else
+                pad->SetVirtual(event.text, event.value);
+        });
+}
 
-CPlayerExtras::~CPlayerExtras() = default;
+CPlayerExtras::~CPlayerExtras() {
+    if (platform::HeadlessHost* headless = m_Host.Headless()) headless->SetPadSink(nullptr);
+}
 
 void CPlayerExtras::OnGameStarted(CGame& game) {
     m_Next.OnGameStarted(game);
@@ -30,6 +45,7 @@ void CPlayerExtras::OnFrameEnded(CGame& game) {
     _TrackFullScreen(game);
     CKeyboardInput& keys = game.GetKeyboard();
     if (keys.IsPressed(VK_F12) || keys.IsPressed(VK_SNAPSHOT)) _TakeScreenshot(game);
+    if (m_Pad) m_PadMapper.Apply(m_Host.Base(), m_Pad->Poll());
     m_Next.OnFrameEnded(game);
 }
 

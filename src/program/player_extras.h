@@ -8,6 +8,8 @@
 
 #include "file/player_settings.h"
 #include "game/game_observer.h"
+#include "platform/gamepad.h"
+#include "platform/sdl/sdl_gamepad.h"
 #include "program/screenshot_writer.h"
 
 class CProgramHost;
@@ -31,4 +33,6 @@ private:
     CPlayerSettings& m_Settings;
     IGameObserver& m_Next;
     std::unique_ptr<CScreenshotWriter> m_Screenshots;  // made at the first screenshot
+    std::unique_ptr<platform::SdlGamepad> m_Pad;       // with gamepad.enabled
+    platform::GamepadMapper m_PadMapper;
 };

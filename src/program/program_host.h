@@ -39,6 +39,8 @@ public:
     bool SaveScreenshot(WindowHandle window, const std::string& path);
     platform::Host& Get();
     platform::HostBase& Base();
+    // The headless host, or null on the desktop.
+    platform::HeadlessHost* Headless() { return m_Headless.get(); }
 
 private:
     bool _OpenAudio(const Options& options);

@@ -92,8 +92,7 @@ std::string CScreenshotWriter::_FreeName() {
     }
 }
 
-std::string CScreenshotWriter::Write(std::vector<uint32_t> pixels, int32_t width,
-                                     int32_t height) {
+std::string CScreenshotWriter::Write(std::vector<uint32_t> pixels, int32_t width, int32_t height) {
     std::string path;
     {
         std::lock_guard lock(m_Mutex);

@@ -76,6 +76,42 @@ CHECK
     ls save-fallback/screenshots/korvane_*.png > /dev/null || fail "no screenshot in the save folder"
     ;;
 
+  gamepad)
+    # A pad through SDL's virtual joystick: A advances a line as a click does, B cancels as
+    # Escape does, and a pad pulled out and plugged in again is used. The d-pad walks the
+    # pointer from the middle onto the AUTO button and A presses it.
+    cat > pad.txt <<'INPUT'
+10 pad attach
+60 pad press a
+100 pad detach
+110 pad attach
+130 pad press b
+INPUT
+    printf '61 click 400 300
+131 key ESCAPE
+' > keys.txt
+    play pad 160 --screenshot-every 40
+    play keys 160 --screenshot-every 40
+    for frame in 000040 000080 000120; do
+      same "pad_$frame.png" "keys_$frame.png" || fail "the pad differs from the mouse at frame $frame"
+    done
+    same pad.png keys.png || fail "B did not cancel as Escape does"
+    grep -q "game controller removed" pad.log || fail "pulling the pad out went unseen"
+    cat > walk.txt <<'INPUT'
+10 pad attach
+20 pad dpright 1
+20 pad dpdown 1
+61 pad dpdown 0
+75 pad dpright 0
+90 pad press a
+INPUT
+    printf '91 click 728 549
+' > point.txt
+    play walk 130
+    play point 130
+    same walk.png point.png || fail "the d-pad and A did not press the AUTO button"
+    ;;
+
   xvfb_window)
     # A real window under X with a window manager: resized by the desktop to 1.5x, then
     # toggled to full screen with F11 (remembered in korvane.ini). The captured window shows

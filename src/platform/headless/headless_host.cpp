@@ -66,6 +66,13 @@ void HeadlessHost::_Deliver(const InputEvent& event) {
         case Kind::Screenshot:
             SaveScreenshot(event.path);
             return;
+        case Kind::Pad:
+            if (m_PadSink)
+                m_PadSink(event);
+            else
+                KLOG_WARN("pad input at frame %llu dropped: no pad is set up",
+                          static_cast<unsigned long long>(m_Frame.load()));
+            return;
         case Kind::KeyDown:
             _KeyEvent(event.key, true);
             return;

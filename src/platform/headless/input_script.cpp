@@ -75,6 +75,7 @@ public:
             Add(m_Frame, event);
             return {};
         }
+        if (name == "pad") return Pad();
         if (name == "move") return Point(Kind::Move, InputEvent::kLeft);
         if (name == "down" || name == "up") {
             if (m_Args.empty()) return "expects a button (left, right, middle), then X Y";
@@ -150,6 +151,30 @@ private:
         if (m_Args.size() != 2 || !ParseCoordinate(m_Args[0], event.x) ||
             !ParseCoordinate(m_Args[1], event.y))
             return "expects X Y (-32768..32767)";
+        Add(m_Frame, event);
+        return {};
+    }
+
+    // pad attach | pad detach | pad CONTROL VALUE | pad press BUTTON
+    std::string Pad() {
+        InputEvent event{.kind = Kind::Pad};
+        if (m_Args.size() == 1 && (m_Args[0] == "attach" || m_Args[0] == "detach")) {
+            event.text = std::string(m_Args[0]);
+            Add(m_Frame, event);
+            return {};
+        }
+        if (m_Args.size() != 2) return "expects attach, detach, CONTROL VALUE or press BUTTON";
+        if (m_Args[0] == "press") {
+            event.text = std::string(m_Args[1]);
+            event.value = 1;
+            Add(m_Frame, event);
+            Release(Kind::Pad);
+            m_Out.back().event.value = 0;
+            return {};
+        }
+        event.text = std::string(m_Args[0]);
+        if (!ParseInt(m_Args[1], event.value) || event.value < -32768 || event.value > 32767)
+            return "expects a value -32768..32767";
         Add(m_Frame, event);
         return {};
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,7 @@ struct InputEvent {
         Compose,           // text: the IME shows this text as being composed
         Text,              // text: typed and confirmed through the IME
         Resize,            // x, y: the player resized the window to this size
+        Pad,               // text: "attach", "detach" or a pad control's name; value
     };
     enum Button { kLeft = 0, kRight = 1, kMiddle = 2 };
 
