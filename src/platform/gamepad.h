@@ -27,9 +27,9 @@ enum class PadButton : uint32_t {
 
 struct GamepadState {
     bool connected = false;
-    uint32_t buttons = 0;  // PadButton bits held
+    uint32_t buttons = 0;            // PadButton bits held
     int16_t stickX = 0, stickY = 0;  // the left stick, -32768..32767, y down
-    int16_t trigger = 0;  // the larger of the two triggers, 0..32767
+    int16_t trigger = 0;             // the larger of the two triggers, 0..32767
 
     bool Has(PadButton button) const { return (buttons & uint32_t(button)) != 0; }
 };

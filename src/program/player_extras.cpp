@@ -13,7 +13,7 @@ constexpr uint32_t kNoticeMilliseconds = 2000;
 }
 
 CPlayerExtras::CPlayerExtras(CProgramHost& host, CPlayerSettings& settings, IGameObserver& next)
-    : m_Host(host), m_Settings(settings), m_Next(next) {
+    : m_Host(host), m_Settings(settings), m_Next(next), m_Reader(host.Mixer(), settings) {
     if (!m_Settings.Get().gamepad) return;
     m_Pad = std::make_unique<platform::SdlGamepad>();
     // Input scripts drive a virtual pad through SDL, as a real one would arrive.
@@ -42,15 +42,26 @@ void CPlayerExtras::OnGameStarted(CGame& game) {
 }
 
 void CPlayerExtras::OnFrameEnded(CGame& game) {
+    ++m_Frames;
     _TrackFullScreen(game);
     CKeyboardInput& keys = game.GetKeyboard();
     if (keys.IsPressed(VK_F12) || keys.IsPressed(VK_SNAPSHOT)) _TakeScreenshot(game);
     if (m_Pad) m_PadMapper.Apply(m_Host.Base(), m_Pad->Poll());
+    // V (without Alt or Control, which belong to the desktop and to skipping).
+    if (keys.IsPressed('V') && !keys.IsDown(VK_MENU) && !keys.IsDown(VK_CONTROL))
+        m_Host.Base().ShowNotice(game.GetHWnd(), m_Reader.Toggle(), kNoticeMilliseconds);
     m_Next.OnFrameEnded(game);
 }
 
 void CPlayerExtras::OnGameEnding(CGame& game) {
     m_Next.OnGameEnding(game);
+}
+
+void CPlayerExtras::OnMessageShown(CGame& game, const std::string& name, const std::string& text) {
+    if (m_Reader.Read(name, text))
+        KLOG_INFO("frame %llu: reading the message aloud",
+                  static_cast<unsigned long long>(m_Frames));
+    m_Next.OnMessageShown(game, name, text);
 }
 
 void CPlayerExtras::_TakeScreenshot(CGame& game) {

@@ -10,6 +10,7 @@
 #include "game/game_observer.h"
 #include "platform/gamepad.h"
 #include "platform/sdl/sdl_gamepad.h"
+#include "program/message_reader.h"
 #include "program/screenshot_writer.h"
 
 class CProgramHost;
@@ -22,6 +23,7 @@ public:
     void OnGameStarted(CGame& game) override;
     void OnFrameEnded(CGame& game) override;
     void OnGameEnding(CGame& game) override;
+    void OnMessageShown(CGame& game, const std::string& name, const std::string& text) override;
 
 private:
     // Records the window's full-screen state when the player changed it.
@@ -35,4 +37,6 @@ private:
     std::unique_ptr<CScreenshotWriter> m_Screenshots;  // made at the first screenshot
     std::unique_ptr<platform::SdlGamepad> m_Pad;       // with gamepad.enabled
     platform::GamepadMapper m_PadMapper;
+    CMessageReader m_Reader;
+    uint64_t m_Frames = 0;  // frames ended, for the log
 };

@@ -41,6 +41,7 @@ public:
     platform::HostBase& Base();
     // The headless host, or null on the desktop.
     platform::HeadlessHost* Headless() { return m_Headless.get(); }
+    platform::AudioMixer& Mixer() { return m_Mixer; }
 
 private:
     bool _OpenAudio(const Options& options);

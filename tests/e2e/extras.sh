@@ -112,6 +112,33 @@ INPUT
     same walk.png point.png || fail "the d-pad and A did not press the AUTO button"
     ;;
 
+  read_aloud)
+    # V turns reading aloud on: the first message's speech is in the written sound within two
+    # frames of the message; when the next message shows, the first one's speech stops and
+    # the next one's starts (the same sound as a run that read only the second message).
+    printf '20 key V\n60 click 400 300\n100 click 400 300\n110 click 400 300\n' > read.txt
+    printf '60 click 400 300\n80 key V\n100 click 400 300\n110 click 400 300\n' > second.txt
+    printf '60 click 400 300\n100 click 400 300\n110 click 400 300\n' > silent.txt
+    for name in read second silent; do play "$name" 180 --audio-out "$work/$name.wav"; done
+    grep -qx "enabled = true" save-read/korvane.ini || fail "V did not turn reading aloud on"
+    frames=$(grep -o 'frame [0-9]*: reading the message aloud' read.log | cut -d' ' -f2 | tr -d : | xargs)
+    python3 - $frames << 'CHECK' || fail "the speech is not where the messages are"
+import struct, sys, wave
+first, second = map(int, sys.argv[1:3])
+def frames(name):  # the sound of each frame (1/60 s of 44.1 kHz stereo)
+    w = wave.open(name + ".wav")
+    data = w.readframes(w.getnframes())
+    per = w.getframerate() // 60 * 4
+    return [data[i:i + per] for i in range(0, len(data), per)]
+read, only, silent = frames("read"), frames("second"), frames("silent")
+start = next(f for f in range(len(read)) if read[f] != silent[f])
+assert first - 2 <= start <= first + 2, (start, first)
+assert read[second - 1] != only[second - 1], "the first message was not being read"
+assert read[second + 1:second + 8] == only[second + 1:second + 8], "the first speech went on"
+assert only[second + 1] != silent[second + 1], "the second message was not read"
+CHECK
+    ;;
+
   xvfb_window)
     # A real window under X with a window manager: resized by the desktop to 1.5x, then
     # toggled to full screen with F11 (remembered in korvane.ini). The captured window shows

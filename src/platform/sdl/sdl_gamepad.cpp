@@ -46,8 +46,7 @@ void SdlGamepad::_Open() {
     for (int index = 0; index < SDL_NumJoysticks() && !m_Controller; ++index) {
         if (!SDL_IsGameController(index)) continue;
         m_Controller = SDL_GameControllerOpen(index);
-        if (m_Controller)
-            KLOG_INFO("game controller: %s", SDL_GameControllerName(m_Controller));
+        if (m_Controller) KLOG_INFO("game controller: %s", SDL_GameControllerName(m_Controller));
     }
 }
 

@@ -1,10 +1,11 @@
 // The gamepad on the desktop host: SDL's virtual joystick through SDL's game-controller
 // layer and the mapper, into the window's messages (SDL's dummy video driver).
+#include "platform/gamepad.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "platform/gamepad.h"
 #include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/virtual_keys.h"
@@ -69,8 +70,8 @@ TEST_F(GamepadTest, VirtualPadDrivesPointerKeysAndWheelAndUnplugReleases) {
     EXPECT_TRUE(Frame().empty());
     const LPARAM middle = MAKELPARAM(400, 300);
     ASSERT_TRUE(m_Pad->SetVirtual("a", 1));
-    EXPECT_EQ(Frame(), (std::vector<Seen>{{WM_MOUSEMOVE, 0, middle},
-                                          {WM_LBUTTONDOWN, MK_LBUTTON, middle}}));
+    EXPECT_EQ(Frame(),
+              (std::vector<Seen>{{WM_MOUSEMOVE, 0, middle}, {WM_LBUTTONDOWN, MK_LBUTTON, middle}}));
     ASSERT_TRUE(m_Pad->SetVirtual("a", 0));
     ASSERT_TRUE(m_Pad->SetVirtual("dpright", 1));
     EXPECT_EQ(Frame(), (std::vector<Seen>{{WM_MOUSEMOVE, 0, MAKELPARAM(406, 300)},
