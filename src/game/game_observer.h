@@ -17,5 +17,7 @@ public:
     // The play scene starts showing a message: the speaker's name (may be empty) and the
     // text, Shift-JIS as the script gives them.
     virtual void OnMessageShown(CGame& game, const std::string& name, const std::string& text) {}
+    // The pointer came onto a button or an option: its label (Shift-JIS).
+    virtual void OnFocusChanged(CGame& game, const std::string& label) {}
     virtual ~IGameObserver() = default;
 };

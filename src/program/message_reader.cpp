@@ -32,15 +32,24 @@ std::string CMessageReader::SpokenText(const std::string& sjisName, const std::s
 int32_t CMessageReader::VolumeOf(int percent) {
     if (percent <= 0) return platform::kAudioVolumeSilent;
     if (percent >= 100) return platform::kAudioVolumeFull;
-    return std::max(platform::kAudioVolumeSilent, int32_t(std::lround(2000.0 * std::log10(percent / 100.0))));
+    return std::max(platform::kAudioVolumeSilent,
+                    int32_t(std::lround(2000.0 * std::log10(percent / 100.0))));
 }
 
 bool CMessageReader::Read(const std::string& sjisName, const std::string& sjisText) {
+    return _Speak(SpokenText(sjisName, sjisText));
+}
+
+bool CMessageReader::ReadLabel(const std::string& sjisLabel) {
+    return _Speak(SpokenText({}, sjisLabel));
+}
+
+bool CMessageReader::_Speak(const std::string& utf8) {
     if (!m_Settings.Get().voice) return false;
     if (!m_Synth) m_Synth = std::make_unique<platform::SpeechSynth>();
     const SPlayerSettings& settings = m_Settings.Get();
-    // The new message cuts the old one even when it cannot be read itself.
-    m_Mixer.Speak(m_Synth->Synthesize(SpokenText(sjisName, sjisText), settings.voiceRate),
-                  m_Synth->GetSampleRate(), VolumeOf(settings.voiceVolume));
+    // What is new cuts what was being said, even when it cannot be read itself.
+    m_Mixer.Speak(m_Synth->Synthesize(utf8, settings.voiceRate), m_Synth->GetSampleRate(),
+                  VolumeOf(settings.voiceVolume));
     return true;
 }

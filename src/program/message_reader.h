@@ -21,6 +21,8 @@ public:
     std::string Toggle();
     // A message shown (Shift-JIS): read when reading is on (true then).
     bool Read(const std::string& sjisName, const std::string& sjisText);
+    // A button or option the pointer came onto: its label, read the same way.
+    bool ReadLabel(const std::string& sjisLabel);
 
     // "name。text" in UTF-8 with control codes dropped: what is spoken.
     static std::string SpokenText(const std::string& sjisName, const std::string& sjisText);
@@ -28,6 +30,8 @@ public:
     static int32_t VolumeOf(int percent);
 
 private:
+    bool _Speak(const std::string& utf8);
+
     platform::AudioMixer& m_Mixer;
     CPlayerSettings& m_Settings;
     std::unique_ptr<platform::SpeechSynth> m_Synth;  // started when first needed

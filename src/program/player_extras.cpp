@@ -64,6 +64,12 @@ void CPlayerExtras::OnMessageShown(CGame& game, const std::string& name, const s
     m_Next.OnMessageShown(game, name, text);
 }
 
+void CPlayerExtras::OnFocusChanged(CGame& game, const std::string& label) {
+    if (m_Reader.ReadLabel(label))
+        KLOG_INFO("frame %llu: reading a label aloud", static_cast<unsigned long long>(m_Frames));
+    m_Next.OnFocusChanged(game, label);
+}
+
 void CPlayerExtras::_TakeScreenshot(CGame& game) {
     platform::HostBase& host = m_Host.Base();
     std::vector<uint32_t> pixels;

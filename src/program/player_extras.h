@@ -24,6 +24,7 @@ public:
     void OnFrameEnded(CGame& game) override;
     void OnGameEnding(CGame& game) override;
     void OnMessageShown(CGame& game, const std::string& name, const std::string& text) override;
+    void OnFocusChanged(CGame& game, const std::string& label) override;
 
 private:
     // Records the window's full-screen state when the player changed it.

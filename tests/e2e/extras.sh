@@ -137,6 +137,24 @@ assert read[second - 1] != only[second - 1], "the first message was not being re
 assert read[second + 1:second + 8] == only[second + 1:second + 8], "the first speech went on"
 assert only[second + 1] != silent[second + 1], "the second message was not read"
 CHECK
+    # The pointer onto the AUTO button: its label is read, cutting the message.
+    printf '20 key V\n60 click 400 300\n90 move 728 549\n' > label.txt
+    printf '20 key V\n60 click 400 300\n' > nolabel.txt
+    for name in label nolabel; do play "$name" 120 --audio-out "$work/$name.wav"; done
+    frame=$(grep -o 'frame [0-9]*: reading a label aloud' label.log | cut -d' ' -f2 | tr -d :)
+    [ -n "$frame" ] || fail "the button's label was not read"
+    python3 - "$frame" << 'CHECK' || fail "the label's speech is not where the pointer came"
+import sys, wave
+frame = int(sys.argv[1])
+def frames(name):
+    w = wave.open(name + ".wav")
+    data = w.readframes(w.getnframes())
+    per = w.getframerate() // 60 * 4
+    return [data[i:i + per] for i in range(0, len(data), per)]
+label, nolabel = frames("label"), frames("nolabel")
+start = next(f for f in range(len(label)) if label[f] != nolabel[f])
+assert frame - 2 <= start <= frame + 2, (start, frame)
+CHECK
     ;;
 
   xvfb_window)
