@@ -15,7 +15,7 @@ constexpr uint32_t kNoticeMilliseconds = 2000;
 CPlayerExtras::CPlayerExtras(CProgramHost& host, CPlayerSettings& settings, IGameObserver& next)
     : m_Host(host), m_Settings(settings), m_Next(next), m_Reader(host.Mixer(), settings) {
     if (!m_Settings.Get().gamepad) return;
-    m_Pad = std::make_unique<platform::SdlGamepad>();
+    m_Pad = std::make_unique<platform::SdlGamepad>(m_Host.Headless() != nullptr);
     // Input scripts drive a virtual pad through SDL, as a real one would arrive.
     if (platform::HeadlessHost* headless = m_Host.Headless())
         headless->SetPadSink([pad = m_Pad.get()](const platform::InputEvent& event) {

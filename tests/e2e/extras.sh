@@ -115,45 +115,36 @@ INPUT
   read_aloud)
     # V turns reading aloud on: the first message's speech is in the written sound within two
     # frames of the message; when the next message shows, the first one's speech stops and
-    # the next one's starts (the same sound as a run that read only the second message).
+    # the next one's starts (the same sound as a run that read only the second message). The
+    # pointer coming onto the AUTO button has its label read, within two frames too.
     printf '20 key V\n60 click 400 300\n100 click 400 300\n110 click 400 300\n' > read.txt
     printf '60 click 400 300\n80 key V\n100 click 400 300\n110 click 400 300\n' > second.txt
     printf '60 click 400 300\n100 click 400 300\n110 click 400 300\n' > silent.txt
-    for name in read second silent; do play "$name" 180 --audio-out "$work/$name.wav"; done
+    printf '20 key V\n60 click 400 300\n90 move 728 549\n' > label.txt
+    printf '20 key V\n60 click 400 300\n' > nolabel.txt
+    for name in read second silent label nolabel; do
+      play "$name" 180 --audio-out "$work/$name.wav"
+    done
     grep -qx "enabled = true" save-read/korvane.ini || fail "V did not turn reading aloud on"
-    frames=$(grep -o 'frame [0-9]*: reading the message aloud' read.log | cut -d' ' -f2 | tr -d : | xargs)
-    python3 - $frames << 'CHECK' || fail "the speech is not where the messages are"
-import struct, sys, wave
-first, second = map(int, sys.argv[1:3])
+    said() { grep -o "frame [0-9]*: reading $1 aloud" "$2" | cut -d' ' -f2 | tr -d : | xargs; }
+    python3 - $(said "the message" read.log) $(said "a label" label.log) << 'CHECK' \
+        || fail "the speech is not where the messages and the label are"
+import sys, wave
+first, second, label_frame = map(int, sys.argv[1:4])
 def frames(name):  # the sound of each frame (1/60 s of 44.1 kHz stereo)
     w = wave.open(name + ".wav")
     data = w.readframes(w.getnframes())
     per = w.getframerate() // 60 * 4
     return [data[i:i + per] for i in range(0, len(data), per)]
+def start(a, b):
+    return next(f for f in range(len(a)) if a[f] != b[f])
 read, only, silent = frames("read"), frames("second"), frames("silent")
-start = next(f for f in range(len(read)) if read[f] != silent[f])
-assert first - 2 <= start <= first + 2, (start, first)
+assert first - 2 <= start(read, silent) <= first + 2, (start(read, silent), first)
 assert read[second - 1] != only[second - 1], "the first message was not being read"
 assert read[second + 1:second + 8] == only[second + 1:second + 8], "the first speech went on"
 assert only[second + 1] != silent[second + 1], "the second message was not read"
-CHECK
-    # The pointer onto the AUTO button: its label is read, cutting the message.
-    printf '20 key V\n60 click 400 300\n90 move 728 549\n' > label.txt
-    printf '20 key V\n60 click 400 300\n' > nolabel.txt
-    for name in label nolabel; do play "$name" 120 --audio-out "$work/$name.wav"; done
-    frame=$(grep -o 'frame [0-9]*: reading a label aloud' label.log | cut -d' ' -f2 | tr -d :)
-    [ -n "$frame" ] || fail "the button's label was not read"
-    python3 - "$frame" << 'CHECK' || fail "the label's speech is not where the pointer came"
-import sys, wave
-frame = int(sys.argv[1])
-def frames(name):
-    w = wave.open(name + ".wav")
-    data = w.readframes(w.getnframes())
-    per = w.getframerate() // 60 * 4
-    return [data[i:i + per] for i in range(0, len(data), per)]
-label, nolabel = frames("label"), frames("nolabel")
-start = next(f for f in range(len(label)) if label[f] != nolabel[f])
-assert frame - 2 <= start <= frame + 2, (start, frame)
+label = start(frames("label"), frames("nolabel"))
+assert label_frame - 2 <= label <= label_frame + 2, (label, label_frame)
 CHECK
     ;;
 

@@ -15,7 +15,8 @@ namespace platform {
 
 class SdlGamepad final : public Gamepad {
 public:
-    SdlGamepad();
+    // virtualOnly: real pads are left alone (headless runs repeat whatever is plugged in).
+    explicit SdlGamepad(bool virtualOnly = false);
     ~SdlGamepad() override;
     SdlGamepad(const SdlGamepad&) = delete;
     SdlGamepad& operator=(const SdlGamepad&) = delete;
@@ -36,6 +37,7 @@ private:
     void _Open();
 
     bool m_Ready = false;
+    bool m_VirtualOnly = false;
     SDL_GameController* m_Controller = nullptr;
     SDL_Joystick* m_Virtual = nullptr;
 };
