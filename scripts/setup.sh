@@ -15,6 +15,7 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libcli11-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool openbox
+  help2man dpkg-dev lintian desktop-file-utils appstream imagemagick
 )
 
 missing=()

@@ -7,6 +7,7 @@
 #include "platform/app_paths.h"
 #include "platform/file_install.h"
 #include "platform/named_mutex.h"
+#include "platform/running_programs.h"
 #include "platform/text/encoding.h"
 
 int CPatcher::Run() {
@@ -17,9 +18,14 @@ int CPatcher::Run() {
         return kGameNotFound;
     }
     // The game holds this name while it runs; holding it here keeps the game from starting
-    // while its program is being replaced.
+    // while its program is being replaced. A copy run headless guards its own folders under
+    // another name, so the running processes are asked as well.
     platform::NamedMutex instance;
-    switch (instance.Open(platform::ProgramInstanceName(platform::Utf8ToSjis(program)))) {
+    platform::NamedMutex::OpenResult opened =
+        instance.Open(platform::ProgramInstanceName(platform::Utf8ToSjis(program)));
+    if (platform::IsProgramRunning(program))
+        opened = platform::NamedMutex::OpenResult::AlreadyExisted;
+    switch (opened) {
         case platform::NamedMutex::OpenResult::AlreadyExisted:
             m_Messages.Explain(program, "the game is running; close it and start the patch again");
             m_Messages.Show(PatchMessage::CopyFailed);

@@ -61,9 +61,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& options)
     CLI::App cli{"Korvane, a visual novel."};
     tool::Configure(cli, "korvane", true);
     cli.add_option("--data", options.dataFolder,
-                   "Working folder holding the game's data (default: the current folder, or the "
-                   "demo data beside the program in the build tree when the current folder has "
-                   "none)");
+                   "Working folder holding the game's data (default: the current folder; when "
+                   "it holds none, the demo game beside the program in the build tree or the "
+                   "installed one, share/korvane/data)");
     cli.add_flag("--headless", options.host.headless,
                  "Run without a display, on a virtual clock (same input, same frames)");
     cli.add_option("--input", options.inputFile,
@@ -95,7 +95,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& options)
     cli.add_option("--log-level", options.logLevel, "Diagnostics written to stderr")
         ->check(CLI::IsMember({"error", "warning", "info", "debug"}));
     cli.add_option("--save-dir", options.saveFolder,
-                   "Folder for the saves (default: the working folder's save folder)");
+                   "Folder for the saves (default: the working folder's save folder; for the "
+                   "installed demo game, or when the data folder cannot be written, "
+                   "$XDG_DATA_HOME/korvane/save)");
     cli.add_option("arguments", options.gameArguments,
                    "Arguments for the game: SCRIPT_TOOL_EXECUTE starts in script-tool mode");
     cli.footer(std::string("\nPlayer settings, in ") + CPlayerSettings::kFileName +

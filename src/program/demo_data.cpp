@@ -21,13 +21,19 @@ bool HoldsGameData(const fs::path& folder) {
 
 }  // namespace
 
-SDemoData FindDemoData(const std::string& executable) {
+SDemoData FindDemoData(const std::string& executable, const std::string& installedData,
+                       const std::string& userDataFolder) {
     SDemoData found;
     std::error_code error;
     if (HoldsGameData(fs::current_path(error))) return found;
-    const fs::path demo = fs::path(executable).parent_path().parent_path() / "demo";
-    if (!HoldsGameData(demo / "data")) return found;
-    found.dataFolder = (demo / "data").string();
-    found.saveFolder = (demo / "save").string();
+    const fs::path folder = fs::path(executable).parent_path();
+    const fs::path built = folder.parent_path() / "demo";
+    if (HoldsGameData(built / "data")) {
+        found.dataFolder = (built / "data").string();
+        found.saveFolder = (built / "save").string();
+    } else if (!installedData.empty() && HoldsGameData(folder / installedData)) {
+        found.dataFolder = (folder / installedData).lexically_normal().string();
+        found.saveFolder = (fs::path(userDataFolder) / "save").string();
+    }
     return found;
 }

@@ -64,8 +64,9 @@ int main(int argc, char** argv) {
     // The executable's own path is taken before the working folder changes.
     const std::string executable = platform::ExecutablePath(argv[0]);
     if (options.dataFolder.empty()) {
-        // No data folder given: the bundled demo beside the program in the build tree.
-        const SDemoData demo = FindDemoData(executable);
+        // No data folder given: the bundled demo, in the build tree or installed.
+        const SDemoData demo =
+            FindDemoData(executable, KORVANE_INSTALLED_DATA, platform::GetUserDataFolder());
         options.dataFolder = demo.dataFolder;
         if (options.saveFolder.empty()) options.saveFolder = demo.saveFolder;
     }

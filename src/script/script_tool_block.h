@@ -10,12 +10,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
 namespace script_tool {
 
 constexpr const char* kMappingName = "ScriptToolInterfaceShareMapping";
+// The block's name for this process: kMappingName, unless KORVANE_SCRIPT_TOOL_LINK names
+// another one (test runs side by side on one machine each take their own; a tool and the
+// game it starts see the same environment).
+inline std::string LinkMappingName() {
+    const char* name = std::getenv("KORVANE_SCRIPT_TOOL_LINK");
+    return name && *name ? name : kMappingName;
+}
 // The journal's name beside a block's: "ScriptToolInterfaceShareMappingJournal".
 inline std::string JournalName(const std::string& mappingName) {
     return mappingName + "Journal";

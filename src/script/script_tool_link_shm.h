@@ -18,7 +18,7 @@ class CScriptToolLink final : public IScriptToolLink {
 public:
     // Opens the block (making it when no tool did) and marks the game present. Tests give
     // the block a name of their own.
-    explicit CScriptToolLink(const std::string& mappingName = script_tool::kMappingName);
+    explicit CScriptToolLink(const std::string& mappingName = script_tool::LinkMappingName());
     // Finishes the run, then marks the game gone.
     ~CScriptToolLink() override;
     CScriptToolLink(const CScriptToolLink&) = delete;

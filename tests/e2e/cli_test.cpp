@@ -331,8 +331,8 @@ TEST(CommandLineTest, Game) {
          "printf '2 key SPACE\\n' | \"$KORVANE\" --data data --headless --frames 3 --input -", 0,
          ""},
         {"a second copy on the same folders says so; other folders run",
-         "\"$KORVANE\" --data one --save-dir one/save --headless --frames 100000000 "
-         "--log-level info 2> first.log & first=$!; i=0; "
+         ": > first.log; \"$KORVANE\" --data one --save-dir one/save --headless "
+         "--frames 100000000 --log-level info 2> first.log & first=$!; i=0; "
          "while ! grep -q 'window client area' first.log && [ $i -lt 600 ]; do sleep 0.1; "
          "i=$((i+1)); done; "
          "\"$KORVANE\" --data one --save-dir one/save --headless --frames 3 --screenshot "

@@ -5,12 +5,14 @@
 #   check DEMO_DIR KORVANE_CHECK              both forms of the data pass korvane-check
 #   check_broken DEMO_DIR KORVANE_CHECK       a deleted, a re-cased and a truncated picture are reported
 #   replay_keys DEMO_DIR KORVANE_CHECK        a replay entry whose key no replay point carries is reported
+#   optional_flows DEMO_DIR KORVANE_CHECK     the after-story's flow may be left out, not broken
 #   forms DEMO_DIR KORVANE                    one input script gives the same frames on both forms
 set -euo pipefail
 
 case_name="$1"
 dir="$2"
 tool="${3:-}"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # The game records where it is installed in the user's data folder: keep that in the case.
@@ -80,21 +82,26 @@ case "$case_name" in
     [ "$(grep -c '^korvane-check: ' "$work/out")" = 2 ] || fail "more than the two faults reported: $(cat "$work/out")"
     ;;
 
+  optional_flows)
+    # A game without an after-story has no cfg/flow/1_1.txt (nor its replay entry): its
+    # scene is then unused, and nothing is missing. A broken one is still reported.
+    cp -r "$dir/data" "$work/data"
+    rm "$work/data/cfg/flow/1_1.txt"
+    echo "// no after-story" > "$work/data/cfg/playview5.txt"
+    "$tool" "$work/data" > "$work/out" 2>&1 || fail "a game without 1_1.txt fails: $(cat "$work/out")"
+    grep -qx "unused: scn/after.txt" "$work/out" || fail "the after-story's scene is not unused: $(cat "$work/out")"
+    head -c 40 "$dir/data/cfg/flow/1_1.txt" > "$work/data/cfg/flow/1_1.txt"
+    code=0
+    "$tool" -q "$work/data" > "$work/out" 2>&1 || code=$?
+    [ "$code" = 1 ] || fail "a cut 1_1.txt: exit code $code, expected 1: $(cat "$work/out")"
+    grep -q "cfg/flow/1_1.txt: is not a readable script" "$work/out" || fail "the cut flow was not reported: $(cat "$work/out")"
+    ;;
+
   forms)
-    cat > "$work/input.txt" <<'INPUT'
-# Through the splash screens and the opening, onto the title and into the game.
-60 click 400 300
-200 click 400 300
-320 click 400 300
-400 key SPACE
-440 click 400 178
-520 click 400 300
-580 click 400 300
-INPUT
     for form in data data-packed; do
       mkdir -p "$work/$form-save"
       "$tool" --data "$dir/$form" --save-dir "$work/$form-save" --headless --frames 600 \
-          --input "$work/input.txt" --screenshot "$work/$form.png" --screenshot-every 150 \
+          --input "$here/demo_title_input.txt" --screenshot "$work/$form.png" --screenshot-every 150 \
           > "$work/$form.log" 2>&1 || fail "$form: exit code $? ($(tail -5 "$work/$form.log"))"
     done
     for shot in "" _000150 _000300 _000450 _000600; do

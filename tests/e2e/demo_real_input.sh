@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Plays the demo story's input (demo_play.txt) into the real backend's window under X with
-# xdotool, in real time: the game's log says when the choice is on screen and when the
-# route's scene has started. Usage: demo_real_input.sh LOG
+# xdotool, in real time: the game's log says when the choice is on screen, when the route's
+# flow has begun and when its scene has started. Usage: demo_real_input.sh LOG
 # Exit 0 once the input is given, 1 when the game never reached a step.
 set -uo pipefail
 log="$1"
@@ -37,4 +37,8 @@ sleep 1
 xdotool mousemove --window "$wid" 300 199
 sleep 0.5
 click 300 199
+# The festival day's counter waits for a click.
+wait_for 'flow cfg\\flow\\2_2.txt' 20 || exit 1
+sleep 1.5
+click 400 300
 wait_for 'scene script scn\\r2_01.txt' 20 || exit 1

@@ -101,8 +101,7 @@ INPUT
 
   demo_story|demo_story_real)
     # The demo game from the new-game bridge through the prologue, the day counter, a called
-    # flow, a choice and into the chosen route, with a first flow of the test's own
-    # (demo_flow.txt) over the demo's scenes. Headless: the screens at fixed frames against
+    # flow, a choice and into the chosen route. Headless: the screens at fixed frames against
     # their goldens, the music and a voice in the written audio, the stores at exit. Real:
     # the same input in a window under X, sound through SDL's disk driver, the same last
     # screen.
@@ -110,17 +109,16 @@ INPUT
     [ -n "$demo" ] && [ -d "$demo" ] || exit 77
     command -v ffmpeg > /dev/null || exit 77
     [ "$case_name" = demo_story ] || { command -v xvfb-run > /dev/null && command -v xdotool > /dev/null; } || exit 77
-    prepare() {  # FOLDER: a copy of the demo data with the test's first flow
+    prepare() {  # FOLDER: a copy of the demo data
       rm -rf "$1"
       cp -r "$demo" "$1"
       mkdir -p "$1/shots"
-      "$KORVANE_SCRIPT" asm "$here/demo_flow.txt" -o "$1/cfg/flow/0.txt" || fail "cannot assemble the flow"
     }
     play() {  # FOLDER SAVES OUT.wav, all in the case's folder
       rm -rf "$2"
       mkdir -p "$2"
       "$korvane" --data "$work/$1" --save-dir "$work/$2" --headless --start-scene 16 \
-          --frames 740 --input "$here/demo_play.txt" --audio-out "$work/$3" --log-level info \
+          --frames 1200 --input "$here/demo_play.txt" --audio-out "$work/$3" --log-level info \
           2> "$3.log" || fail "$1: exit code $? ($(tail -5 "$3.log"))"
     }
     crc() { ffmpeg -nostdin -loglevel error -i "$1" -f rawvideo -pix_fmt rgb24 - | cksum | cut -d' ' -f1; }
@@ -140,7 +138,7 @@ INPUT
       python3 - << 'CHECK' || fail "the stores do not hold what the story set"
 import json
 play = json.load(open("play.json")); n = play["numbers"]; t = play["texts"]
-assert (n[40], n[60], n[61], n[62]) == (1, 1, 1, 1), (n[40], n[60], n[61], n[62])
+assert (n[1], n[51], n[60], n[61], n[62]) == (1, 1, 1, 3, 1), (n[1], n[51], n[60], n[61], n[62])
 assert t[0] == r"cfg\flow\2_2.txt" and t[1] == r"scn\r2_01.txt", t[:2]
 read = json.load(open("read.json"))
 assert read["count"] >= 20 and 3 in read["ids"], read
@@ -188,6 +186,45 @@ assert not bad, f"{len(bad)} pixels differ, first at {bad[0] // 3 % 800}, {bad[0
 CHECK
       "$audio_check" resembles real.raw headless.wav 1000 0.5 || fail "the real sound differs"
     fi
+    ;;
+
+  demo_routes)
+    # Both routes of the demo game to their ending, skipping with Control held: the day
+    # counters between days and the ending's slideshow against their goldens. The first
+    # ending plays whole; once it has been seen, the second route cuts its ending short
+    # with Escape. Both reach the closing scenes, and the stores keep that the ending was
+    # seen and the after-story opened.
+    demo="${KORVANE_DEMO_DATA:-}"
+    [ -n "$demo" ] && [ -d "$demo" ] || exit 77
+    command -v ffmpeg > /dev/null || exit 77
+    cp -r "$demo" data
+    mkdir -p data/shots
+    crc() { ffmpeg -nostdin -loglevel error -i "$1" -f rawvideo -pix_fmt rgb24 - | cksum | cut -d' ' -f1; }
+    route() {  # NAME OPTION_Y FRAMES [EXTRA INPUT LINE]
+      printf '30 keydown CONTROL\n700 click 300 %s\n760 screenshot shots/%s_day.png\n' "$2" "$1" > "$1.txt"
+      [ "$1" = sea ] && echo "7000 screenshot shots/sea_ending.png" >> "$1.txt"
+      [ -n "${4:-}" ] && echo "$4" >> "$1.txt"
+      "$korvane" --data "$work/data" --save-dir "$work/save" --headless --start-scene 16 \
+          --frames "$3" --input "$work/$1.txt" --log-level info 2> "$1.log" \
+          || fail "$1: exit code $? ($(tail -5 "$1.log"))"
+      for scene in "$5" 'scn\\ep.txt'; do
+        grep -q "scene script $scene" "$1.log" || fail "$1: never reached $scene"
+      done
+    }
+    route sea 160 10900 "" 'scn\\ep_sea.txt'
+    route hill 199 7000 "6500 key ESCAPE" 'scn\\ep_hill.txt'
+    while read -r shot golden; do
+      [ -f "data/shots/$shot.png" ] || fail "no screenshot $shot"
+      got=$(crc "data/shots/$shot.png")
+      [ "$got" = "$golden" ] || fail "screenshot $shot: CRC $got, golden $golden"
+    done < "$here/demo_routes_goldens.txt"
+    "$KORVANE_SAVE" dump save/cfg.sav > cfg.json || fail "cfg.sav unreadable"
+    "$KORVANE_SAVE" dump save/global.sav > global.json || fail "global.sav unreadable"
+    python3 - << 'CHECK' || fail "the stores do not hold the ending and the after-story"
+import json
+assert json.load(open("cfg.json"))["numbers"][17] == 1
+assert json.load(open("global.json"))["numbers"][0] == 1
+CHECK
     ;;
 
   *)

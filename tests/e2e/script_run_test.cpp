@@ -38,6 +38,10 @@ bool StartsWith(const std::string& text, const std::string& start) {
 class ScriptRun : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A link of this test's own, so that games and tools run by other tests or other
+        // checkouts on the machine never share its block.
+        setenv("KORVANE_SCRIPT_TOOL_LINK", ("KorvaneTestLink" + std::to_string(getpid())).c_str(),
+               1);
         // Clicks through every line, long after the script has ended; the frame limit only
         // stops a game that never closes.
         std::ofstream input(Path("clicks.txt"));
@@ -105,11 +109,14 @@ TEST_F(ScriptRun, PrintsEachCommandInTheOrderTheGameExecutesItAndEndsWithTheGame
     };
     std::vector<std::string> sceneRun{"scene scn\\s01.txt"};
     for (const std::string& line : scene) sceneRun.push_back("scene " + line);
-    // The flow names the scene; the flow ends with it.
+    // The flow's scene runs whole where the flow names it; the flow goes on after it.
     std::vector<std::string> flowRun{"flow cfg\\flow\\1_1.txt"};
-    for (const std::string& line : flow) flowRun.push_back("flow " + line);
-    flowRun.push_back("scene scn\\after.txt");
-    for (const std::string& line : after) flowRun.push_back("scene " + line);
+    for (const std::string& line : flow) {
+        flowRun.push_back("flow " + line);
+        if (line.find("PlayScene") == std::string::npos) continue;
+        flowRun.push_back("scene scn\\after.txt");
+        for (const std::string& sceneLine : after) flowRun.push_back("scene " + sceneLine);
+    }
     const Case cases[] = {
         {"scene, loose files", "scn\\s01.txt", demo + "/data", false, sceneRun},
         {"scene, packed", "scn\\s01.txt", demo + "/data-packed", false, sceneRun},
@@ -137,7 +144,7 @@ TEST_F(ScriptRun, ADeadToolOrMutexHolderLocksNobodyOut) {
 
     // The test keeps the block open to read the game's last word after the tool is gone.
     CSharedMemory block;
-    ASSERT_TRUE(block.Open(script_tool::kMappingName));
+    ASSERT_TRUE(block.Open(script_tool::LinkMappingName()));
 
     // A second process takes the block's mutex: the game and the tool wait for it.
     int ready[2];
@@ -145,7 +152,7 @@ TEST_F(ScriptRun, ADeadToolOrMutexHolderLocksNobodyOut) {
     const pid_t holder = ::fork();
     if (holder == 0) {
         CSharedMemory mine;
-        const char held = mine.Open(script_tool::kMappingName) && mine.Map() ? 1 : 0;
+        const char held = mine.Open(script_tool::LinkMappingName()) && mine.Map() ? 1 : 0;
         if (::write(ready[1], &held, 1) != 1) ::_exit(1);
         ::pause();
         ::_exit(0);

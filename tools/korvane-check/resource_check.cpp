@@ -226,13 +226,21 @@ std::string CResourceCheck::_Decode(const SReference& r) {
 
 SCheckReport CResourceCheck::Run(const std::string& dataDir) {
     SCheckReport report;
-    for (const SInventoryEntry& e : m_Inventory) _Add(e.name, KindForInventory(e), "the screens");
+    CResourceIndex index;
+    index.Build(dataDir);
+    // A row marked optional=1 names something the game loads only when it is there (the
+    // flows searched for replay points, the after-story's flow): checked when present.
+    const auto present = [&](const SInventoryEntry& e) {
+        const std::string host = ToHostName(e.name);
+        return e.row.Option("optional") != "1" || index.HasExact(host) ||
+               !index.FindIgnoringCase(host).empty();
+    };
+    for (const SInventoryEntry& e : m_Inventory)
+        if (present(e)) _Add(e.name, KindForInventory(e), "the screens");
     for (const SInventoryEntry& e : m_Inventory)
         if (e.kind == "script") _WalkFlow(e.name);
     _ReadLists();
 
-    CResourceIndex index;
-    index.Build(dataDir);
     for (const std::string& problem : index.Problems()) report.problems.push_back(problem);
     for (const std::string& problem : m_Replays.Problems()) report.problems.push_back(problem);
     std::set<std::string> used, reported;

@@ -74,7 +74,7 @@ int RunScript(const RunOptions& options) {
 
     CScriptToolClient link;
     std::string problem;
-    if (!link.Open(request, problem)) return Fail(script_tool::kMappingName, problem);
+    if (!link.Open(request, problem)) return Fail(script_tool::LinkMappingName(), problem);
 
     // The game finds its scripts in its data folder, and so does the printer.
     fs::current_path(dataFolder, error);

@@ -11,8 +11,9 @@ CScriptToolClient::~CScriptToolClient() {
 }
 
 bool CScriptToolClient::Open(const Request& request, std::string& problem) {
-    if (!m_Block.Create(kMappingName, kBlockSize, 0) ||
-        !m_Journal.Create(JournalName(kMappingName), kJournalSize)) {
+    const std::string name = LinkMappingName();
+    if (!m_Block.Create(name, kBlockSize, 0) ||
+        !m_Journal.Create(JournalName(name), kJournalSize)) {
         problem = "cannot make the shared block";
         return false;
     }
