@@ -28,7 +28,8 @@ constexpr SButtonMap kButtons[] = {
 
 }  // namespace
 
-SdlGamepad::SdlGamepad(bool virtualOnly) : m_VirtualOnly(virtualOnly) {
+SdlGamepad::SdlGamepad(bool headless) : m_Headless(headless) {
+    if (m_Headless) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Pads keep working while the window is in the background, as players expect of a
     // controller lying beside the keyboard.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
@@ -44,8 +45,7 @@ SdlGamepad::~SdlGamepad() {
 
 void SdlGamepad::_Open() {
     for (int index = 0; index < SDL_NumJoysticks() && !m_Controller; ++index) {
-        if (!SDL_IsGameController(index) || (m_VirtualOnly && !SDL_JoystickIsVirtual(index)))
-            continue;
+        if (!SDL_IsGameController(index) || (m_Headless && !SDL_JoystickIsVirtual(index))) continue;
         m_Controller = SDL_GameControllerOpen(index);
         if (m_Controller) KLOG_INFO("game controller: %s", SDL_GameControllerName(m_Controller));
     }

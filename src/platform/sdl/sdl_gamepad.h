@@ -15,8 +15,9 @@ namespace platform {
 
 class SdlGamepad final : public Gamepad {
 public:
-    // virtualOnly: real pads are left alone (headless runs repeat whatever is plugged in).
-    explicit SdlGamepad(bool virtualOnly = false);
+    // headless: real pads are left alone (a run repeats whatever is plugged in), and SDL
+    // takes no signals (without a window nobody turns its quit events into a close).
+    explicit SdlGamepad(bool headless = false);
     ~SdlGamepad() override;
     SdlGamepad(const SdlGamepad&) = delete;
     SdlGamepad& operator=(const SdlGamepad&) = delete;
@@ -37,7 +38,7 @@ private:
     void _Open();
 
     bool m_Ready = false;
-    bool m_VirtualOnly = false;
+    bool m_Headless = false;
     SDL_GameController* m_Controller = nullptr;
     SDL_Joystick* m_Virtual = nullptr;
 };
