@@ -10,10 +10,11 @@ packages=(
   libpixman-1-dev
   libogg-dev libvorbis-dev
   libcairo2-dev fluidsynth timgm6mb-soundfont sox espeak-ng ffmpeg
+  libespeak-ng-dev
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libcli11-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth xdotool x11-xserver-utils
+  xvfb xauth xdotool x11-xserver-utils openbox
   help2man dpkg-dev lintian desktop-file-utils appstream imagemagick
 )
 

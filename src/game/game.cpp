@@ -80,6 +80,14 @@ void CGame::ApplyConfig() {
     }
 }
 
+void CGame::NotifyMessageShown(const std::string& name, const std::string& text) {
+    if (m_Observer) m_Observer->OnMessageShown(*this, name, text);
+}
+
+void CGame::NotifyFocus(const std::string& label) {
+    if (m_Observer) m_Observer->OnFocusChanged(*this, label);
+}
+
 void CGame::ShowStatistics(bool show) {
     if (!show) {
         m_Statistics.reset();

@@ -68,6 +68,11 @@ public:
     void MarkMusicHeard(const std::string& fileName);
     void MarkReplayPassed(int32_t category, int32_t key);
 
+    // Tells the observer a message is being shown (the play scene calls it).
+    void NotifyMessageShown(const std::string& name, const std::string& text);
+    // Tells the observer the pointer came onto a button or an option with this label.
+    void NotifyFocus(const std::string& label);
+
     // A debugging aid: frame rate and per-phase times drawn over each frame.
     void ShowStatistics(bool show);
 

@@ -2,6 +2,8 @@
 // the game knowing about command lines.
 #pragma once
 
+#include <string>
+
 class CGame;
 
 class IGameObserver {
@@ -12,5 +14,10 @@ public:
     virtual void OnFrameEnded(CGame& game) {}
     // After the main loop, while the game and its window still exist.
     virtual void OnGameEnding(CGame& game) {}
+    // The play scene starts showing a message: the speaker's name (may be empty) and the
+    // text, Shift-JIS as the script gives them.
+    virtual void OnMessageShown(CGame& game, const std::string& name, const std::string& text) {}
+    // The pointer came onto a button or an option: its label (Shift-JIS).
+    virtual void OnFocusChanged(CGame& game, const std::string& label) {}
     virtual ~IGameObserver() = default;
 };

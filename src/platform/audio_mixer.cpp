@@ -44,6 +44,7 @@ struct MixerCore {
     WaveFormat primaryFormat;
     std::vector<Voice*> voices;
     std::vector<int32_t> accumulator;
+    Voice speech;  // the speech channel; plays once, not ducked
 };
 
 int32_t AttenuationToGain(int32_t hundredthsDb) {
@@ -368,11 +369,43 @@ void AudioMixer::Render(int16_t* out, uint32_t frames) {
     std::lock_guard lock(m_Core->mutex);
     std::vector<int32_t>& acc = m_Core->accumulator;
     acc.assign(size_t(frames) * kOutputChannels, 0);
+    Voice& speech = m_Core->speech;
+    const bool speaking = speech.playing && speech.frames > 0;
+    const int32_t others = m_Core->masterVolume + (speaking ? kSpeechDuck : 0);
     for (Voice* voice : m_Core->voices) {
         if (voice->playing && !voice->lost && voice->frames > 0)
-            MixOne(*voice, acc.data(), frames, m_Core->outputRate, m_Core->masterVolume);
+            MixOne(*voice, acc.data(), frames, m_Core->outputRate, others);
     }
+    if (speaking) MixOne(speech, acc.data(), frames, m_Core->outputRate, m_Core->masterVolume);
     for (size_t i = 0; i < acc.size(); ++i) out[i] = int16_t(std::clamp(acc[i], -32768, 32767));
+}
+
+void AudioMixer::Speak(std::vector<int16_t> samples, uint32_t rate, int32_t volume) {
+    WaveFormat format{kWaveFormatPcm, 1, rate, rate * 2, 2, 16, 0};
+    if (!IsPlayablePcm(format) || samples.empty()) {
+        StopSpeaking();
+        return;
+    }
+    std::vector<uint8_t> data(samples.size() * 2);
+    std::memcpy(data.data(), samples.data(), data.size());
+    std::lock_guard lock(m_Core->mutex);
+    Voice& speech = m_Core->speech;
+    speech.format = format;
+    speech.data = std::move(data);
+    speech.frames = uint32_t(samples.size());
+    speech.volume = std::clamp(volume, kAudioVolumeSilent, kAudioVolumeFull);
+    speech.position = 0;
+    speech.playing = true;
+}
+
+void AudioMixer::StopSpeaking() {
+    std::lock_guard lock(m_Core->mutex);
+    m_Core->speech.playing = false;
+}
+
+bool AudioMixer::IsSpeaking() const {
+    std::lock_guard lock(m_Core->mutex);
+    return m_Core->speech.playing;
 }
 
 std::unique_ptr<AudioBuffer> AudioMixer::CreateBuffer(const WaveFormat& format, uint32_t bytes,

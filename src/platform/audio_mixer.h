@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/audio_device.h"
 
@@ -27,6 +28,14 @@ public:
 
     // Writes `frames` interleaved stereo 16-bit frames at the output rate.
     void Render(int16_t* out, uint32_t frames);
+
+    // The speech channel, beside the buffers: mono 16-bit samples at `rate` played once at
+    // `volume` (hundredths of a dB), replacing whatever it was saying. While it speaks every
+    // other sound is lowered by kSpeechDuck, so the words stay clear over the music.
+    static constexpr int32_t kSpeechDuck = -1200;
+    void Speak(std::vector<int16_t> samples, uint32_t rate, int32_t volume);
+    void StopSpeaking();
+    bool IsSpeaking() const;
 
     std::unique_ptr<AudioBuffer> CreateBuffer(const WaveFormat& format, uint32_t bytes,
                                               uint32_t caps) override;

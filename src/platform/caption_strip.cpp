@@ -13,6 +13,7 @@ constexpr uint32_t kHoverColour = 0x4A4A52;
 constexpr uint32_t kPressColour = 0x1A1A1E;
 constexpr uint32_t kCloseHoverColour = 0xC42B1C;
 constexpr uint32_t kGlyphColour = 0xF0F0F0;
+constexpr uint32_t kEdgeColour = 0x5A5A60;
 
 // Buttons from the right edge leftwards.
 std::vector<StripButton> Buttons(uint32_t style) {
@@ -149,7 +150,16 @@ std::vector<uint32_t> RenderCaptionStrip(int32_t width, uint32_t style, std::str
     }
     DrawTitle(canvas, sjisTitle, width - int32_t(buttons.size()) * kButtonWidth - 2 * kTitleLeft);
     // A thin line under the bar keeps it apart from the picture below.
-    canvas.Fill(0, kCaptionStripHeight - 1, width, kCaptionStripHeight, 0x5A5A60);
+    canvas.Fill(0, kCaptionStripHeight - 1, width, kCaptionStripHeight, kEdgeColour);
+    return pixels;
+}
+
+std::vector<uint32_t> RenderNoticeBar(int32_t width, std::string_view sjisText) {
+    if (width <= 0) return {};
+    std::vector<uint32_t> pixels(size_t(width) * kCaptionStripHeight, kBarColour);
+    Canvas canvas(pixels, width);
+    DrawTitle(canvas, sjisText, width - 2 * kTitleLeft);
+    canvas.Fill(0, 0, width, 1, kEdgeColour);  // the line above it, toward the picture
     return pixels;
 }
 

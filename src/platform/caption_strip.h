@@ -34,4 +34,8 @@ StripCommand TrackStripPointer(int32_t width, uint32_t style, int32_t x, int32_t
 std::vector<uint32_t> RenderCaptionStrip(int32_t width, uint32_t style, std::string_view sjisTitle,
                                          StripButton hovered, StripButton pressed);
 
+// A short notice the host shows over the bottom of the picture ("Screenshot saved"): a bar of
+// the strip's look, width x kCaptionStripHeight, with the text (Shift-JIS) on the left.
+std::vector<uint32_t> RenderNoticeBar(int32_t width, std::string_view sjisText);
+
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/clock.h"
 #include "platform/end_signals.h"
 #include "platform/frame_convert.h"
 #include "platform/log.h"
@@ -293,6 +294,13 @@ void HostBase::PumpMessages() {
         // every frame.
         if (IsWindow(window)) window->invalid = RECT{};
     }
+    // Notices whose time is up go.
+    const uint32_t now = GetClock().Now();
+    for (HostWindow* window : _Windows()) {
+        if (window->notice.empty() || int32_t(now - window->noticeEnd) < 0) continue;
+        window->notice.clear();
+        _OnFrameShown(*window);
+    }
 }
 
 LRESULT HostBase::DefWindowProc(WindowHandle handle, uint32_t message, WPARAM wParam,
@@ -528,6 +536,61 @@ void HostBase::_MouseMoveEvent(HostWindow* window, POINT client) {
     }
     if (!window->ClientRect().Contains(client.x, client.y)) return;
     _Post(window, WM_MOUSEMOVE, m_Input.MouseKeyFlags(), MAKELPARAM(client.x, client.y));
+}
+
+bool HostBase::ShowNotice(WindowHandle handle, std::string_view sjisText, uint32_t milliseconds) {
+    HostWindow* window = _Find(handle);
+    if (!window) return false;
+    window->notice = std::string(sjisText);
+    window->noticeEnd = GetClock().Now() + milliseconds;
+    _OnFrameShown(*window);
+    return true;
+}
+
+bool HostBase::GetClientPixels(WindowHandle handle, std::vector<uint32_t>& pixels, SIZE& size) {
+    HostWindow* window = _Find(handle);
+    if (!window) return false;
+    pixels = window->contents;
+    size = window->ClientSize();
+    return true;
+}
+
+void HostBase::DeviceKey(uint32_t vk, bool down) {
+    _KeyEvent(vk, down);
+}
+
+POINT HostBase::_DevicePointer(HostWindow& window) {
+    POINT client = m_Input.GetCursor();
+    ScreenToClient(&window, client);
+    // A pointer elsewhere on the desktop starts from the middle of the picture.
+    if (!window.ClientRect().Contains(client.x, client.y))
+        client = POINT{window.clientWidth / 2, window.clientHeight / 2};
+    return client;
+}
+
+void HostBase::DevicePointerMove(int32_t dx, int32_t dy) {
+    if (!m_Active) return;
+    POINT client = _DevicePointer(*m_Active);
+    client.x = std::clamp(client.x + dx, 0, m_Active->clientWidth - 1);
+    client.y = std::clamp(client.y + dy, 0, m_Active->clientHeight - 1);
+    _WarpCursor(*m_Active, client);
+    _MouseMoveEvent(m_Active, client);
+}
+
+void HostBase::DeviceButton(MouseButton button, bool down) {
+    if (m_Active) _MouseButtonEvent(m_Active, button, down, _DevicePointer(*m_Active));
+}
+
+void HostBase::DeviceWheel(int delta) {
+    if (m_Active) _MouseWheelEvent(m_Active, delta);
+}
+
+FrameFit HostBase::_Fit(const HostWindow& window) const {
+    return FitFrame(window.ClientSize(), window.OutputSize(), m_ScaleMode);
+}
+
+POINT HostBase::_OutputToClient(const HostWindow& window, POINT output) const {
+    return OutputToFrame(_Fit(window), window.ClientSize(), output);
 }
 
 void HostBase::_MouseButtonEvent(HostWindow* window, MouseButton button, bool down, POINT client) {

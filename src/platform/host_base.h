@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/display_modes.h"
+#include "platform/frame_fit.h"
 #include "platform/host.h"
 #include "platform/host_input.h"
 #include "platform/host_text_input.h"
@@ -93,6 +94,25 @@ public:
     void SetMouseButtonsSwapped(bool swapped);
     void SetScreenSize(SIZE size);
 
+    // Shows a short notice (Shift-JIS) over the bottom of the window's picture for the given
+    // time; a new notice replaces the one shown.
+    bool ShowNotice(WindowHandle window, std::string_view sjisText, uint32_t milliseconds);
+    // What the client area shows, without the strip and notice drawn over it: 0x00RRGGBB
+    // words, top-down. False for a dead window.
+    bool GetClientPixels(WindowHandle window, std::vector<uint32_t>& pixels, SIZE& size);
+
+    // Input from a device that stands in for the mouse and keys (the gamepad), for the
+    // active window: a key, the pointer moved by a distance (kept on the client area), a
+    // button pressed or released where the pointer is, the wheel (delta as its message).
+    void DeviceKey(uint32_t vk, bool down);
+    void DevicePointerMove(int32_t dx, int32_t dy);
+    void DeviceButton(MouseButton button, bool down);
+    void DeviceWheel(int delta);
+
+    // How a window larger or smaller than its client area shows the picture.
+    void SetScaleMode(ScaleMode mode) { m_ScaleMode = mode; }
+    ScaleMode GetScaleMode() const { return m_ScaleMode; }
+
     // The window with the focus, or null.
     HostWindow* GetActiveWindow() const { return m_Active; }
     // The caret rectangle last given to SetCandidateWindow (empty for the default place).
@@ -128,6 +148,10 @@ protected:
     // vk may name a left/right key (VK_LCONTROL ...); the message carries the generic key.
     void _KeyEvent(uint32_t vk, bool down, uint32_t scanCode = 0, bool repeat = false);
     void _MouseMoveEvent(HostWindow* window, POINT client);
+    // Where the client picture lies in the window's output, and a pointer position on the
+    // output as client pixels.
+    FrameFit _Fit(const HostWindow& window) const;
+    POINT _OutputToClient(const HostWindow& window, POINT output) const;
     void _MouseButtonEvent(HostWindow* window, MouseButton button, bool down, POINT client);
     // delta as the wheel message carries it: +120 per notch away from the user.
     void _MouseWheelEvent(HostWindow* window, int delta);
@@ -157,6 +181,8 @@ private:
     // The pointer over the shown caption strip: button -1 for a move.
     void _StripPointer(HostWindow& window, POINT client, int button, bool down);
     void _FillBlack(HostWindow& window);
+    // Where a device standing in for the mouse points, on the client area.
+    POINT _DevicePointer(HostWindow& window);
 
     WindowList m_Windows;
     HostInput m_Input;
@@ -167,6 +193,7 @@ private:
     std::shared_ptr<const ImeText> m_DispatchedIme;
     RECT m_CandidateArea{};
     bool m_EndPassed = false;
+    ScaleMode m_ScaleMode = ScaleMode::Sharp;
 };
 
 }  // namespace platform

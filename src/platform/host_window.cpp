@@ -43,6 +43,21 @@ void HostWindow::CopyFrame(const FrameView& frame, const RECT* rects, size_t cou
     }
 }
 
+std::vector<uint32_t> HostWindow::ComposedPixels() const {
+    std::vector<uint32_t> pixels = contents;
+    const size_t width = size_t(clientWidth);
+    // A bar's rows over the picture, from row `top` on.
+    auto overlay = [&](const std::vector<uint32_t>& bar, int32_t top) {
+        if (bar.empty() || top < 0 || top + kCaptionStripHeight > clientHeight) return;
+        std::copy(bar.begin(), bar.end(), pixels.begin() + ptrdiff_t(size_t(top) * width));
+    };
+    if (stripShown)
+        overlay(RenderCaptionStrip(clientWidth, style, title, stripHover, stripPressed), 0);
+    if (!notice.empty())
+        overlay(RenderNoticeBar(clientWidth, notice), clientHeight - kCaptionStripHeight);
+    return pixels;
+}
+
 bool HostWindow::IsOverStrip(POINT client) const {
     return stripShown && client.y >= 0 && client.y < kCaptionStripHeight && client.x >= 0 &&
            client.x < clientWidth;

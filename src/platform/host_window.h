@@ -33,8 +33,16 @@ struct HostWindow {
     RECT invalid{};
     bool erasePending = false;
     std::vector<uint32_t> contents;  // what the client area shows, 0x00RRGGBB, top-down
+    // The window as the desktop shows it, in the pointer's units, when the player resized it
+    // or it fills the screen: the client picture is fitted into it. Empty: the client size.
+    SIZE output{};
+    // A notice shown over the bottom of the picture until the clock reaches noticeEnd.
+    std::string notice;  // Shift-JIS; empty: none
+    uint32_t noticeEnd = 0;
 
     RECT ClientRect() const { return RECT{0, 0, clientWidth, clientHeight}; }
+    SIZE ClientSize() const { return SIZE{clientWidth, clientHeight}; }
+    SIZE OutputSize() const { return output.cx > 0 && output.cy > 0 ? output : ClientSize(); }
 
     // A new client size: the contents start black and all of it waits for a paint.
     void Resize(int32_t width, int32_t height);
@@ -46,6 +54,10 @@ struct HostWindow {
     // contents, clipped to the frame and the client area; `copied` hears of each one.
     void CopyFrame(const FrameView& frame, const RECT* rects, size_t count,
                    const std::function<void(const RECT&)>& copied);
+
+    // The client picture as the player sees it: the contents with the caption strip and the
+    // notice drawn over them, 0x00RRGGBB, top-down.
+    std::vector<uint32_t> ComposedPixels() const;
 
     // Whether a client point lies on the shown caption strip.
     bool IsOverStrip(POINT client) const;

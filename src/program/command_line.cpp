@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "file/player_settings.h"
 #include "tool_cli.h"
 #include "tool_files.h"
 
@@ -103,6 +104,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& options)
                    "$XDG_DATA_HOME/korvane/save)");
     cli.add_option("arguments", options.gameArguments,
                    "Arguments for the game: SCRIPT_TOOL_EXECUTE starts in script-tool mode");
+    cli.footer(std::string("\nPlayer settings, in ") + CPlayerSettings::kFileName +
+               " in the save folder:\n" + DescribePlayerSettings() +
+               "\nKeys: Alt+Enter or F11 full screen, F12 or Print Screen screenshot, V reads "
+               "aloud.");
     if (auto done = tool::Parse(cli, argc, argv)) return done;
     if (!options.host.headless && (!options.inputFile.empty() || !options.host.audioOut.empty()))
         return tool::UsageError(

@@ -10,6 +10,7 @@
 #include "app/program_args.h"
 #include "app/single_instance.h"
 #include "app/thread_registry.h"
+#include "file/player_settings.h"
 #include "game/game_app.h"
 #include "graphics/blend_tables.h"
 #include "platform/app_paths.h"
@@ -21,6 +22,7 @@
 #include "platform/video/ffmpeg_video_decoder.h"
 #include "program/command_line.h"
 #include "program/demo_data.h"
+#include "program/player_extras.h"
 #include "program/program_host.h"
 #include "program/run_observer.h"
 #include "script/script_tool_link_shm.h"
@@ -37,6 +39,17 @@ std::string InstanceName(const std::string& executable, bool headless) {
         std::filesystem::weakly_canonical(platform::GetSaveFolder(), error);
     return CSingleInstance::HeadlessName(executable, std::filesystem::current_path(error).string(),
                                          save.string());
+}
+
+platform::ScaleMode ScaleModeOf(const SPlayerSettings& settings) {
+    switch (settings.scale) {
+        case SPlayerSettings::kScaleInteger:
+            return platform::ScaleMode::Integer;
+        case SPlayerSettings::kScaleSmooth:
+            return platform::ScaleMode::Smooth;
+        default:
+            return platform::ScaleMode::Sharp;
+    }
 }
 
 }  // namespace
@@ -65,6 +78,10 @@ int main(int argc, char** argv) {
         if (error) return tool::Error(options.dataFolder, error.message());
     }
     if (!options.saveFolder.empty()) platform::SetSaveFolder(options.saveFolder);
+    // The player's own settings: a damaged file means defaults (logged), never a failed start.
+    CPlayerSettings settings(platform::GetSaveFolder());
+    (void)settings.Load();
+    options.host.scaleMode = ScaleModeOf(settings.Get());
 
     const std::string instanceName = InstanceName(executable, options.host.headless);
     CSingleInstance instance(platform::Utf8ToSjis(instanceName));
@@ -102,8 +119,9 @@ int main(int argc, char** argv) {
                             {executable, std::filesystem::path(executable).parent_path().string()});
 
     CRunObserver observer(host, options.run);
+    CPlayerExtras extras(host, settings, observer);
     {
-        CGameApp app(&observer, &scriptToolLink);
+        CGameApp app(&extras, &scriptToolLink);
         host.HandClockToWindowThread();
         app.Run();
         CThreadRegistry::GetInstance().WaitAll();

@@ -32,6 +32,7 @@ bool CProgramHost::Open(const Options& options) {
             return false;
         }
     }
+    Base().SetScaleMode(options.scaleMode);
     platform::Host& host = Get();
     if (options.depth) host.SetDesktopBitsPerPixel(options.depth);
     platform::SetHost(&host);
@@ -61,6 +62,10 @@ bool CProgramHost::FinishAudioFile() {
 }
 
 platform::Host& CProgramHost::Get() {
+    return Base();
+}
+
+platform::HostBase& CProgramHost::Base() {
     if (m_Headless) return *m_Headless;
     return *m_Sdl;
 }
@@ -80,12 +85,5 @@ bool CProgramHost::SaveScreenshot(WindowHandle window, const std::string& path) 
         KLOG_ERROR("the window cannot be captured for %s", path.c_str());
         return false;
     }
-    std::vector<uint8_t> rgb;
-    rgb.reserve(pixels.size() * 3);
-    for (uint32_t pixel : pixels) {
-        rgb.push_back(uint8_t(pixel >> 16));
-        rgb.push_back(uint8_t(pixel >> 8));
-        rgb.push_back(uint8_t(pixel));
-    }
-    return platform::WritePngRgb(path, rgb, size.cx, size.cy);
+    return platform::WritePngRgb(path, platform::PixelsToRgb(pixels), size.cx, size.cy);
 }

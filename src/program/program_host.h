@@ -19,8 +19,9 @@ public:
         int scale = 1;
         std::string renderer = "auto";  // window: "auto", "gpu" or "software"
         int depth = 0;                  // emulated desktop depth; 0 keeps the host's
-        std::string inputScript;        // headless only: the input script's text
-        std::string audioOut;           // headless only: WAV file of everything the mixer renders
+        platform::ScaleMode scaleMode = platform::ScaleMode::Sharp;  // a resized window
+        std::string inputScript;  // headless only: the input script's text
+        std::string audioOut;     // headless only: WAV file of everything the mixer renders
     };
 
     CProgramHost() = default;
@@ -38,6 +39,10 @@ public:
     // Writes what the window shows as a PNG file.
     bool SaveScreenshot(WindowHandle window, const std::string& path);
     platform::Host& Get();
+    platform::HostBase& Base();
+    // The headless host, or null on the desktop.
+    platform::HeadlessHost* Headless() { return m_Headless.get(); }
+    platform::AudioMixer& Mixer() { return m_Mixer; }
 
 private:
     bool _OpenAudio(const Options& options);

@@ -46,11 +46,14 @@ grep -q 'korvane-demo' "$work/contents" && fail "the demo generator is a build t
 # The libraries come from the binaries; the fonts are named; what only the demo generator
 # uses at build time is not.
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in fonts-ipafont-gothic fonts-ipafont-mincho libsdl2 libfreetype6 libfontconfig1 libavcodec libvorbisfile; do
+for needed in fonts-ipafont-gothic fonts-ipafont-mincho libsdl2 libfreetype6 libfontconfig1 libavcodec libvorbisfile libespeak-ng1; do
   grep -q "$needed" <<< "$depends" || fail "Depends lacks $needed: $depends"
 done
+# The game reads aloud through the espeak-ng library; the espeak-ng program is the demo
+# generator's.
+tools_only=$(sed 's/libespeak-ng1[^,]*//' <<< "$depends")
 for unwanted in cairo fluidsynth espeak sox timgm6mb; do
-  grep -qi "$unwanted" <<< "$depends" && fail "Depends names $unwanted, a build-time tool: $depends"
+  grep -qi "$unwanted" <<< "$tools_only" && fail "Depends names $unwanted, a build-time tool: $depends"
 done
 
 lintian --tag-display-limit 0 "$deb" > "$work/lintian.log" 2>&1 || true

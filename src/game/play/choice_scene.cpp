@@ -57,6 +57,7 @@ void CChoiceScene::Init() {
     CVariableStore& play = m_Play.GetPlayStore();
     m_Play.GetStageLayers().Transition(0, 0);
     m_Count = std::clamp(play.Int(play_var::kOptionCount), 0, kMaxOptions);
+    m_Hovered = -1;
     m_List.Add(&m_Play.GetView(), kViewPriority);
     m_Play.GetView().Invalidate();
     if (m_Count == 0) {
@@ -130,6 +131,11 @@ int CChoiceScene::Move() {
         }
     } else if (!viewing) {
         m_Rows.HandleMouse(cursor.x, cursor.y, decide);
+        if (m_Rows.GetHoveredRow() != m_Hovered) {
+            m_Hovered = m_Rows.GetHoveredRow();
+            if (m_Hovered >= 0)
+                game.NotifyFocus(m_Play.GetPlayStore().Str(play_var::kOptionText + m_Hovered));
+        }
         if (m_Rows.IsChosen()) _Pick(m_Rows.GetChosenRow());
     }
     m_List.Update();

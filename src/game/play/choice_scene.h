@@ -34,6 +34,7 @@ private:
     void _Pick(int option);
 
     int m_Count = 0;
+    int m_Hovered = -1;  // the option under the cursor, told to the game when it changes
     bool m_Hidden = false;
     bool m_Picked = false;
     CSprite m_Panel;

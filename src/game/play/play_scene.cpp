@@ -340,6 +340,7 @@ void CPlayScene::ShowMessage(const std::string& name, const std::string& text) {
     m_MessageBox.SetMessage(name, text);
     m_MessageBox.ShowMessage();
     m_Runner->ResetAutoDelay();
+    if (m_Game) m_Game->NotifyMessageShown(name, text);
 }
 
 void CPlayScene::AddBacklog(const std::string& name, const std::string& text,

@@ -86,6 +86,8 @@ void CScriptRunner::_Step() {
 
     if (!m_WindowHidden) {
         const int pressed = frame.HandleMouse(cursor.x, cursor.y, game.IsDecideDown());
+        if (const int hovered = frame.TakeNewHover(); hovered >= 0)
+            game.NotifyFocus(CWindowFrame::GetLabel(hovered));
         if (pressed >= 0) {
             _OnButton(pressed);
             return;

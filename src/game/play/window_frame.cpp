@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/text/encoding.h"
 #include "scene/button_auto.h"
 #include "scene/button_toggle.h"
 
@@ -19,15 +20,16 @@ struct SButtonLayout {
     bool toggle;
     int caption;  // shown while the cursor is over the button
     POINT captionPos;
+    const char* label;  // UTF-8, read aloud when the cursor comes onto the button
 };
 constexpr SButtonLayout kButtons[CWindowFrame::kButtonCount] = {
-    {"obj\\h_001_000.bmp", {706, 439}, false, 0, {684, 500}},
-    {"obj\\h_001_001.bmp", {730, 484}, false, 1, {684, 500}},
-    {"obj\\h_001_002.bmp", {706, 529}, true, 2, {680, 500}},
-    {"obj\\h_001_003.bmp", {655, 529}, true, 3, {680, 500}},
-    {"obj\\h_001_004.bmp", {631, 484}, false, 4, {672, 500}},
-    {"obj\\h_001_005.bmp", {655, 439}, false, 5, {672, 500}},
-    {"obj\\h_001_006.bmp", {755, 439}, false, kNoCaption, {}},
+    {"obj\\h_001_000.bmp", {706, 439}, false, 0, {684, 500}, "システム"},
+    {"obj\\h_001_001.bmp", {730, 484}, false, 1, {684, 500}, "ボイス再生"},
+    {"obj\\h_001_002.bmp", {706, 529}, true, 2, {680, 500}, "オート"},
+    {"obj\\h_001_003.bmp", {655, 529}, true, 3, {680, 500}, "スキップ"},
+    {"obj\\h_001_004.bmp", {631, 484}, false, 4, {672, 500}, "次の文"},
+    {"obj\\h_001_005.bmp", {655, 439}, false, 5, {672, 500}, "前の文"},
+    {"obj\\h_001_006.bmp", {755, 439}, false, kNoCaption, {}, "ウィンドウを消す"},
 };
 constexpr int kButtonCells = 5;  // one column of the five looks
 constexpr int kReleaseFrames = 6;
@@ -116,12 +118,26 @@ int CWindowFrame::HandleMouse(int32_t x, int32_t y, bool down) {
     m_Pressed = -1;
     if (!m_Shown) return -1;
     m_ButtonGroup.HandleMouse(x, y, down);
-    int hovered = kNoCaption;
+    int hovered = -1;
     for (int i = 0; i < kButtonCount; ++i) {
-        if (m_Buttons[size_t(i)]->HitTest(x, y)) hovered = kButtons[i].caption;
+        if (m_Buttons[size_t(i)]->HitTest(x, y)) hovered = i;
     }
-    for (int i = 0; i < kCaptionCount; ++i) m_Captions[size_t(i)].SetAlpha(i == hovered ? 256 : 0);
+    if (hovered != m_Hovered) m_HoverTaken = false;
+    m_Hovered = hovered;
+    const int caption = hovered >= 0 ? kButtons[hovered].caption : kNoCaption;
+    for (int i = 0; i < kCaptionCount; ++i) m_Captions[size_t(i)].SetAlpha(i == caption ? 256 : 0);
     return m_Pressed;
+}
+
+int CWindowFrame::TakeNewHover() {
+    if (m_HoverTaken) return -1;
+    m_HoverTaken = true;
+    return m_Hovered;
+}
+
+std::string CWindowFrame::GetLabel(int button) {
+    if (button < 0 || button >= kButtonCount) return {};
+    return platform::Utf8ToSjis(kButtons[button].label);
 }
 
 void CWindowFrame::OnPressed(CButton* button) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 #include "graphics/group_object.h"
 #include "graphics/sprite.h"
@@ -41,6 +42,10 @@ public:
     // Passes the cursor to the buttons while the frame is shown and shows the caption of the
     // button under it. Returns the button pressed in this call, or -1.
     int HandleMouse(int32_t x, int32_t y, bool down);
+    // The button the cursor came onto since the last call, once, or -1.
+    int TakeNewHover();
+    // What a button does, in words (Shift-JIS), for reading aloud.
+    static std::string GetLabel(int button);
 
     // What the buttons show: the backlog page buttons, the voice replay and the two modes.
     void SetButtonStates(bool olderEntry, bool viewing, bool voice, bool autoMode, bool skipMode);
@@ -60,4 +65,6 @@ private:
     std::array<std::unique_ptr<CButton>, kButtonCount> m_Buttons;
     CButtonGroup m_ButtonGroup;
     int m_Pressed = -1;
+    int m_Hovered = -1;
+    bool m_HoverTaken = true;
 };

@@ -67,6 +67,13 @@ void HeadlessHost::_Deliver(const InputEvent& event) {
         case Kind::Screenshot:
             SaveScreenshot(event.path);
             return;
+        case Kind::Pad:
+            if (m_PadSink)
+                m_PadSink(event);
+            else
+                KLOG_WARN("pad input at frame %llu dropped: no pad is set up",
+                          static_cast<unsigned long long>(m_Frame.load()));
+            return;
         case Kind::KeyDown:
             _KeyEvent(event.key, true);
             return;
@@ -92,8 +99,12 @@ void HeadlessHost::_Deliver(const InputEvent& event) {
                    static_cast<unsigned long long>(m_Frame.load()));
         return;
     }
-    const POINT point{event.x, event.y};
+    const POINT point =
+        event.output ? _OutputToClient(*window, POINT{event.x, event.y}) : POINT{event.x, event.y};
     switch (event.kind) {
+        case Kind::Resize:
+            window->output = SIZE{event.x, event.y};
+            break;
         case Kind::Move:
             _MouseMoveEvent(window, point);
             break;
@@ -135,23 +146,9 @@ std::vector<uint8_t> HeadlessHost::GetFrameRgb(SIZE* size) {
     HostWindow* window = GetMainWindow();
     if (size) *size = SIZE{};
     if (!window) return {};
-    const int32_t width = window->clientWidth, height = window->clientHeight;
-    std::vector<uint32_t> strip;
-    if (window->stripShown)
-        strip = RenderCaptionStrip(width, window->style, window->title, window->stripHover,
-                                   window->stripPressed);
-    std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3);
-    for (int32_t y = 0; y < height; ++y) {
-        for (int32_t x = 0; x < width; ++x) {
-            const size_t index = size_t(y) * size_t(width) + size_t(x);
-            const uint32_t pixel =
-                y < kCaptionStripHeight && !strip.empty() ? strip[index] : window->contents[index];
-            rgb[index * 3] = uint8_t(pixel >> 16);
-            rgb[index * 3 + 1] = uint8_t(pixel >> 8);
-            rgb[index * 3 + 2] = uint8_t(pixel);
-        }
-    }
-    if (size) *size = SIZE{width, height};
+    const std::vector<uint32_t> pixels = window->ComposedPixels();
+    std::vector<uint8_t> rgb = PixelsToRgb(pixels);
+    if (size) *size = window->ClientSize();
     return rgb;
 }
 

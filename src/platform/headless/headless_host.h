@@ -40,6 +40,9 @@ public:
     [[nodiscard]] bool LoadInputScript(const std::string& path);
     void AddInput(const std::vector<ScheduledInput>& inputs);
     void Inject(uint64_t frame, const InputEvent& event);
+    // Where scripted pad events go (the program's virtual pad); without one they are dropped
+    // with a log line.
+    void SetPadSink(std::function<void(const InputEvent&)> sink) { m_PadSink = std::move(sink); }
     // The number of the next frame (= pumps so far).
     uint64_t GetFrame() const { return m_Frame; }
     // True while scheduled input is left to deliver.
@@ -77,6 +80,7 @@ private:
     std::atomic<uint64_t> m_Frame{0};
     std::atomic<uint64_t> m_PresentCount{0};
     MessageBoxAnswers m_Boxes;
+    std::function<void(const InputEvent&)> m_PadSink;
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/headless/input_script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -58,6 +59,23 @@ public:
 
     // Empty on success, else what is wrong.
     std::string Parse(std::string_view name) {
+        // wmove, wdown, wup, wclick: the pointer on the resized window, in its pixels.
+        static constexpr std::string_view kWindowEvents[] = {"wmove", "wdown", "wup", "wclick"};
+        if (std::find(std::begin(kWindowEvents), std::end(kWindowEvents), name) !=
+            std::end(kWindowEvents)) {
+            m_Output = true;
+            name.remove_prefix(1);
+        }
+        if (name == "resize") {
+            InputEvent event{.kind = Kind::Resize};
+            if (m_Args.size() != 2 || !ParseInt(m_Args[0], event.x) ||
+                !ParseInt(m_Args[1], event.y) || event.x < 1 || event.y < 1 || event.x > 16384 ||
+                event.y > 16384)
+                return "expects WIDTH HEIGHT (1..16384)";
+            Add(m_Frame, event);
+            return {};
+        }
+        if (name == "pad") return Pad();
         if (name == "move") return Point(Kind::Move, InputEvent::kLeft);
         if (name == "down" || name == "up") {
             if (m_Args.empty()) return "expects a button (left, right, middle), then X Y";
@@ -129,10 +147,34 @@ public:
 
 private:
     std::string Point(Kind kind, int button) {
-        InputEvent event{.kind = kind, .button = button};
+        InputEvent event{.kind = kind, .button = button, .output = m_Output};
         if (m_Args.size() != 2 || !ParseCoordinate(m_Args[0], event.x) ||
             !ParseCoordinate(m_Args[1], event.y))
             return "expects X Y (-32768..32767)";
+        Add(m_Frame, event);
+        return {};
+    }
+
+    // pad attach | pad detach | pad CONTROL VALUE | pad press BUTTON
+    std::string Pad() {
+        InputEvent event{.kind = Kind::Pad};
+        if (m_Args.size() == 1 && (m_Args[0] == "attach" || m_Args[0] == "detach")) {
+            event.text = std::string(m_Args[0]);
+            Add(m_Frame, event);
+            return {};
+        }
+        if (m_Args.size() != 2) return "expects attach, detach, CONTROL VALUE or press BUTTON";
+        if (m_Args[0] == "press") {
+            event.text = std::string(m_Args[1]);
+            event.value = 1;
+            Add(m_Frame, event);
+            Release(Kind::Pad);
+            m_Out.back().event.value = 0;
+            return {};
+        }
+        event.text = std::string(m_Args[0]);
+        if (!ParseInt(m_Args[1], event.value) || event.value < -32768 || event.value > 32767)
+            return "expects a value -32768..32767";
         Add(m_Frame, event);
         return {};
     }
@@ -150,6 +192,7 @@ private:
     std::vector<std::string_view> m_Args;
     std::string_view m_Rest;
     std::vector<ScheduledInput>& m_Out;
+    bool m_Output = false;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,8 @@ struct InputEvent {
         Screenshot,        // path
         Compose,           // text: the IME shows this text as being composed
         Text,              // text: typed and confirmed through the IME
+        Resize,            // x, y: the player resized the window to this size
+        Pad,               // text: "attach", "detach" or a pad control's name; value
     };
     enum Button { kLeft = 0, kRight = 1, kMiddle = 2 };
 
@@ -33,6 +36,7 @@ struct InputEvent {
     int32_t y = 0;
     uint32_t key = 0;
     int32_t value = 0;
+    bool output = false;  // x, y are pixels of the resized window, not of the client area
     std::string path;
     std::string text;  // Shift-JIS
 

@@ -8,6 +8,17 @@
 #include "platform/log.h"
 
 namespace platform {
+
+std::vector<uint8_t> PixelsToRgb(const std::vector<uint32_t>& pixels) {
+    std::vector<uint8_t> rgb;
+    rgb.reserve(pixels.size() * 3);
+    for (uint32_t pixel : pixels) {
+        rgb.push_back(uint8_t(pixel >> 16));
+        rgb.push_back(uint8_t(pixel >> 8));
+        rgb.push_back(uint8_t(pixel));
+    }
+    return rgb;
+}
 namespace {
 
 void Append(png_structp png, png_bytep data, png_size_t length) {

@@ -7,6 +7,9 @@
 
 namespace platform {
 
+// 0x00RRGGBB words as R, G, B bytes.
+std::vector<uint8_t> PixelsToRgb(const std::vector<uint32_t>& pixels);
+
 // rgb: width * height * 3 bytes, rows top-down. False (with a log line) on failure.
 bool EncodePngRgb(const std::vector<uint8_t>& rgb, int32_t width, int32_t height,
                   std::vector<uint8_t>& png);

@@ -3,12 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "platform/first_frame.h"
 #include "platform/log.h"
+#include "platform/sdl/sdl_frame_scaler.h"
 #include "platform/sdl/sdl_icon.h"
 #include "platform/sdl/sdl_keymap.h"
 #include "platform/sdl/sdl_message_box.h"
@@ -20,11 +20,13 @@ namespace platform {
 
 struct SdlHost::SdlWindow final : HostWindow {
     SDL_Window* window = nullptr;
-    std::unique_ptr<SdlOutput> output;
+    std::unique_ptr<SdlOutput> presentation;
+    SIZE frameSize{};     // the client size the presentation was set up for
+    SIZE windowedSize{};  // the window's size before it went full screen
     bool needsRender = true;
 
     ~SdlWindow() override {
-        output.reset();
+        presentation.reset();
         if (window) SDL_DestroyWindow(window);
     }
 };
@@ -111,9 +113,7 @@ bool SdlHost::GetCursorPos(POINT& point) {
         x -= windowX;
         y -= windowY;
     }
-    float logicalX = 0, logicalY = 0;
-    window.output->WindowToClient(x, y, logicalX, logicalY);
-    point = POINT{int32_t(std::floor(logicalX)), int32_t(std::floor(logicalY))};
+    point = _OutputToClient(window, POINT{x, y});
     return ClientToScreen(&window, point);
 }
 
@@ -135,9 +135,9 @@ bool SdlHost::_OnCreated(HostWindow& base) {
     if (!_InitVideo()) return false;
     const POINT origin = _ClientOrigin(window);
     const std::string title = SjisToUtf8(window.title);
-    window.window =
-        SDL_CreateWindow(title.c_str(), origin.x, origin.y, window.clientWidth * m_Options.scale,
-                         window.clientHeight * m_Options.scale, SDL_WINDOW_HIDDEN);
+    window.window = SDL_CreateWindow(
+        title.c_str(), origin.x, origin.y, window.clientWidth * m_Options.scale,
+        window.clientHeight * m_Options.scale, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!window.window) {
         KLOG_ERROR("SDL_CreateWindow failed: %s", SdlError().c_str());
         return false;
@@ -146,10 +146,22 @@ bool SdlHost::_OnCreated(HostWindow& base) {
         SDL_SetWindowIcon(window.window, icon);
         SDL_FreeSurface(icon);
     }
-    window.output = NewSdlOutput(ChooseSdlPresentation(m_Options.presentation, window.window));
-    if (!window.output->Open(window.window, window)) return false;
-    KLOG_INFO("presenting through %s", window.output->Name());
+    window.presentation =
+        NewSdlOutput(ChooseSdlPresentation(m_Options.presentation, window.window));
+    window.presentation->SetScaleMode(GetScaleMode());
+    if (!window.presentation->Open(window.window, window)) return false;
+    window.frameSize = window.ClientSize();
+    KLOG_INFO("presenting through %s", window.presentation->Name());
+    _TrackOutputSize(window);
     return true;
+}
+
+void SdlHost::_TrackOutputSize(SdlWindow& window) {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window.window, &width, &height);
+    window.output = SIZE{width, height};
+    window.presentation->Invalidate();
+    window.needsRender = true;
 }
 
 // --- Events -------------------------------------------------------------------------------------
@@ -172,17 +184,19 @@ void SdlHost::_HandleWindowEvent(SdlWindow& window, uint8_t event) {
             break;
         case SDL_WINDOWEVENT_RESTORED:
             if (window.minimized) _Post(&window, WM_SYSCOMMAND, SC_RESTORE, 0);
-            window.output->Invalidate();
+            window.presentation->Invalidate();
             window.needsRender = true;
             break;
         case SDL_WINDOWEVENT_MAXIMIZED:
             SDL_RestoreWindow(window.window);
             _Post(&window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
             break;
-        case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            _TrackOutputSize(window);
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
-            window.output->Invalidate();
+            window.presentation->Invalidate();
             window.needsRender = true;
             break;
         case SDL_WINDOWEVENT_LEAVE:
@@ -239,8 +253,8 @@ void SdlHost::_PollEvents() {
                 break;
             case SDL_MOUSEMOTION:
                 if (SdlWindow* window = _FromId(event.motion.windowID))
-                    _MouseMoveEvent(window,
-                                    window->output->EventToClient(event.motion.x, event.motion.y));
+                    _MouseMoveEvent(
+                        window, _OutputToClient(*window, POINT{event.motion.x, event.motion.y}));
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
@@ -264,7 +278,7 @@ void SdlHost::_PollEvents() {
                 if (window)
                     _MouseButtonEvent(
                         window, button, event.type == SDL_MOUSEBUTTONDOWN,
-                        window->output->EventToClient(event.button.x, event.button.y));
+                        _OutputToClient(*window, POINT{event.button.x, event.button.y}));
                 break;
             }
             case SDL_MOUSEWHEEL:
@@ -294,20 +308,21 @@ void SdlHost::PumpMessages() {
 
 void SdlHost::_OnContentsChanged(HostWindow& base, const RECT& rect) {
     auto& window = static_cast<SdlWindow&>(base);
-    window.output->ContentsChanged(window, rect);
+    window.presentation->ContentsChanged(window, rect);
     window.needsRender = true;
 }
 
 void SdlHost::_OnFrameShown(HostWindow& base) {
     auto& window = static_cast<SdlWindow&>(base);
     window.needsRender = true;
-    if (window.stripShown) window.output->StripChanged();
+    window.presentation->OverlaysChanged();
 }
 
 void SdlHost::_Render(SdlWindow& window) {
     window.needsRender = false;
     if (!window.visible || window.minimized) return;
-    window.output->Render(window);
+    window.presentation->SetScaleMode(GetScaleMode());
+    window.presentation->Render(window);
     if (m_FramePresented) NoteFirstFrameOnScreen();
 }
 
@@ -319,25 +334,29 @@ bool SdlHost::Present(WindowHandle window, const FrameView& frame, const RECT* r
 
 bool SdlHost::CaptureWindow(WindowHandle handle, std::vector<uint32_t>& pixels, SIZE& size) {
     auto* window = static_cast<SdlWindow*>(_Find(handle));
-    return window && window->output->Capture(*window, pixels, size);
+    if (!window) return false;
+    window->presentation->SetScaleMode(GetScaleMode());
+    return window->presentation->Capture(*window, pixels, size);
 }
 
 bool SdlHost::_ApplyFullScreen(HostWindow& base, int bitsPerPixel) {
     auto& window = static_cast<SdlWindow&>(base);
+    const bool wasFullScreen =
+        (SDL_GetWindowFlags(window.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (bitsPerPixel && !wasFullScreen) window.windowedSize = window.output;
     if (SDL_SetWindowFullscreen(window.window, bitsPerPixel ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) !=
         0) {
         KLOG_WARN("full screen switch failed: %s", SdlError().c_str());
         return false;
     }
-    // Whole-number scaling keeps pixels sharp in a window; the letterboxed full screen
-    // scales by any factor, where smoothing looks better.
-    window.output->SetSmooth(bitsPerPixel != 0);
-    window.output->Invalidate();
-    if (!bitsPerPixel) {
-        SDL_SetWindowSize(window.window, window.clientWidth * m_Options.scale,
-                          window.clientHeight * m_Options.scale);
+    // Back in a window at the size the player had given it.
+    if (!bitsPerPixel && wasFullScreen) {
+        const SIZE size = window.windowedSize.cx > 0 ? window.windowedSize
+                                                     : SIZE{window.clientWidth * m_Options.scale,
+                                                            window.clientHeight * m_Options.scale};
+        SDL_SetWindowSize(window.window, size.cx, size.cy);
     }
-    window.needsRender = true;
+    _TrackOutputSize(window);
     return true;
 }
 
@@ -383,14 +402,13 @@ void SdlHost::_ApplyGeometry(HostWindow& base) {
                           (window.style & WS_CAPTION) == WS_CAPTION ? SDL_TRUE : SDL_FALSE);
     const POINT origin = _ClientOrigin(window);
     SDL_SetWindowPosition(window.window, origin.x, origin.y);
-    int width = 0, height = 0;
-    SDL_GetWindowSize(window.window, &width, &height);
-    if (width != window.clientWidth * m_Options.scale ||
-        height != window.clientHeight * m_Options.scale) {
+    // A new client size gets a window of that size; otherwise the player's size stays.
+    if (!(window.frameSize == window.ClientSize())) {
         SDL_SetWindowSize(window.window, window.clientWidth * m_Options.scale,
                           window.clientHeight * m_Options.scale);
-        window.output->Reset(window);
-        window.needsRender = true;
+        _TrackOutputSize(window);
+        window.frameSize = window.ClientSize();
+        window.presentation->Reset(window);
     }
 }
 
@@ -409,9 +427,8 @@ void SdlHost::_ApplyCursorVisible(bool visible) {
 
 void SdlHost::_WarpCursor(HostWindow& base, POINT client) {
     auto& window = static_cast<SdlWindow&>(base);
-    int x = 0, y = 0;
-    window.output->ClientToWindow(float(client.x), float(client.y), x, y);
-    SDL_WarpMouseInWindow(window.window, x, y);
+    const POINT output = FrameToOutput(_Fit(window), window.ClientSize(), client);
+    SDL_WarpMouseInWindow(window.window, output.x, output.y);
 }
 
 // --- IME ----------------------------------------------------------------------------------------
@@ -429,9 +446,8 @@ void SdlHost::_ApplyCompositionWindow(HostWindow& base, const POINT* position) {
     // A place outside the client area asks for no system window; SDL cannot hide it, so
     // it stays where it was.
     if (!position || !window.ClientRect().Contains(position->x, position->y)) return;
-    int x = 0, y = 0;
-    window.output->ClientToWindow(float(position->x), float(position->y), x, y);
-    SDL_Rect area{x, y, 1, 1};
+    const POINT output = FrameToOutput(_Fit(window), window.ClientSize(), *position);
+    SDL_Rect area{output.x, output.y, 1, 1};
     SDL_SetTextInputRect(&area);
 }
 
@@ -439,10 +455,12 @@ void SdlHost::_ApplyCandidateWindow(HostWindow& base, const RECT* caret) {
     auto& window = static_cast<SdlWindow&>(base);
     if (!m_VideoReady || !caret) return;
     // The rectangle is given in the window's own pixels, which the scaled picture maps to.
-    int left = 0, top = 0, right = 0, bottom = 0;
-    window.output->ClientToWindow(float(caret->left), float(caret->top), left, top);
-    window.output->ClientToWindow(float(caret->right), float(caret->bottom), right, bottom);
-    SDL_Rect area{left, top, std::max(right - left, 1), std::max(bottom - top, 1)};
+    const FrameFit fit = _Fit(window);
+    const POINT topLeft = FrameToOutput(fit, window.ClientSize(), POINT{caret->left, caret->top});
+    const POINT bottomRight =
+        FrameToOutput(fit, window.ClientSize(), POINT{caret->right, caret->bottom});
+    SDL_Rect area{topLeft.x, topLeft.y, std::max(bottomRight.x - topLeft.x, 1),
+                  std::max(bottomRight.y - topLeft.y, 1)};
     SDL_SetTextInputRect(&area);
 }
 

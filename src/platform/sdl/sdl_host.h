@@ -1,10 +1,10 @@
-// The desktop host: a real SDL2 window. The frame reaches the screen through an SdlOutput
-// (the GPU's renderer, or the window's own surface where there is no GPU), scaled to the
-// window with the frame's aspect kept (letterboxed in full screen). Full screen is SDL's
-// desktop full screen; its colour depth is emulated: the desktop reports the chosen depth, so the
-// game's back buffer takes it, and presentation converts. Mouse positions are mapped back to client
-// pixels. Alt+Enter and F11 ask the game for full screen / window (the system commands the maximise
-// and restore buttons send).
+// The desktop host: a real SDL2 window the player may resize. The frame reaches the screen
+// through an SdlOutput (the GPU's renderer, or the window's own surface where there is no
+// GPU), fitted to the window by the host's scale mode with the frame's aspect kept
+// (letterboxed). Full screen is SDL's desktop full screen; its colour depth is emulated: the
+// desktop reports the chosen depth, so the game's back buffer takes it, and presentation
+// converts. Mouse positions are mapped back to client pixels. Alt+Enter and F11 ask the game
+// for full screen / window (the system commands the maximise and restore buttons send).
 #pragma once
 
 #include <memory>
@@ -68,6 +68,8 @@ private:
     SdlWindow* _FromId(uint32_t windowId);
     void _Render(SdlWindow& window);
     void _HandleWindowEvent(SdlWindow& window, uint8_t event);
+    // Takes the window's size after the player or the desktop changed it.
+    void _TrackOutputSize(SdlWindow& window);
 
     SdlHostOptions m_Options;
     bool m_VideoReady = false;

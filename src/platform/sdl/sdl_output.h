@@ -1,11 +1,13 @@
 // How a window's client area reaches the screen. Two ways:
-// - the GPU way: SDL's renderer with a streaming texture, scaled by the GPU (smoothed in
-//   full screen); the whole window is drawn again whenever something changed;
+// - the GPU way: SDL's renderer with a streaming texture, scaled by the GPU as the scale
+//   mode says; the whole window is drawn again whenever something changed;
 // - the software way: the changed rectangles are written straight into the window's own
-//   surface (shared memory with the X server) and only those are sent. Without a GPU this
+//   surface (shared memory with the X server), scaled by repeating pixels, and only those
+//   are sent. Without a GPU this
 //   loads no GL stack (tens of MiB) and costs next to nothing while the picture stands.
-// The host picks one per window (see ChooseSdlPresentation) and forwards the window's
-// events to it.
+// Both place the picture where FitFrame puts it and draw the caption strip over its top rows
+// and the notice over its bottom rows. The host picks one per window (see
+// ChooseSdlPresentation), forwards the window's events to it and maps the pointer itself.
 #pragma once
 
 #include <SDL.h>
@@ -14,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/frame_fit.h"
 #include "platform/geometry.h"
 #include "platform/sdl/sdl_presentation.h"
 
@@ -27,25 +30,21 @@ public:
 
     // Sets up for the window's client size; false with the reason logged.
     virtual bool Open(SDL_Window* sdlWindow, const HostWindow& window) = 0;
-    // The client size or the window size changed.
+    // The client size changed.
     virtual bool Reset(const HostWindow& window) = 0;
     // Part of window.contents changed.
     virtual void ContentsChanged(const HostWindow& window, const RECT& rect) = 0;
-    // Full screen or the window manager asks for a complete repaint.
+    // The window's size changed, it went full screen, or the window manager asks for a
+    // complete repaint.
     virtual void Invalidate() = 0;
-    // The caption strip may look different (the way that redraws all of it each time).
-    virtual void StripChanged() {}
+    // The caption strip or the notice may look different.
+    virtual void OverlaysChanged() = 0;
+    // How the picture fits a window of another size than its own.
+    virtual void SetScaleMode(ScaleMode mode) = 0;
     // Brings what changed to the screen.
     virtual void Render(const HostWindow& window) = 0;
     // The whole window as shown (letterbox included), 0x00RRGGBB, rows top-down.
     virtual bool Capture(const HostWindow& window, std::vector<uint32_t>& pixels, SIZE& size) = 0;
-    // Full screen scales by any factor, where smoothing looks better (where the way can).
-    virtual void SetSmooth(bool smooth) = 0;
-    // Window pixels <-> client pixels.
-    virtual void WindowToClient(int x, int y, float& clientX, float& clientY) = 0;
-    virtual void ClientToWindow(float clientX, float clientY, int& x, int& y) = 0;
-    // The client pixel of a mouse event's position (SDL's renderer maps those itself).
-    virtual POINT EventToClient(int x, int y) = 0;
     virtual const char* Name() const = 0;
 };
 

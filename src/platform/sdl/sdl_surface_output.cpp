@@ -1,7 +1,6 @@
 #include "platform/sdl/sdl_surface_output.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/host_window.h"
 #include "platform/log.h"
@@ -15,9 +14,14 @@ constexpr uint32_t kClientFormat = SDL_PIXELFORMAT_RGB888;
 // More changed rectangles than this in one frame go to the screen as their bounding box.
 constexpr size_t kMaxPendingRects = 32;
 
+// Each viewport pixel shows the client pixel under its middle, as the pointer is mapped.
+int SourceOf(int v, int viewportSize, int clientSize) {
+    return int((2 * int64_t(v) + 1) * clientSize / (2 * int64_t(viewportSize)));
+}
+
 // First viewport pixel whose source pixel is at or after client pixel v.
 int ToViewport(int v, int viewportSize, int clientSize) {
-    return int((int64_t(v) * viewportSize + clientSize - 1) / clientSize);
+    return int((2 * int64_t(v) * viewportSize + clientSize - 1) / (2 * int64_t(clientSize)));
 }
 
 SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
@@ -45,32 +49,35 @@ bool SdlSurfaceOutput::Reset(const HostWindow& window) {
     return _Surface(window) != nullptr;
 }
 
+void SdlSurfaceOutput::SetScaleMode(ScaleMode mode) {
+    if (mode == m_Mode) return;
+    m_Mode = mode;
+    m_Viewport = SViewport{};  // placed again at the next use
+}
+
 SDL_Surface* SdlSurfaceOutput::_Surface(const HostWindow& window) {
     SDL_Surface* surface = SDL_GetWindowSurface(m_Window);
     if (!surface || m_ClientWidth <= 0 || m_ClientHeight <= 0) return nullptr;
     if (surface->w == m_Viewport.windowWidth && surface->h == m_Viewport.windowHeight)
         return surface;
-    // The frame's aspect kept, centred; a window of a whole multiple of the client size
-    // (the windowed case) scales by that whole number.
+    const FrameFit fit = FitFrame(window.ClientSize(), SIZE{surface->w, surface->h}, m_Mode);
     SViewport view;
     view.windowWidth = surface->w;
     view.windowHeight = surface->h;
-    const double scale =
-        std::min(double(surface->w) / m_ClientWidth, double(surface->h) / m_ClientHeight);
-    view.width = std::max(1, int(m_ClientWidth * scale));
-    view.height = std::max(1, int(m_ClientHeight * scale));
-    view.x = (surface->w - view.width) / 2;
-    view.y = (surface->h - view.height) / 2;
+    view.x = fit.target.left;
+    view.y = fit.target.top;
+    view.width = fit.target.Width();
+    view.height = fit.target.Height();
     m_Viewport = view;
     m_Columns.resize(size_t(view.width));
     for (int x = 0; x < view.width; ++x)
-        m_Columns[size_t(x)] = int(int64_t(x) * m_ClientWidth / view.width);
+        m_Columns[size_t(x)] = SourceOf(x, view.width, m_ClientWidth);
     m_Row.resize(size_t(view.width));
     m_FullRepaint = true;
     return surface;
 }
 
-void SdlSurfaceOutput::_Put(SDL_Surface* surface, const uint32_t* pixels, int pitch,
+void SdlSurfaceOutput::_Put(SDL_Surface* surface, const uint32_t* rows, int pitch,
                             const RECT& area) {
     const SViewport& view = m_Viewport;
     const int left = ToViewport(area.left, view.width, m_ClientWidth);
@@ -84,13 +91,12 @@ void SdlSurfaceOutput::_Put(SDL_Surface* surface, const uint32_t* pixels, int pi
     auto* target = static_cast<uint8_t*>(surface->pixels) + size_t(view.y + top) * surface->pitch +
                    size_t(view.x + left) * bytes;
     if (view.width == m_ClientWidth && view.height == m_ClientHeight) {
-        SDL_ConvertPixels(right - left, bottom - top, kClientFormat,
-                          pixels + size_t(area.top) * pitch + area.left, pitch * 4, format, target,
-                          surface->pitch);
+        SDL_ConvertPixels(right - left, bottom - top, kClientFormat, rows + area.left, pitch * 4,
+                          format, target, surface->pitch);
     } else {
         for (int y = top; y < bottom; ++y, target += surface->pitch) {
-            const uint32_t* source =
-                pixels + size_t(int64_t(y) * m_ClientHeight / view.height) * size_t(pitch);
+            const int clientRow = SourceOf(y, view.height, m_ClientHeight);
+            const uint32_t* source = rows + size_t(clientRow - area.top) * size_t(pitch);
             for (int x = left; x < right; ++x)
                 m_Row[size_t(x - left)] = source[m_Columns[size_t(x)]];
             SDL_ConvertPixels(right - left, 1, kClientFormat, m_Row.data(), (right - left) * 4,
@@ -105,10 +111,24 @@ void SdlSurfaceOutput::_Put(SDL_Surface* surface, const uint32_t* pixels, int pi
         m_Pending.back() = Union(m_Pending.back(), changed);
 }
 
+void SdlSurfaceOutput::_PutContents(SDL_Surface* surface, const HostWindow& window,
+                                    const RECT& area) {
+    _Put(surface, window.contents.data() + size_t(area.top) * size_t(window.clientWidth),
+         window.clientWidth, area);
+}
+
+bool SdlSurfaceOutput::_PendingReaches(int top, int bottom) const {
+    const int first = m_Viewport.y + ToViewport(top, m_Viewport.height, m_ClientHeight);
+    const int last = m_Viewport.y + ToViewport(bottom, m_Viewport.height, m_ClientHeight);
+    for (const SDL_Rect& rect : m_Pending)
+        if (rect.y < last && rect.y + rect.h > first) return true;
+    return false;
+}
+
 void SdlSurfaceOutput::ContentsChanged(const HostWindow& window, const RECT& rect) {
     SDL_Surface* surface = _Surface(window);
     if (!surface || m_FullRepaint) return;  // the repaint takes it all
-    _Put(surface, window.contents.data(), window.clientWidth, rect);
+    _PutContents(surface, window, rect);
 }
 
 void SdlSurfaceOutput::_PutStrip(SDL_Surface* surface, const HostWindow& window, bool redraw) {
@@ -120,17 +140,34 @@ void SdlSurfaceOutput::_PutStrip(SDL_Surface* surface, const HostWindow& window,
     }
     const RECT area{0, 0, window.clientWidth, std::min(kCaptionStripHeight, window.clientHeight)};
     // Content written over the strip's place is covered again.
-    bool covered = redraw || !(state == m_Strip);
-    for (const SDL_Rect& rect : m_Pending)
-        covered = covered || rect.y < m_Viewport.y + ToViewport(area.bottom, m_Viewport.height,
-                                                                m_ClientHeight);
-    if (!covered) return;
+    if (!redraw && state == m_Strip && !_PendingReaches(area.top, area.bottom)) return;
     if (!(state == m_Strip) || m_StripPixels.empty()) {
         m_StripPixels = RenderCaptionStrip(window.clientWidth, window.style, window.title,
                                            window.stripHover, window.stripPressed);
     }
     m_Strip = state;
     _Put(surface, m_StripPixels.data(), window.clientWidth, area);
+}
+
+void SdlSurfaceOutput::_PutNotice(SDL_Surface* surface, const HostWindow& window, bool redraw) {
+    const int height = std::min(kCaptionStripHeight, window.clientHeight);
+    const RECT area{0, window.clientHeight - height, window.clientWidth, window.clientHeight};
+    if (window.notice.empty()) {
+        // A notice that went away leaves the picture under it to bring back.
+        if (!m_Notice.empty() && !redraw) _PutContents(surface, window, area);
+        m_Notice.clear();
+        return;
+    }
+    // Content written over the notice's place is covered again.
+    if (!redraw && window.notice == m_Notice && !_PendingReaches(area.top, area.bottom)) return;
+    if (window.notice != m_Notice || m_NoticePixels.empty()) {
+        m_NoticePixels = RenderNoticeBar(window.clientWidth, window.notice);
+        m_Notice = window.notice;
+    }
+    // The bar's rows are the bottom ones of a kCaptionStripHeight bar.
+    _Put(surface,
+         m_NoticePixels.data() + size_t(kCaptionStripHeight - height) * size_t(window.clientWidth),
+         window.clientWidth, area);
 }
 
 void SdlSurfaceOutput::Render(const HostWindow& window) {
@@ -142,14 +179,16 @@ void SdlSurfaceOutput::Render(const HostWindow& window) {
         m_FullRepaint = false;
         m_Pending.clear();
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-        _Put(surface, window.contents.data(), window.clientWidth, window.ClientRect());
+        _PutContents(surface, window, window.ClientRect());
         _PutStrip(surface, window, true);
+        _PutNotice(surface, window, true);
         if (SDL_UpdateWindowSurface(m_Window) != 0)
             KLOG_WARN("cannot show the window: %s", SDL_GetError());
         m_Pending.clear();
         return;
     }
     _PutStrip(surface, window, false);
+    _PutNotice(surface, window, false);
     if (m_Pending.empty()) return;
     if (SDL_UpdateWindowSurfaceRects(m_Window, m_Pending.data(), int(m_Pending.size())) != 0)
         KLOG_WARN("cannot show the window: %s", SDL_GetError());
@@ -174,25 +213,6 @@ bool SdlSurfaceOutput::Capture(const HostWindow& window, std::vector<uint32_t>& 
     for (uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
     size = SIZE{surface->w, surface->h};
     return true;
-}
-
-void SdlSurfaceOutput::WindowToClient(int x, int y, float& clientX, float& clientY) {
-    const SViewport& view = m_Viewport;
-    clientX = view.width > 0 ? float(x - view.x) * float(m_ClientWidth) / float(view.width) : 0;
-    clientY = view.height > 0 ? float(y - view.y) * float(m_ClientHeight) / float(view.height) : 0;
-}
-
-void SdlSurfaceOutput::ClientToWindow(float clientX, float clientY, int& x, int& y) {
-    const SViewport& view = m_Viewport;
-    x = view.x + (m_ClientWidth > 0 ? int(clientX * float(view.width) / float(m_ClientWidth)) : 0);
-    y = view.y +
-        (m_ClientHeight > 0 ? int(clientY * float(view.height) / float(m_ClientHeight)) : 0);
-}
-
-POINT SdlSurfaceOutput::EventToClient(int x, int y) {
-    float clientX = 0, clientY = 0;
-    WindowToClient(x, y, clientX, clientY);
-    return POINT{int32_t(std::floor(clientX)), int32_t(std::floor(clientY))};
 }
 
 }  // namespace platform

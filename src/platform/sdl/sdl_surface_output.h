@@ -1,6 +1,7 @@
 // The software way of SdlOutput: the client area is written into the window's own surface,
-// scaled by whole pixels (nearest) and letterboxed, and only the changed rectangles are sent
-// to the screen. No renderer, no textures, no GL.
+// placed where the scale mode puts it and scaled by repeating pixels (no filtering: that
+// would cost the CPU a pass over every changed pixel), and only the changed rectangles are
+// sent to the screen. No renderer, no textures, no GL.
 #pragma once
 
 #include <string>
@@ -16,12 +17,10 @@ public:
     bool Reset(const HostWindow& window) override;
     void ContentsChanged(const HostWindow& window, const RECT& rect) override;
     void Invalidate() override { m_FullRepaint = true; }
+    void OverlaysChanged() override {}  // Render compares them with what it drew
+    void SetScaleMode(ScaleMode mode) override;
     void Render(const HostWindow& window) override;
     bool Capture(const HostWindow& window, std::vector<uint32_t>& pixels, SIZE& size) override;
-    void SetSmooth(bool) override {}
-    void WindowToClient(int x, int y, float& clientX, float& clientY) override;
-    void ClientToWindow(float clientX, float clientY, int& x, int& y) override;
-    POINT EventToClient(int x, int y) override;
     const char* Name() const override { return "software"; }
 
 private:
@@ -41,13 +40,19 @@ private:
 
     // The surface for the window's current size; a new size repaints everything.
     SDL_Surface* _Surface(const HostWindow& window);
-    // Writes a client rectangle of a client-sized picture into the surface; the window
-    // rectangle it covers is kept for the next Render.
-    void _Put(SDL_Surface* surface, const uint32_t* pixels, int pitch, const RECT& area);
+    // Writes a client rectangle into the surface from a picture whose row area.top starts at
+    // `rows` (column 0, `pitch` words a row); the window rectangle it covers is kept for the
+    // next Render.
+    void _Put(SDL_Surface* surface, const uint32_t* rows, int pitch, const RECT& area);
+    void _PutContents(SDL_Surface* surface, const HostWindow& window, const RECT& area);
+    // Whether a rectangle waiting to be sent reaches into the client rows [top, bottom).
+    bool _PendingReaches(int top, int bottom) const;
     void _PutStrip(SDL_Surface* surface, const HostWindow& window, bool redraw);
+    void _PutNotice(SDL_Surface* surface, const HostWindow& window, bool redraw);
 
     SDL_Window* m_Window = nullptr;
     int m_ClientWidth = 0, m_ClientHeight = 0;
+    ScaleMode m_Mode = ScaleMode::Sharp;
     SViewport m_Viewport;
     std::vector<int> m_Columns;   // client column of each viewport column
     std::vector<uint32_t> m_Row;  // one scaled row on its way into the surface
@@ -55,6 +60,8 @@ private:
     bool m_FullRepaint = true;
     SStripState m_Strip;
     std::vector<uint32_t> m_StripPixels;
+    std::string m_Notice;  // the notice's text as last drawn; empty: none shown
+    std::vector<uint32_t> m_NoticePixels;
 };
 
 }  // namespace platform

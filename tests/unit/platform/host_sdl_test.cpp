@@ -109,7 +109,7 @@ TEST_P(SdlHostTest, FullScreenScalesPicturesAndPointerAlike) {
     SIZE size;
     ASSERT_TRUE(m_Host->CaptureWindow(m_Window, pixels, size));
     ASSERT_EQ(size, (SIZE{1024, 768}));
-    const int x = 641, y = 385;  // inside client pixel (500, 300) at 1.28
+    const int x = 640, y = 384;  // its middle inside client pixel (500, 300) at 1.28
     EXPECT_EQ(pixels[size_t(y) * 1024 + x], 0xABCDEFu);
 
     SDL_Event event{};
@@ -133,6 +133,53 @@ TEST_P(SdlHostTest, FullScreenScalesPicturesAndPointerAlike) {
     ASSERT_TRUE(m_Host->CaptureWindow(m_Window, pixels, size));
     EXPECT_EQ(pixels[size_t(5) * 1024 + 10], 0u);  // the frame again
     EXPECT_EQ(pixels[size_t(y) * 1024 + x], 0xABCDEFu);
+}
+
+// A window the player made 1000 x 1000: the picture is fitted (1.25, letterboxed top and
+// bottom), the pointer maps back onto it, and a notice covers its bottom rows until its time
+// is up.
+TEST_P(SdlHostTest, ResizedWindowFitsPicturePointerAndNotice) {
+    SDL_SetWindowSize(SDL_GetWindowFromID(WindowId()), 1000, 1000);
+    SDL_Event resized{};
+    resized.type = SDL_WINDOWEVENT;
+    resized.window.windowID = WindowId();
+    resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    SDL_PushEvent(&resized);
+    m_Host->PumpMessages();
+
+    std::vector<uint32_t> frame(800 * 600, 0x00112233);
+    platform::FrameView view{reinterpret_cast<const uint8_t*>(frame.data()), 800, 600, 3200, 32};
+    ASSERT_TRUE(m_Host->Present(m_Window, view, nullptr, 0));
+    m_Host->PumpMessages();
+    std::vector<uint32_t> pixels;
+    SIZE size;
+    ASSERT_TRUE(m_Host->CaptureWindow(m_Window, pixels, size));
+    ASSERT_EQ(size, (SIZE{1000, 1000}));
+    EXPECT_EQ(pixels[size_t(50) * 1000 + 500], 0u);  // the letterbox
+    EXPECT_EQ(pixels[size_t(500) * 1000 + 500], 0x112233u);
+
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.windowID = WindowId();
+    event.motion.x = 500;
+    event.motion.y = 500;
+    SDL_PushEvent(&event);
+    m_Host->PumpMessages();
+    auto moves = Messages(WM_MOUSEMOVE);
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(GET_X_LPARAM(moves.back().lParam), 400);
+    EXPECT_EQ(GET_Y_LPARAM(moves.back().lParam), 300);
+
+    const size_t noticeRow = size_t(875 - 5) * 1000 + 500;  // the picture ends at row 875
+    ASSERT_TRUE(m_Host->ShowNotice(m_Window, "Saved", 50));
+    m_Host->PumpMessages();
+    ASSERT_TRUE(m_Host->CaptureWindow(m_Window, pixels, size));
+    EXPECT_NE(pixels[noticeRow], 0x112233u);
+    EXPECT_EQ(pixels[size_t(500) * 1000 + 500], 0x112233u);
+    SDL_Delay(80);
+    m_Host->PumpMessages();
+    ASSERT_TRUE(m_Host->CaptureWindow(m_Window, pixels, size));
+    EXPECT_EQ(pixels[noticeRow], 0x112233u);
 }
 
 TEST_P(SdlHostTest, KeysBecomeVirtualKeysAndAltEnterAsksForFullScreen) {

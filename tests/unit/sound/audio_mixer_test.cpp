@@ -248,3 +248,32 @@ TEST(AudioMixerTest, HeadlessOutputRendersVirtualTimeToWav) {
 }
 
 }  // namespace
+
+namespace {
+
+// The speech channel plays once over a looping music buffer, lowering it while it speaks;
+// a new utterance replaces the old one at once.
+TEST(AudioMixerSpeech, DucksOtherSoundsWhileSpeakingAndIsReplacedByTheNext) {
+    AudioMixer mixer;
+    auto music = MakeStereo16(mixer, std::vector<int16_t>(200, 10000));
+    ASSERT_TRUE(music);
+    ASSERT_EQ(music->Play(true), AudioResult::Ok);
+    const int32_t ducked = (10000 * platform::AttenuationToGain(AudioMixer::kSpeechDuck)) >> 16;
+
+    mixer.Speak(std::vector<int16_t>(441, 1000), 44100, 0);  // 10 ms of a constant level
+    EXPECT_TRUE(mixer.IsSpeaking());
+    std::vector<int16_t> out = Render(mixer, 441);
+    EXPECT_EQ(out.front(), ducked + 1000);
+    EXPECT_EQ(out.back(), ducked + 1000);
+    EXPECT_FALSE(mixer.IsSpeaking());
+    EXPECT_EQ(Render(mixer, 10).front(), 10000);  // the music is back at full volume
+
+    mixer.Speak(std::vector<int16_t>(44100, 1000), 44100, 0);
+    Render(mixer, 100);
+    mixer.Speak(std::vector<int16_t>(44100, -2000), 44100, 0);
+    EXPECT_EQ(Render(mixer, 1).front(), ducked - 2000);
+    mixer.StopSpeaking();
+    EXPECT_EQ(Render(mixer, 1).front(), 10000);
+}
+
+}  // namespace
