@@ -1,5 +1,8 @@
 #include "platform/frame_convert.h"
 
+#include <bit>
+#include <cstring>
+
 namespace platform {
 namespace {
 
@@ -44,6 +47,19 @@ void ConvertRows(const FrameView& frame, const RECT& rect, uint32_t* dest, int32
     }
 }
 
+// 32 bits on a little-endian machine are already the output's words but for the unused
+// byte: whole words masked, a loop the compiler turns into vector code (the byte-wise reads
+// above do not).
+void ConvertRows32(const FrameView& frame, const RECT& rect, uint32_t* dest, int32_t destPitch) {
+    const size_t width = size_t(rect.Width());
+    for (int32_t y = rect.top; y < rect.bottom; ++y) {
+        const uint8_t* src = frame.pixels + size_t(y) * size_t(frame.pitch) + size_t(rect.left) * 4;
+        uint32_t* out = dest + size_t(y) * size_t(destPitch) + rect.left;
+        std::memcpy(out, src, width * 4);
+        for (size_t x = 0; x < width; ++x) out[x] &= 0x00FFFFFFu;
+    }
+}
+
 int BytesPerPixel(int bitsPerPixel) {
     switch (bitsPerPixel) {
         case 15:
@@ -78,7 +94,10 @@ void ConvertFrameRect(const FrameView& frame, const RECT& rect, uint32_t* dest, 
             ConvertRows<PixelBgr<3>>(frame, rect, dest, destPitch);
             break;
         case 32:
-            ConvertRows<PixelBgr<4>>(frame, rect, dest, destPitch);
+            if constexpr (std::endian::native == std::endian::little)
+                ConvertRows32(frame, rect, dest, destPitch);
+            else
+                ConvertRows<PixelBgr<4>>(frame, rect, dest, destPitch);
             break;
         default:
             break;
