@@ -18,6 +18,7 @@
 #include "platform/executable_path.h"
 #include "platform/file_system.h"
 #include "platform/log.h"
+#include "platform/process_memory.h"
 #include "platform/text/encoding.h"
 #include "platform/video/ffmpeg_video_decoder.h"
 #include "program/command_line.h"
@@ -55,6 +56,7 @@ platform::ScaleMode ScaleModeOf(const SPlayerSettings& settings) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::KeepLargeBuffersMapped();
     CommandLine options;
     if (auto done = ParseCommandLine(argc, argv, options)) return *done;
 

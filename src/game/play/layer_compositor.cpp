@@ -37,7 +37,7 @@ void CNoiseOverlay::Update() {
 }
 
 CLayerCompositor::CLayerCompositor(int32_t width, int32_t height)
-    : m_Width(width), m_Height(height) {
+    : m_Width(width), m_Height(height), m_Cache(kLayers + kLookAheadPictures) {
     m_Base.SetColor(0);
     m_Base.SetRect(0, 0, width, height);
     m_List.Add(&m_Base, kBasePriority);

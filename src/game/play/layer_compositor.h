@@ -30,6 +30,9 @@ private:
 class CLayerCompositor {
 public:
     static constexpr int kLayers = 4;
+    // Pictures loaded ahead of the commands that show them. The cache keeps those and the
+    // layers' own: more would only hold memory (an 800 x 600 picture is 1.8 MiB).
+    static constexpr int kLookAheadPictures = 8;
 
     CLayerCompositor(int32_t width, int32_t height);
     ~CLayerCompositor();

@@ -22,7 +22,7 @@ std::shared_ptr<CSurface> CPictureCache::Get(const std::string& file) {
         KLOG_WARN("cannot load the picture %s", platform::SjisToUtf8(file).c_str());
         surface.reset();
     }
-    if (m_Entries.size() >= kCapacity) {
+    if (!m_Entries.empty() && m_Entries.size() >= m_Capacity) {
         m_Entries.erase(
             std::min_element(m_Entries.begin(), m_Entries.end(),
                              [](const SEntry& a, const SEntry& b) { return a.used < b.used; }));

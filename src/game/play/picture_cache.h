@@ -15,7 +15,7 @@
 
 class CPictureCache {
 public:
-    static constexpr size_t kCapacity = 16;
+    explicit CPictureCache(size_t capacity) : m_Capacity(capacity) {}
 
     // The picture, loaded now when it is not kept yet; null when it cannot be loaded.
     std::shared_ptr<CSurface> Get(const std::string& file);
@@ -31,6 +31,7 @@ private:
         uint64_t used;
     };
 
+    size_t m_Capacity;
     std::vector<SEntry> m_Entries;
     uint64_t m_Clock = 0;
 };

@@ -40,9 +40,9 @@ constexpr SCancelMenu kCancelMenus[] = {
 constexpr int kMenuFadeFrames = 20;
 
 constexpr int32_t kResetFadeMs = 500;
-// How far ahead of the scene script the pictures are loaded: commands, and pictures.
+// How far ahead of the scene script pictures are loaded, in commands (and at most
+// CLayerCompositor::kLookAheadPictures pictures).
 constexpr int kLookAheadCommands = 64;
-constexpr int kLookAheadPictures = 8;
 constexpr int32_t kBackgroundKinds[] = {5, 6};
 constexpr int32_t kCharacterKind = 8;
 constexpr int kLeaveReplayFrames = 20;
@@ -428,7 +428,7 @@ bool CPlayScene::PrefetchPicture() {
     CLayerCompositor& compositor = m_Layers.GetCompositor();
     const CAdvCommand* command = m_SceneControl.GetCurrent();
     int pictures = 0;
-    for (int step = 0; command && step < kLookAheadCommands && pictures < kLookAheadPictures;
+    for (int step = 0; command && step < kLookAheadCommands && pictures < CLayerCompositor::kLookAheadPictures;
          ++step) {
         const bool background = std::find(std::begin(kBackgroundKinds), std::end(kBackgroundKinds),
                                           command->kind) != std::end(kBackgroundKinds);
