@@ -428,7 +428,8 @@ bool CPlayScene::PrefetchPicture() {
     CLayerCompositor& compositor = m_Layers.GetCompositor();
     const CAdvCommand* command = m_SceneControl.GetCurrent();
     int pictures = 0;
-    for (int step = 0; command && step < kLookAheadCommands && pictures < CLayerCompositor::kLookAheadPictures;
+    for (int step = 0;
+         command && step < kLookAheadCommands && pictures < CLayerCompositor::kLookAheadPictures;
          ++step) {
         const bool background = std::find(std::begin(kBackgroundKinds), std::end(kBackgroundKinds),
                                           command->kind) != std::end(kBackgroundKinds);
