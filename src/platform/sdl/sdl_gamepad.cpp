@@ -33,6 +33,8 @@ SdlGamepad::SdlGamepad(bool headless) : m_Headless(headless) {
     // Pads keep working while the window is in the background, as players expect of a
     // controller lying beside the keyboard.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // Poll reads the pads once a frame; the window's event pump need not scan them as well.
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
     m_Ready = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!m_Ready) KLOG_WARN("no game controllers: %s", SDL_GetError());
 }
@@ -54,6 +56,10 @@ void SdlGamepad::_Open() {
 GamepadState SdlGamepad::Poll() {
     GamepadState state;
     if (!m_Ready) return state;
+    if (!m_Controller) {
+        if (m_PollsUntilSearch-- > 0) return state;
+        m_PollsUntilSearch = kSearchEveryPolls - 1;
+    }
     SDL_GameControllerUpdate();
     if (m_Controller && !SDL_GameControllerGetAttached(m_Controller)) {
         KLOG_INFO("game controller removed");
@@ -88,6 +94,7 @@ bool SdlGamepad::AttachVirtual() {
         if (index >= 0) SDL_JoystickDetachVirtual(index);
         return false;
     }
+    m_PollsUntilSearch = 0;  // taken at the next poll
     return true;
 }
 

@@ -35,12 +35,17 @@ public:
     bool SetVirtual(std::string_view name, int value);
 
 private:
+    // Without a pad, SDL's scan for one runs this often (in polls, that is frames), not on
+    // every frame: a pad plugged in is taken within half a second.
+    static constexpr int kSearchEveryPolls = 30;
+
     void _Open();
 
     bool m_Ready = false;
     bool m_Headless = false;
     SDL_GameController* m_Controller = nullptr;
     SDL_Joystick* m_Virtual = nullptr;
+    int m_PollsUntilSearch = 0;
 };
 
 }  // namespace platform
