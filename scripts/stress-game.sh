@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The demo game under stress, headless on the virtual clock.
 #
-#   scripts/stress-game.sh kill [RUNS] [SEED]     runs killed (SIGKILL) at random moments, some
-#                                                 during the exit save; after each, every save
+#   scripts/stress-game.sh kill [RUNS] [SEED]     runs killed (SIGKILL) at random moments: while
+#                                                 playing, during the exit save, or while saving
+#                                                 slots with thumbnails; after each, every save
 #                                                 file is whole and the next start takes it
 #   scripts/stress-game.sh damage [FILES] [SEED]  demo files truncated or with bytes changed, in
 #                                                 both data forms; the game plays a fixed input
@@ -18,8 +19,9 @@ cd "$(dirname "$0")/.."
 build="${BUILD:-build/release}"
 korvane="$build/src/korvane"
 save_tool="$build/tools/korvane-save/korvane-save"
+view_tool="$build/tools/korvane-view/korvane-view"
 demo="$build/demo"
-for f in "$korvane" "$save_tool" "$demo/data" "$demo/data-packed"; do
+for f in "$korvane" "$save_tool" "$view_tool" "$demo/data" "$demo/data-packed"; do
   [ -e "$f" ] || { echo "stress-game: $f: missing (build first: scripts/build.sh)" >&2; exit 1; }
 done
 work=$(mktemp -d)
@@ -33,6 +35,22 @@ story_input() {
   for ((f = 60; f < 200000; f += 40)); do echo "$f click 300 199"; done
 }
 
+# From the title to the save screen, then slot 3 saved again and again (the question of
+# saving over answered yes, each comment ended with Enter): a save with its thumbnail about
+# every two seconds of game time.
+slot_input() {
+  echo "30 click 400 178"
+  for f in 100 125 150 175 200 225; do echo "$f click 400 300"; done
+  echo "260 click 728 459"
+  echo "350 click 78 26"
+  echo "370 click 400 200"
+  for ((f = 420; f < 200000; f += 60)); do
+    echo "$f click 300 361"
+    echo "$((f + 20)) click 360 296"
+    echo "$((f + 40)) key RETURN"
+  done
+}
+
 # Log lines that tell a start did not take a save file as it was.
 save_trouble='damaged|kept as|cannot read|does not decode|differs from|cannot keep|protected'
 
@@ -42,6 +60,11 @@ check_saves() {
   [ -z "$(find "$save" -name '*.bad*')" ] || fail "a file was set aside: $(find "$save" -name '*.bad*')"
   while IFS= read -r f; do
     case "$f" in
+      *.bmp)
+        "$view_tool" -o /dev/null "$f" > /dev/null 2> "$work/check.err" ||
+          fail "$f is not whole: $(cat "$work/check.err")"
+        continue
+        ;;
       */read/selection.sav) kind=choices ;;
       */read/*) kind=read ;;
       *) kind=auto ;;
@@ -55,7 +78,8 @@ case "${1:-}" in
   kill)
     runs="${2:-200}"
     RANDOM="${3:-1}"
-    story_input > "$work/input.txt"
+    story_input > "$work/story.txt"
+    slot_input > "$work/slots.txt"
     save="$work/save"
     mkdir -p "$save"
     declare -A modes=()
@@ -64,12 +88,18 @@ case "${1:-}" in
       form=data
       ((RANDOM % 2)) && form=data-packed
       delay=$((100 + RANDOM % 2400))        # ms of real time: some thousands of frames
-      mode=$((RANDOM % 2))                  # 0: killed while playing, 1: killed in the exit save
-      "$korvane" --headless --data "$demo/$form" --save-dir "$save" --start-scene 16 \
-        --input "$work/input.txt" > /dev/null 2> "$work/run.log" &
+      # 0: killed while playing, 1: killed in the exit save, 2: killed while saving slots
+      mode=$((RANDOM % 3))
+      if ((mode == 2)); then
+        start=(--start-scene 6 --input "$work/slots.txt")
+      else
+        start=(--start-scene 16 --input "$work/story.txt")
+      fi
+      "$korvane" --headless --data "$demo/$form" --save-dir "$save" "${start[@]}" \
+        > /dev/null 2> "$work/run.log" &
       pid=$!
       sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
-      if ((mode)); then
+      if ((mode == 1)); then
         kill -TERM "$pid" 2> /dev/null || true
         sleep "$(printf '0.%03d' $((RANDOM % 40)))"
       fi
@@ -86,7 +116,7 @@ case "${1:-}" in
     "$korvane" --headless --data "$demo/data" --save-dir "$save" --frames 5 2> "$work/run.log" ||
       fail "the start after the last kill failed: $(tail -3 "$work/run.log")"
     ! grep -qE "$save_trouble" "$work/run.log" || fail "the start after the last kill: $(grep -E "$save_trouble" "$work/run.log" | head -3)"
-    echo "kill: $runs runs (${modes[0]:-0} killed while playing, ${modes[1]:-0} during the exit save, $midwrite in the middle of a write); every save file whole and loaded"
+    echo "kill: $runs runs (${modes[0]:-0} killed while playing, ${modes[1]:-0} during the exit save, ${modes[2]:-0} while saving slots, $midwrite in the middle of a write); every save file whole and loaded"
     ;;
 
   damage)
