@@ -242,6 +242,11 @@ TEST(CommandLineTest, Script) {
          "zero.scr: sound, 2 commands, scene command set"},
         {"- is standard input and output",
          "\"$SCRIPT\" disasm - < plain.scr | \"$SCRIPT\" asm - -o - | cmp - plain.scr", 0, ""},
+        {"a pipe named as the output is written into, not replaced by a file",
+         "mkfifo pipe && { timeout 10 cat pipe > got & } && \"$SCRIPT\" disasm plain.scr -o pipe "
+         "&& wait && "
+         "test -p pipe && \"$SCRIPT\" asm got -o - | cmp - plain.scr",
+         0, ""},
         {"cond holds: exit 0", "\"$SCRIPT\" cond 'VAR[3]>=2' --var 53=2", 0, "1"},
         {"cond does not hold: exit 1", "\"$SCRIPT\" cond 'VAR[3]>=2' --var 53=1", 1, "0"},
         {"--var outside the store", "\"$SCRIPT\" cond 'FLG[0]==1' --var 1000=1", 2,

@@ -44,6 +44,20 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
     return true;
 }
 
+// A device or a pipe named as the output (-o /dev/null, a FIFO): replacing it with a new
+// file, as a regular output is replaced, would destroy it.
+bool IsSpecialFile(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
+// Opens a special file for writing into it as it is; -1 (reported) when it cannot be.
+int OpenSpecialFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) Refuse(path, errno);
+    return fd;
+}
+
 }  // namespace
 
 bool IsStandardStream(const std::string& path) {
@@ -81,6 +95,14 @@ bool WriteOutput(const std::string& path, const void* data, size_t size, bool sy
         if (WriteAll(STDOUT_FILENO, bytes, size)) return true;
         return Refuse(OutputName(path), errno);
     }
+    if (IsSpecialFile(path)) {
+        const int fd = OpenSpecialFile(path);
+        if (fd < 0) return false;
+        const bool wrote = WriteAll(fd, bytes, size);
+        const int error = errno;
+        ::close(fd);
+        return wrote || Refuse(path, error);
+    }
     CDeferInterrupts whole;
     if (platform::ReplaceFile(path, bytes, size, sync)) return true;
     return Refuse(path, errno);
@@ -88,6 +110,18 @@ bool WriteOutput(const std::string& path, const void* data, size_t size, bool sy
 
 bool WriteOutputInPieces(const std::string& path,
                          const std::function<bool(const PieceWriter&)>& fill) {
+    if (IsSpecialFile(path)) {
+        const int fd = OpenSpecialFile(path);
+        if (fd < 0) return false;
+        int error = 0;
+        const bool filled = fill([&](const uint8_t* data, size_t size) {
+            if (WriteAll(fd, data, size)) return true;
+            error = errno;
+            return false;
+        });
+        ::close(fd);
+        return filled || (error && Refuse(path, error));
+    }
     CDeferInterrupts whole;
     const std::string temp = platform::TemporaryNameFor(path);
     ::unlink(temp.c_str());

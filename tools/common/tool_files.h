@@ -23,7 +23,8 @@ bool ReadInput(const std::string& path, std::vector<uint8_t>& bytes);
 bool ReadInput(const std::string& path, std::string& text);
 
 // Writes a whole file: the old file is replaced only once the new contents are complete
-// (and, with sync, on the disk); an interruption never leaves a temporary file behind.
+// (and, with sync, on the disk); an interruption never leaves a temporary file behind. A
+// device or a pipe given as the path is written into as it stands, never replaced.
 bool WriteOutput(const std::string& path, const void* data, size_t size, bool sync = true);
 
 // Takes one piece of a file being written; false when it could not be written.
