@@ -120,9 +120,25 @@ case "${1:-}" in
     ;;
 
   damage)
+    # The damaged file and the run's log are kept in stress-failure/ to replay the failure.
+    fail_damaged() {
+      rm -rf stress-failure
+      mkdir -p stress-failure
+      cp "$path" "stress-failure/$(basename "$file")"
+      cp "$work/run.log" stress-failure/run.log
+      fail "$1 (kept in stress-failure/)"
+    }
     count="${2:-0}"                          # 0: every file
     RANDOM="${3:-1}"
     story_input > "$work/input.txt"
+    # A run that takes twenty times as long as the undamaged one (and two minutes at least)
+    # hangs: a loaded machine slows every run alike.
+    started=$(date +%s)
+    "$korvane" --headless --data "$demo/data" --save-dir "$work/save" --start-scene 16 \
+      --input "$work/input.txt" --frames 1200 > /dev/null 2> "$work/run.log" ||
+      fail "the undamaged data does not run: $(tail -3 "$work/run.log")"
+    limit=$((20 * ($(date +%s) - started + 1)))
+    ((limit < 120)) && limit=120
     runs=0 logged=0
     for form in data data-packed; do
       cp -r "$demo/$form" "$work/$form"
@@ -150,13 +166,13 @@ case "${1:-}" in
           fi
           rm -rf "$work/save"
           code=0
-          timeout 120 "$korvane" --headless --data "$work/$form" --save-dir "$work/save" \
+          timeout "$limit" "$korvane" --headless --data "$work/$form" --save-dir "$work/save" \
             --start-scene 16 --input "$work/input.txt" --frames 1200 > /dev/null 2> "$work/run.log" ||
             code=$?
-          ((code == 124)) && fail "$what: still running after 120 s"
+          ((code == 124)) && fail_damaged "$what: still running after $limit s"
           grep -qE 'AddressSanitizer|LeakSanitizer|runtime error:' "$work/run.log" &&
-            fail "$what: $(grep -m1 -E 'AddressSanitizer|LeakSanitizer|runtime error:' "$work/run.log")"
-          ((code == 0)) || fail "$what: exit code $code: $(tail -3 "$work/run.log")"
+            fail_damaged "$what: $(grep -m1 -E 'AddressSanitizer|LeakSanitizer|runtime error:' "$work/run.log")"
+          ((code == 0)) || fail_damaged "$what: exit code $code: $(tail -3 "$work/run.log")"
           grep -q '^\[' "$work/run.log" && logged=$((logged + 1))
           runs=$((runs + 1))
           cp "$work/original" "$path"
