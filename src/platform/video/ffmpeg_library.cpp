@@ -53,8 +53,8 @@ private:
         for (size_t i = 0; i < handles.size() && resolved; ++i) {
             handles[i] = dlopen(m_Names[i].c_str(), RTLD_NOW | RTLD_LOCAL);
             if (!handles[i]) {
-                KLOG_ERROR("%s cannot be loaded (%s); no movie can be played",
-                           m_Names[i].c_str(), dlerror());
+                KLOG_ERROR("%s cannot be loaded (%s); no movie can be played", m_Names[i].c_str(),
+                           dlerror());
                 resolved = false;
             }
         }
