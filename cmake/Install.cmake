@@ -92,8 +92,22 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The four faces the game's font lookup asks fontconfig for (IPA Gothic, PGothic, Mincho,
-# PMincho); the libraries come from the binaries themselves.
+# PMincho); the libraries come from the binaries themselves, but for FFmpeg's, which the game
+# opens when a movie plays: the packages holding the files it opens are added when the package
+# is made (cmake/DebianDlopenDepends.cmake).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-ipafont-mincho")
+set(CPACK_KORVANE_DLOPEN_LIBRARIES "")
+foreach(module libavutil libswresample libswscale libavcodec libavformat)
+  # The soname the game opens: the major version of the headers it is built against.
+  string(REGEX MATCH "^[0-9]+" major "${FFMPEG_${module}_VERSION}")
+  find_library(runtime NAMES ${module}.so.${major} HINTS ${FFMPEG_LIBRARY_DIRS} NO_CACHE)
+  if(NOT major OR NOT runtime)
+    message(FATAL_ERROR "${module}.so.${major} not found beside FFmpeg's development files")
+  endif()
+  list(APPEND CPACK_KORVANE_DLOPEN_LIBRARIES ${runtime})
+  unset(runtime)
+endforeach()
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/DebianDlopenDepends.cmake)
 # The long description; CPack indents each line and marks the empty one.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [=[Korvane plays visual novels: pictures, music, voices and text, with
 choices that lead the story down different routes. It comes with the demo

@@ -43,10 +43,12 @@ for file in /usr/share/applications/org.korvane.Korvane.desktop \
 done
 grep -q 'korvane-demo' "$work/contents" && fail "the demo generator is a build tool, not for players"
 
-# The libraries come from the binaries; the fonts are named; what only the demo generator
-# uses at build time is not.
+# The libraries come from the binaries; the fonts are named, and so are FFmpeg's libraries,
+# which the game opens only when a movie plays; what only the demo generator uses at build
+# time is not.
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in fonts-ipafont-gothic fonts-ipafont-mincho libsdl2 libfreetype6 libfontconfig1 libavcodec libvorbisfile libespeak-ng1; do
+for needed in fonts-ipafont-gothic fonts-ipafont-mincho libsdl2 libfreetype6 libfontconfig1 \
+    libavformat libavcodec libavutil libswscale libswresample libvorbisfile libespeak-ng1; do
   grep -q "$needed" <<< "$depends" || fail "Depends lacks $needed: $depends"
 done
 # The game reads aloud through the espeak-ng library; the espeak-ng program is the demo
@@ -62,6 +64,9 @@ grep -E '^W: ' "$work/lintian.log" || true
 
 # Unpacked as dpkg would install it.
 dpkg -x "$deb" "$root"
+# A start of the game loads none of FFmpeg's libraries.
+needed=$(readelf -d "$root/usr/bin/korvane" | grep NEEDED)
+grep -E 'lib(av|sw)[a-z]+\.so' <<< "$needed" && fail "the game links FFmpeg's libraries"
 desktop-file-validate "$root/usr/share/applications/org.korvane.Korvane.desktop" ||
   fail "the desktop entry is not valid"
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.korvane.Korvane.metainfo.xml" ||

@@ -2,10 +2,6 @@
 
 #include <algorithm>
 
-extern "C" {
-#include <libswscale/swscale.h>
-}
-
 namespace platform::ffmpeg {
 namespace {
 
@@ -64,7 +60,7 @@ bool PictureDecoder::Open(const Input& input, std::string& why) {
                   : IsValidRate(stream->r_frame_rate) ? stream->r_frame_rate
                                                       : AVRational{30, 1};
     m_FallbackDurationMs =
-        uint32_t(std::max<int64_t>(1, av_rescale(1000, m_FrameRate.den, m_FrameRate.num)));
+        uint32_t(std::max<int64_t>(1, Ffmpeg().av_rescale(1000, m_FrameRate.den, m_FrameRate.num)));
     m_NextMs = 0;
     m_SkipUntilMs = 0;
     return true;
@@ -73,7 +69,8 @@ bool PictureDecoder::Open(const Input& input, std::string& why) {
 void PictureDecoder::Close() {
     CloseCodec();
     m_HasFrame = false;
-    sws_freeContext(m_Scaler);
+    // Only with a scaler: the libraries may not be loaded.
+    if (m_Scaler) Ffmpeg().sws_freeContext(m_Scaler);
     m_Scaler = nullptr;
 }
 
@@ -84,7 +81,7 @@ void PictureDecoder::GetFrameRate(uint32_t& num, uint32_t& den) const {
 
 void PictureDecoder::Flush(uint32_t skipUntilMs) {
     FlushCodec();
-    if (m_Frame) av_frame_unref(m_Frame.get());
+    if (m_Frame) Ffmpeg().av_frame_unref(m_Frame.get());
     m_HasFrame = false;
     m_NextMs = skipUntilMs;
     m_SkipUntilMs = skipUntilMs;
@@ -105,7 +102,8 @@ int PictureDecoder::Decode(Input& input, uint32_t& timeMs, uint32_t& durationMs,
         const int64_t stamp = frame.best_effort_timestamp;
         int64_t ms = stamp != AV_NOPTS_VALUE ? ToMs(stamp) : m_NextMs;
         const int64_t length = FrameDuration(&frame);
-        int64_t lengthMs = length > 0 ? av_rescale_q(length, m_Stream->time_base, {1, 1000}) : 0;
+        int64_t lengthMs =
+            length > 0 ? Ffmpeg().av_rescale_q(length, m_Stream->time_base, {1, 1000}) : 0;
         if (lengthMs <= 0) lengthMs = m_FallbackDurationMs;
         ms = std::clamp<int64_t>(ms, 0, UINT32_MAX - lengthMs);
         m_NextMs = ms + lengthMs;
@@ -119,6 +117,7 @@ int PictureDecoder::Decode(Input& input, uint32_t& timeMs, uint32_t& durationMs,
 }
 
 bool PictureDecoder::Convert(const PixelTarget& target) {
+    const Library& ff = Ffmpeg();
     int bytes = 0;
     const AVPixelFormat format = TargetFormat(target.bitsPerPixel, bytes);
     if (!m_HasFrame || format == AV_PIX_FMT_NONE || !target.pixels || target.width <= 0 ||
@@ -126,14 +125,14 @@ bool PictureDecoder::Convert(const PixelTarget& target) {
         return false;
     const AVFrame& frame = *m_Frame;
     // Exact arithmetic: the same picture converts to the same pixels on every run.
-    m_Scaler = sws_getCachedContext(m_Scaler, frame.width, frame.height,
-                                    AVPixelFormat(frame.format), target.width, target.height,
-                                    format, SWS_BILINEAR | SWS_ACCURATE_RND | SWS_BITEXACT, nullptr,
-                                    nullptr, nullptr);
+    m_Scaler = ff.sws_getCachedContext(m_Scaler, frame.width, frame.height,
+                                       AVPixelFormat(frame.format), target.width, target.height,
+                                       format, SWS_BILINEAR | SWS_ACCURATE_RND | SWS_BITEXACT,
+                                       nullptr, nullptr, nullptr);
     if (!m_Scaler) return false;
     uint8_t* planes[4] = {target.pixels, nullptr, nullptr, nullptr};
     int pitches[4] = {target.pitch, 0, 0, 0};
-    return sws_scale(m_Scaler, frame.data, frame.linesize, 0, frame.height, planes, pitches) > 0;
+    return ff.sws_scale(m_Scaler, frame.data, frame.linesize, 0, frame.height, planes, pitches) > 0;
 }
 
 }  // namespace platform::ffmpeg

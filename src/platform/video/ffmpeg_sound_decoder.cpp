@@ -3,11 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-extern "C" {
-#include <libavutil/channel_layout.h>
-#include <libswresample/swresample.h>
-}
-
 namespace platform::ffmpeg {
 namespace {
 
@@ -45,9 +40,11 @@ bool SoundDecoder::Open(const Input& input, WaveFormat& format, std::string& why
 }
 
 void SoundDecoder::Close() {
+    // Nothing of FFmpeg is called while nothing is held: the libraries may not be loaded.
+    const Library& ff = Ffmpeg();
     CloseCodec();
-    swr_free(&m_Resampler);
-    av_channel_layout_uninit(&m_InLayout);
+    if (m_Resampler) ff.swr_free(&m_Resampler);
+    if (m_InLayout.nb_channels > 0) ff.av_channel_layout_uninit(&m_InLayout);
     m_InFormat = -1;
     m_InRate = 0;
     m_Pending.clear();
@@ -66,36 +63,37 @@ void SoundDecoder::Flush(uint32_t ms) {
 }
 
 bool SoundDecoder::_SetUpResampler(const AVFrame& frame, std::string& why) {
+    const Library& ff = Ffmpeg();
     if (frame.ch_layout.nb_channels <= 0 || frame.sample_rate <= 0 || frame.format < 0) {
         why = "a sound frame without a format";
         return false;
     }
     AVChannelLayout layout{};
     if (frame.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-        av_channel_layout_default(&layout, frame.ch_layout.nb_channels);
-    else if (av_channel_layout_copy(&layout, &frame.ch_layout) < 0) {
+        ff.av_channel_layout_default(&layout, frame.ch_layout.nb_channels);
+    else if (ff.av_channel_layout_copy(&layout, &frame.ch_layout) < 0) {
         why = "out of memory";
         return false;
     }
     if (m_Resampler && m_InFormat == frame.format && m_InRate == frame.sample_rate &&
-        av_channel_layout_compare(&layout, &m_InLayout) == 0) {
-        av_channel_layout_uninit(&layout);
+        ff.av_channel_layout_compare(&layout, &m_InLayout) == 0) {
+        ff.av_channel_layout_uninit(&layout);
         return true;
     }
-    swr_free(&m_Resampler);
-    av_channel_layout_uninit(&m_InLayout);
+    ff.swr_free(&m_Resampler);
+    ff.av_channel_layout_uninit(&m_InLayout);
     m_InLayout = layout;
     m_InFormat = frame.format;
     m_InRate = frame.sample_rate;
     AVChannelLayout stereo{};
-    av_channel_layout_default(&stereo, kChannels);
-    int rc =
-        swr_alloc_set_opts2(&m_Resampler, &stereo, AV_SAMPLE_FMT_S16, int(m_OutRate), &m_InLayout,
-                            AVSampleFormat(frame.format), frame.sample_rate, 0, nullptr);
-    if (rc >= 0) rc = swr_init(m_Resampler);
+    ff.av_channel_layout_default(&stereo, kChannels);
+    int rc = ff.swr_alloc_set_opts2(&m_Resampler, &stereo, AV_SAMPLE_FMT_S16, int(m_OutRate),
+                                    &m_InLayout, AVSampleFormat(frame.format), frame.sample_rate, 0,
+                                    nullptr);
+    if (rc >= 0) rc = ff.swr_init(m_Resampler);
     if (rc < 0) {
         why = ErrorText("the sound cannot be converted", rc);
-        swr_free(&m_Resampler);
+        ff.swr_free(&m_Resampler);
         m_InFormat = -1;
         return false;
     }
@@ -103,9 +101,10 @@ bool SoundDecoder::_SetUpResampler(const AVFrame& frame, std::string& why) {
 }
 
 bool SoundDecoder::_Convert(std::string& why) {
+    const Library& ff = Ffmpeg();
     const AVFrame& frame = *m_Frame;
     if (!_SetUpResampler(frame, why)) return false;
-    const int capacity = swr_get_out_samples(m_Resampler, frame.nb_samples);
+    const int capacity = ff.swr_get_out_samples(m_Resampler, frame.nb_samples);
     if (capacity < 0 || capacity > kMaxFrameSamples) {
         why = "a sound frame of unsupported size";
         return false;
@@ -113,13 +112,13 @@ bool SoundDecoder::_Convert(std::string& why) {
     // Where the frame belongs on the movie's time line, against where the stream stands.
     int64_t delta = 0;
     if (frame.best_effort_timestamp != AV_NOPTS_VALUE) {
-        const int64_t start = av_rescale_q(frame.best_effort_timestamp - m_Start,
-                                           m_Stream->time_base, AVRational{1, int(m_OutRate)});
+        const int64_t start = ff.av_rescale_q(frame.best_effort_timestamp - m_Start,
+                                              m_Stream->time_base, AVRational{1, int(m_OutRate)});
         delta = start - m_NextSample;
     }
     // Stamps are as precise as the stream's time base: differences within one tick are
     // rounding, not gaps.
-    const int64_t tick = av_rescale_q(1, m_Stream->time_base, AVRational{1, int(m_OutRate)}) + 1;
+    const int64_t tick = ff.av_rescale_q(1, m_Stream->time_base, AVRational{1, int(m_OutRate)}) + 1;
     const int64_t maxGap = int64_t(m_OutRate) * kMaxGapMs / 1000;
     if ((delta >= -tick && delta <= tick && !m_Skipping) || delta > maxGap) delta = 0;
     // While skipping to a seek target any amount before it is dropped.
@@ -129,8 +128,8 @@ bool SoundDecoder::_Convert(std::string& why) {
     std::fill_n(m_Pending.data(), silence * kChannels, int16_t(0));
     auto* out = reinterpret_cast<uint8_t*>(m_Pending.data() + silence * kChannels);
     const int converted =
-        swr_convert(m_Resampler, &out, capacity, const_cast<const uint8_t**>(frame.extended_data),
-                    frame.nb_samples);
+        ff.swr_convert(m_Resampler, &out, capacity,
+                       const_cast<const uint8_t**>(frame.extended_data), frame.nb_samples);
     if (converted < 0) {
         why = ErrorText("the sound cannot be converted", converted);
         return false;

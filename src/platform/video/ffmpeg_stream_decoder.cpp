@@ -5,28 +5,29 @@
 namespace platform::ffmpeg {
 
 bool StreamDecoder::OpenCodec(const Input& input, AVStream* stream, std::string& why) {
+    const Library& ff = Ffmpeg();
     CloseCodec();
-    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    const AVCodec* codec = ff.avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec) {
-        why = std::string("no decoder for ") + avcodec_get_name(stream->codecpar->codec_id);
+        why = std::string("no decoder for ") + ff.avcodec_get_name(stream->codecpar->codec_id);
         return false;
     }
-    m_Codec.reset(avcodec_alloc_context3(codec));
-    m_Packet.reset(av_packet_alloc());
-    m_Frame.reset(av_frame_alloc());
+    m_Codec.reset(ff.avcodec_alloc_context3(codec));
+    m_Packet.reset(ff.av_packet_alloc());
+    m_Frame.reset(ff.av_frame_alloc());
     if (!m_Codec || !m_Packet || !m_Frame) {
         why = "out of memory";
         CloseCodec();
         return false;
     }
-    int rc = avcodec_parameters_to_context(m_Codec.get(), stream->codecpar);
+    int rc = ff.avcodec_parameters_to_context(m_Codec.get(), stream->codecpar);
     if (rc >= 0) {
         m_Codec->pkt_timebase = stream->time_base;
         // One thread: decoding stays on the caller's thread and its results repeat exactly.
         m_Codec->thread_count = 1;
         m_Codec->flags |= AV_CODEC_FLAG_BITEXACT;
         _Configure(*m_Codec);
-        rc = avcodec_open2(m_Codec.get(), codec, nullptr);
+        rc = ff.avcodec_open2(m_Codec.get(), codec, nullptr);
     }
     if (rc < 0) {
         why = ErrorText("the decoder cannot be opened", rc);
@@ -48,20 +49,21 @@ void StreamDecoder::CloseCodec() {
 }
 
 void StreamDecoder::FlushCodec() {
-    if (m_Codec) avcodec_flush_buffers(m_Codec.get());
+    if (m_Codec) Ffmpeg().avcodec_flush_buffers(m_Codec.get());
     m_Draining = false;
 }
 
 int64_t StreamDecoder::ToMs(int64_t timestamp) const {
-    return av_rescale_q(timestamp - m_Start, m_Stream->time_base, AVRational{1, 1000});
+    return Ffmpeg().av_rescale_q(timestamp - m_Start, m_Stream->time_base, AVRational{1, 1000});
 }
 
 int StreamDecoder::Receive(Input& input, std::string& why) {
+    const Library& ff = Ffmpeg();
     if (!m_Codec) return 0;
-    av_frame_unref(m_Frame.get());
+    ff.av_frame_unref(m_Frame.get());
     int badPackets = 0;
     for (;;) {
-        int rc = avcodec_receive_frame(m_Codec.get(), m_Frame.get());
+        int rc = ff.avcodec_receive_frame(m_Codec.get(), m_Frame.get());
         if (rc == 0) return 1;
         if (rc == AVERROR_EOF) return 0;
         if (rc != AVERROR(EAGAIN)) {
@@ -72,8 +74,8 @@ int StreamDecoder::Receive(Input& input, std::string& why) {
         const int got = input.Next(m_Stream, m_Packet.get(), why);
         if (got < 0) return -1;
         // At the end of the stream an empty packet drains the frames the codec still holds.
-        rc = avcodec_send_packet(m_Codec.get(), got ? m_Packet.get() : nullptr);
-        av_packet_unref(m_Packet.get());
+        rc = ff.avcodec_send_packet(m_Codec.get(), got ? m_Packet.get() : nullptr);
+        ff.av_packet_unref(m_Packet.get());
         if (!got) m_Draining = true;
         if (rc >= 0) {
             badPackets = 0;

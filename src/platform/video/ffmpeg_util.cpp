@@ -6,8 +6,6 @@
 #include "platform/log.h"
 
 extern "C" {
-#include <libavutil/error.h>
-#include <libavutil/log.h>
 #include <libavutil/version.h>
 }
 
@@ -20,7 +18,7 @@ void LogCallback(void* object, int level, const char* format, va_list arguments)
     char line[1024];
     va_list copy;
     va_copy(copy, arguments);
-    av_log_format_line2(object, level, format, copy, line, sizeof(line), &printPrefix);
+    Ffmpeg().av_log_format_line2(object, level, format, copy, line, sizeof(line), &printPrefix);
     va_end(copy);
     std::string text = line;
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
@@ -31,13 +29,13 @@ void LogCallback(void* object, int level, const char* format, va_list arguments)
 
 std::string ErrorText(const char* what, int error) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(error, text, sizeof(text));
+    Ffmpeg().av_strerror(error, text, sizeof(text));
     return std::string(what) + ": " + text;
 }
 
 void RouteFfmpegLog() {
     static std::once_flag once;
-    std::call_once(once, [] { av_log_set_callback(LogCallback); });
+    std::call_once(once, [] { Ffmpeg().av_log_set_callback(LogCallback); });
 }
 
 int64_t FrameDuration(const AVFrame* frame) {

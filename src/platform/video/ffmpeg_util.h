@@ -5,22 +5,18 @@
 #include <memory>
 #include <string>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/frame.h>
-}
+#include "platform/video/ffmpeg_library.h"
 
 namespace platform::ffmpeg {
 
 struct FrameDeleter {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+    void operator()(AVFrame* frame) const { Ffmpeg().av_frame_free(&frame); }
 };
 struct PacketDeleter {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+    void operator()(AVPacket* packet) const { Ffmpeg().av_packet_free(&packet); }
 };
 struct CodecDeleter {
-    void operator()(AVCodecContext* codec) const { avcodec_free_context(&codec); }
+    void operator()(AVCodecContext* codec) const { Ffmpeg().avcodec_free_context(&codec); }
 };
 using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
@@ -29,7 +25,8 @@ using CodecPtr = std::unique_ptr<AVCodecContext, CodecDeleter>;
 // "what: FFmpeg's text for the error".
 std::string ErrorText(const char* what, int error);
 
-// FFmpeg's own messages go to the engine's debug log; done once per process.
+// FFmpeg's own messages go to the engine's debug log; done once per process, once FFmpeg is
+// loaded.
 void RouteFfmpegLog();
 
 // A length of the frame in the stream's time base, from the frame itself (0 when unknown).

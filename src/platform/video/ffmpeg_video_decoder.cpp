@@ -15,6 +15,11 @@ public:
     bool Open(std::unique_ptr<VideoSource> source, const std::string& name) override {
         Close();
         m_Name = name;
+        if (!ffmpeg::LoadFfmpeg()) {
+            KLOG_ERROR("%s: FFmpeg's libraries could not be loaded", m_Name.c_str());
+            return false;
+        }
+        ffmpeg::RouteFfmpegLog();
         std::string why;
         if (!source || !m_Input.Open(std::move(source), why) || !m_Picture.Open(m_Input, why)) {
             KLOG_ERROR("%s: %s", m_Name.c_str(), why.c_str());
@@ -97,7 +102,6 @@ private:
 }  // namespace
 
 std::unique_ptr<VideoDecoder> CreateFfmpegVideoDecoder() {
-    ffmpeg::RouteFfmpegLog();
     return std::make_unique<FfmpegVideoDecoder>();
 }
 

@@ -13,6 +13,7 @@
 #include "game/game_app.h"
 #include "game/game_observer.h"
 #include "platform/log.h"
+#include "platform/video/ffmpeg_library.h"
 #include "unit/app/host_fixture.h"
 #include "unit/file/scoped_work_dir.h"
 #include "unit/video/movie_fixtures.h"
@@ -181,6 +182,53 @@ TEST_F(MovieSceneTest, MissingOrDamagedMovieEndsTheSceneWithADiagnostic) {
             << errors.back();
         std::filesystem::remove(m_Dir.Path() + "/mv.dat");
     }
+}
+
+// Without FFmpeg's libraries the game still starts and every movie is skipped; why is logged
+// once, when the first movie is opened. Afterwards the real libraries play the movie again.
+TEST_F(MovieSceneTest, WithoutFfmpegsLibrariesEveryMovieIsSkipped) {
+    using platform::ffmpeg::FfmpegSonames;
+    using platform::ffmpeg::UseFfmpegLibraryNames;
+    struct RealLibraries {
+        ~RealLibraries() { UseFfmpegLibraryNames(FfmpegSonames()); }
+    } restore;
+    MovieRecipe recipe;
+    m_Dir.Write("mv.dat", MakeMovie(recipe));
+    const struct {
+        platform::ffmpeg::LibraryId library;
+        const char* name;
+        const char* reason;  // what the loader's line names
+    } cases[] = {
+        {platform::ffmpeg::kAvformat, "libkorvane-missing.so.0", "libkorvane-missing.so.0"},
+        {platform::ffmpeg::kSwscale, "libz.so.1", "libz.so.1 lacks sws_"},
+    };
+    for (const auto& c : cases) {
+        platform::ffmpeg::LibraryNames names = FfmpegSonames();
+        names[c.library] = c.name;
+        UseFfmpegLibraryNames(names);
+        std::vector<std::string> errors;
+        platform::SetLogSink([&](platform::LogLevel level, std::string_view text) {
+            if (level == platform::LogLevel::Error) errors.emplace_back(text);
+        });
+        for (int i = 0; i < 2; ++i) {
+            MovieRun run(m_Host, 10, 100);
+            Run(run);
+            EXPECT_EQ(MovieFrames(run), 0) << c.name;
+            EXPECT_EQ(run.sceneIds.back(), -1) << c.name;
+        }
+        platform::SetLogSink({});
+        const auto count = [&](const char* text) {
+            return std::count_if(errors.begin(), errors.end(), [&](const std::string& line) {
+                return line.find(text) != std::string::npos;
+            });
+        };
+        EXPECT_EQ(count(c.reason), 1) << c.name;
+        EXPECT_EQ(count("mv.dat cannot be played; the movie is skipped"), 2) << c.name;
+    }
+    UseFfmpegLibraryNames(FfmpegSonames());
+    MovieRun run(m_Host, 10, 100);
+    Run(run);
+    EXPECT_EQ(MovieFrames(run), 10);
 }
 
 #ifdef KORVANE_DEMO_DIR
