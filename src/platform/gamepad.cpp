@@ -27,6 +27,13 @@ constexpr SDirection kDirections[] = {
     {PadButton::Right, 1, 0},
 };
 
+const SDirection* FindDirection(uint32_t button) {
+    for (const SDirection& direction : kDirections) {
+        if (uint32_t(direction.button) == button) return &direction;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 uint32_t GamepadMapper::_Aim(const GamepadState& state, const GamepadState& last) {
@@ -53,7 +60,7 @@ void GamepadMapper::Apply(HostBase& host, const GamepadState& state, const PadTa
     auto pressed = [&](PadButton button) { return state.Has(button) && !last.Has(button); };
     auto changed = [&](PadButton button) { return state.Has(button) != last.Has(button); };
 
-    const uint32_t aim = _Aim(state, last);
+    const SDirection* aim = FindDirection(_Aim(state, last));
     const bool jumps = targets && targets->HasTargets();
     int32_t dx = StickSpeed(state.stickX), dy = StickSpeed(state.stickY);
     for (const SDirection& direction : kDirections) {
@@ -62,12 +69,10 @@ void GamepadMapper::Apply(HostBase& host, const GamepadState& state, const PadTa
         dy += direction.dy * kPadStep;
     }
     if (dx || dy) host.DevicePointerMove(dx, dy);
-    for (const SDirection& direction : kDirections) {
-        POINT from, to;
-        if (jumps && aim == uint32_t(direction.button) && host.GetDevicePointer(from) &&
-            targets->FindTarget(from, direction.dx, direction.dy, to))
-            host.DevicePointerTo(to);
-    }
+    POINT from, to;
+    if (jumps && aim && host.GetDevicePointer(from) &&
+        targets->FindTarget(from, aim->dx, aim->dy, to))
+        host.DevicePointerTo(to);
 
     if (changed(PadButton::A)) host.DeviceButton(MouseButton::Left, state.Has(PadButton::A));
     auto cancel = [](const GamepadState& pad) {

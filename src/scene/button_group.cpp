@@ -53,9 +53,9 @@ bool CButtonGroup::Contains(CButton* button) const {
 }
 
 bool CButtonGroup::_IsLive(const Member& member) {
+    if (member.removed || !member.enabled || !member.shown) return false;
     const CButton& button = *member.button;
-    return !member.removed && member.enabled && member.shown &&
-           button.GetState() != CButton::kDisabled && button.GetAlpha() > 0 &&
+    return button.GetState() != CButton::kDisabled && button.GetAlpha() > 0 &&
            button.GetAlphaFactor() > 0;
 }
 
