@@ -9,6 +9,7 @@
 #include "game/play/play_scene.h"
 #include "platform/host.h"
 #include "platform/virtual_keys.h"
+#include "scene/pointer_targets.h"
 #include "script/script_tool_link.h"
 
 namespace {
@@ -166,6 +167,8 @@ void CGame::Main() {
         if (!running) break;
         m_Keyboard.Update();
         m_Mouse.Update();
+        // The buttons fed the mouse in this frame's Move offer themselves afresh.
+        CPointerTargets::GetInstance().Clear();
         if (IsWindowActive()) {
             m_FrameController.BeginFrame();
             _Measure(CFrameStatistics::kMove, [&] {

@@ -568,11 +568,22 @@ POINT HostBase::_DevicePointer(HostWindow& window) {
     return client;
 }
 
+bool HostBase::GetDevicePointer(POINT& client) {
+    if (!m_Active) return false;
+    client = _DevicePointer(*m_Active);
+    return true;
+}
+
 void HostBase::DevicePointerMove(int32_t dx, int32_t dy) {
+    POINT client;
+    if (!GetDevicePointer(client)) return;
+    DevicePointerTo(POINT{client.x + dx, client.y + dy});
+}
+
+void HostBase::DevicePointerTo(POINT client) {
     if (!m_Active) return;
-    POINT client = _DevicePointer(*m_Active);
-    client.x = std::clamp(client.x + dx, 0, m_Active->clientWidth - 1);
-    client.y = std::clamp(client.y + dy, 0, m_Active->clientHeight - 1);
+    client.x = std::clamp(client.x, 0, m_Active->clientWidth - 1);
+    client.y = std::clamp(client.y, 0, m_Active->clientHeight - 1);
     _WarpCursor(*m_Active, client);
     _MouseMoveEvent(m_Active, client);
 }

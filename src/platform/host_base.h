@@ -102,10 +102,15 @@ public:
     bool GetClientPixels(WindowHandle window, std::vector<uint32_t>& pixels, SIZE& size);
 
     // Input from a device that stands in for the mouse and keys (the gamepad), for the
-    // active window: a key, the pointer moved by a distance (kept on the client area), a
-    // button pressed or released where the pointer is, the wheel (delta as its message).
+    // active window: a key, the pointer moved by a distance or put on a point (kept on the
+    // client area), a button pressed or released where the pointer is, the wheel (delta as
+    // its message).
     void DeviceKey(uint32_t vk, bool down);
     void DevicePointerMove(int32_t dx, int32_t dy);
+    void DevicePointerTo(POINT client);
+    // Where such a device points on the active window's client area (its middle while the
+    // pointer is elsewhere on the desktop); false without an active window.
+    bool GetDevicePointer(POINT& client);
     void DeviceButton(MouseButton button, bool down);
     void DeviceWheel(int delta);
 

@@ -7,6 +7,7 @@
 #include "platform/text/encoding.h"
 #include "platform/virtual_keys.h"
 #include "program/program_host.h"
+#include "scene/pointer_targets.h"
 
 namespace {
 constexpr uint32_t kNoticeMilliseconds = 2000;
@@ -46,7 +47,8 @@ void CPlayerExtras::OnFrameEnded(CGame& game) {
     _TrackFullScreen(game);
     CKeyboardInput& keys = game.GetKeyboard();
     if (keys.IsPressed(VK_F12) || keys.IsPressed(VK_SNAPSHOT)) _TakeScreenshot(game);
-    if (m_Pad) m_PadMapper.Apply(m_Host.Base(), m_Pad->Poll());
+    // The d-pad goes between the buttons this frame offered.
+    if (m_Pad) m_PadMapper.Apply(m_Host.Base(), m_Pad->Poll(), &CPointerTargets::GetInstance());
     // V (without Alt or Control, which belong to the desktop and to skipping).
     if (keys.IsPressed('V') && !keys.IsDown(VK_MENU) && !keys.IsDown(VK_CONTROL))
         m_Host.Base().ShowNotice(game.GetHWnd(), m_Reader.Toggle(), kNoticeMilliseconds);

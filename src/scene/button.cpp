@@ -251,10 +251,14 @@ bool CButton::IsMouseOver() const {
 }
 
 bool CButton::HitTest(int32_t x, int32_t y) const {
-    const RECT dest = m_Sprite.GetDestRect();
-    const RECT clip = m_Sprite.IsClipped() ? m_Sprite.GetClip() : dest;
-    if (!dest.Contains(x, y) || !clip.Contains(x, y)) return false;
+    if (!GetHitRect().Contains(x, y)) return false;
     return !m_PixelHitTest || PixelHitTest(x, y);
+}
+
+RECT CButton::GetHitRect() const {
+    RECT rect = m_Sprite.GetDestRect();
+    if (m_Sprite.IsClipped()) IntersectRect(rect, rect, m_Sprite.GetClip());
+    return rect;
 }
 
 bool CButton::PixelHitTest(int32_t x, int32_t y) const {

@@ -105,6 +105,8 @@ public:
     // Inside the sprite's destination rectangle and its clip rectangle (when clipped),
     // and on a shown pixel when pixel-exact testing is on.
     virtual bool HitTest(int32_t x, int32_t y) const;
+    // Where HitTest can be true: the destination rectangle within the clip (when clipped).
+    RECT GetHitRect() const;
     CCellSprite& GetSprite() { return m_Sprite; }
     const CCellSprite& GetSprite() const { return m_Sprite; }
     // Whether the image shows the pixel under (x, y): a non-zero alpha, or a colour other

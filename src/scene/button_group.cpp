@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "scene/pointer_targets.h"
+
 namespace {
 
 // Far above and left of any button: the member sees the cursor leave.
@@ -48,6 +50,21 @@ void CButtonGroup::RemoveAll() {
 
 bool CButtonGroup::Contains(CButton* button) const {
     return _Find(button) != nullptr;
+}
+
+bool CButtonGroup::_IsLive(const Member& member) {
+    if (member.removed || !member.enabled || !member.shown) return false;
+    const CButton& button = *member.button;
+    return button.GetState() != CButton::kDisabled && button.GetAlpha() > 0 &&
+           button.GetAlphaFactor() > 0;
+}
+
+void CButtonGroup::HandleMouse(int32_t x, int32_t y, bool down) {
+    _HandleMouse(x, y, down);
+    CPointerTargets& targets = CPointerTargets::GetInstance();
+    for (const Member& member : m_Members) {
+        if (_IsLive(member)) targets.Add(member.button->GetHitRect());
+    }
 }
 
 void CButtonGroup::_HandleMouse(int32_t x, int32_t y, bool down) {

@@ -30,8 +30,9 @@ public:
     virtual void RemoveAll();
     virtual bool Contains(CButton* button) const;
     // The cursor (client coordinates) and whether the decide button went down. A press is
-    // taken by the first enabled member that the cursor itself (IsMouseOver) is over.
-    void HandleMouse(int32_t x, int32_t y, bool down) { _HandleMouse(x, y, down); }
+    // taken by the first enabled member that the cursor itself (IsMouseOver) is over. The
+    // members enabled and shown then become this frame's pointer targets.
+    void HandleMouse(int32_t x, int32_t y, bool down);
     // The member is enabled in the group, not disabled itself, and under the cursor.
     virtual bool IsMouseOver(CButton* button) const;
     virtual bool IsAnyMouseOver() const;
@@ -79,6 +80,8 @@ private:
     void _Remove(Member& member);
     void _SetBlockedAll(bool blocked);
     bool _IsMouseOver(const Member& member) const;
+    // Enabled in the group and itself, and seen (a visible alpha).
+    static bool _IsLive(const Member& member);
     void _Show(Member& member);
     void _Hide(Member& member);
 

@@ -13,13 +13,13 @@ demo="${KORVANE_DEMO_DATA:-}"
 [ -n "$demo" ] && [ -d "$demo" ] || exit 77
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-# NAME FRAMES [OPTIONS...]: the demo from the new-game bridge with NAME.txt as input; the
-# last frame in NAME.png, the log in NAME.log, the saves in save-NAME.
+# NAME FRAMES [OPTIONS...]: the demo from the new-game bridge (or the scene $start) with
+# NAME.txt as input; the last frame in NAME.png, the log in NAME.log, the saves in save-NAME.
 play() {
   local name="$1" frames="$2"
   shift 2
   mkdir -p "save-$name"
-  "$korvane" --data "$demo" --save-dir "$work/save-$name" --headless --start-scene 16 \
+  "$korvane" --data "$demo" --save-dir "$work/save-$name" --headless --start-scene "${start:-16}" \
       --frames "$frames" --input "$name.txt" --screenshot "$name.png" --log-level info "$@" \
       2> "$name.log" || fail "$name: exit code $? ($(tail -3 "$name.log"))"
 }
@@ -78,8 +78,9 @@ CHECK
 
   gamepad)
     # A pad through SDL's virtual joystick: A advances a line as a click does, B cancels as
-    # Escape does, and a pad pulled out and plugged in again is used. The d-pad walks the
-    # pointer from the middle onto the AUTO button and A presses it.
+    # Escape does, and a pad pulled out and plugged in again is used. The d-pad takes the
+    # pointer from the middle onto the message window's buttons (Down: SKIP, Right: AUTO,
+    # Down: none below), A presses AUTO, and the labels are read aloud on the way.
     cat > pad.txt <<'INPUT'
 10 pad attach
 60 pad press a
@@ -99,17 +100,33 @@ INPUT
     grep -q "game controller removed" pad.log || fail "pulling the pad out went unseen"
     cat > walk.txt <<'INPUT'
 10 pad attach
-20 pad dpright 1
-20 pad dpdown 1
-61 pad dpdown 0
-75 pad dpright 0
+20 key V
+60 pad press dpdown
+70 pad press dpright
+80 pad press dpdown
 90 pad press a
 INPUT
-    printf '91 click 728 549
+    printf '20 key V
+91 click 728 549
 ' > point.txt
     play walk 130
     play point 130
     same walk.png point.png || fail "the d-pad and A did not press the AUTO button"
+    [ "$(grep -c "reading a label aloud" walk.log)" = 2 ] || fail "the buttons reached were not read"
+    # On the title menu, from above the buttons: Down goes to start, load, extras; Right
+    # finds nothing; Up goes back to load, and A opens the load screen (scene 7).
+    cat > title.txt <<'INPUT'
+10 pad attach
+40 move 400 100
+60 pad press dpdown
+70 pad press dpdown
+80 pad press dpdown
+90 pad press dpright
+100 pad press dpup
+110 pad press a
+INPUT
+    start=6 play title 150
+    grep -q "scene 7$" title.log || fail "A on the title did not open the load screen"
     ;;
 
   read_aloud)

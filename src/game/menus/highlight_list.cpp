@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "scene/pointer_targets.h"
+
 namespace {
 
 // The rows' hit areas and highlights stand this far above the row's y.
@@ -55,15 +57,24 @@ void CGridHighlightList::_MakeHighlights() {
     CreateFlat(m_Chosen, 144, 108, kChosenColor);
 }
 
-int CHighlightList::_FindRow(int32_t x, int32_t y, int32_t offsetY) const {
+RECT CHighlightList::_RowArea(size_t row, int32_t offsetY) const {
+    const POINT& place = m_Rows[row];
+    if (place.x == kUnreachable && place.y == kUnreachable) return RECT{};
     const SIZE size = m_Hover.GetSize();
+    const int32_t top = place.y - offsetY;
+    return RECT{place.x, top, place.x + size.cx, top + size.cy};
+}
+
+int CHighlightList::_FindRow(int32_t x, int32_t y, int32_t offsetY) const {
     for (size_t i = 0; i < m_Rows.size(); ++i) {
-        const POINT& row = m_Rows[i];
-        if (row.x == kUnreachable && row.y == kUnreachable) continue;
-        const int32_t top = row.y - offsetY;
-        if (x >= row.x && x < row.x + size.cx && y >= top && y < top + size.cy) return int(i);
+        if (_RowArea(i, offsetY).Contains(x, y)) return int(i);
     }
     return -1;
+}
+
+void CHighlightList::_OfferRows(int32_t offsetY) const {
+    CPointerTargets& targets = CPointerTargets::GetInstance();
+    for (size_t i = 0; i < m_Rows.size(); ++i) targets.Add(_RowArea(i, offsetY));
 }
 
 void CHighlightList::_Choose(int row, int32_t x, int32_t y) {
@@ -84,6 +95,7 @@ void CHighlightList::_StepHoverLevel(bool hovered, int rise) {
 
 void CHighlightList::HandleMouse(int32_t x, int32_t y, bool click) {
     if (m_IsChosen) return;
+    _OfferRows(kRowOffsetY);
     const int row = _FindRow(x, y, kRowOffsetY);
     if (row >= 0 && click) {
         _Choose(row, m_Rows[size_t(row)].x, m_Rows[size_t(row)].y - kRowOffsetY);
@@ -105,6 +117,7 @@ void CHighlightList::HandleMouse(int32_t x, int32_t y, bool click) {
 
 void CGridHighlightList::HandleMouse(int32_t x, int32_t y, bool click) {
     if (m_IsChosen) return;
+    _OfferRows(0);
     const int cell = _FindRow(x, y, 0);
     if (cell >= 0 && click) {
         _Choose(cell, m_Rows[size_t(cell)].x, m_Rows[size_t(cell)].y);

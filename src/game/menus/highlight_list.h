@@ -34,6 +34,7 @@ public:
     const std::vector<POINT>& GetRows() const { return m_Rows; }
 
     // Once per frame: the cursor (client coordinates) and whether the decide input went down.
+    // The rows become the frame's pointer targets while none is chosen.
     virtual void HandleMouse(int32_t x, int32_t y, bool click);
     // Frees a choice: both highlights vanish, the hover level starts again from 0.
     void ClearChoice();
@@ -52,8 +53,13 @@ protected:
     // Where the highlights stand at Init, and the x of the hover highlight of the row kinds.
     virtual POINT _Home() const { return POINT{156, 0}; }
 
+    // The row's hit area (the hover highlight's size, offsetY above the row's y); empty for
+    // an unreachable row.
+    RECT _RowArea(size_t row, int32_t offsetY) const;
     // The first row whose hit area holds the point, or -1.
     int _FindRow(int32_t x, int32_t y, int32_t offsetY) const;
+    // The rows' hit areas become this frame's pointer targets (while no row is chosen).
+    void _OfferRows(int32_t offsetY) const;
     // Marks the row chosen with the chosen highlight at (x, y); the hover highlight vanishes.
     void _Choose(int row, int32_t x, int32_t y);
     // Raises or lowers the hover level and shows it as the hover highlight's alpha.

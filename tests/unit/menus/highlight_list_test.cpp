@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "scene/pointer_targets.h"
 #include "unit/menus/menu_fixture.h"
 
 namespace {
@@ -78,6 +79,21 @@ TEST_F(SaveRowsTest, UnreachableRowsAreNeverHit) {
     EXPECT_FALSE(m_List.IsChosen());
     m_List.HandleMouse(300, RowY(1), true);
     EXPECT_EQ(m_List.GetChosenRow(), 1);
+}
+
+TEST_F(SaveRowsTest, RowsArePointerTargetsUntilOneIsChosen) {
+    m_List.AddRow(CHighlightList::kUnreachable, CHighlightList::kUnreachable);
+    CPointerTargets& targets = CPointerTargets::GetInstance();
+    targets.Clear();
+    m_List.HandleMouse(10, 10, false);
+    std::vector<RECT> rows;
+    for (int r = 0; r < 4; ++r) rows.push_back(RECT{96, 72 + 126 * r, 700, 192 + 126 * r});
+    EXPECT_EQ(targets.GetRects(), rows);
+    m_List.HandleMouse(300, RowY(1), true);
+    ASSERT_TRUE(m_List.IsChosen());
+    targets.Clear();
+    m_List.HandleMouse(300, RowY(1), false);
+    EXPECT_FALSE(targets.HasTargets());
 }
 
 TEST(GridHighlightListTest, MovesInBothDirectionsToCellsWithoutTheRowOffset) {

@@ -60,9 +60,30 @@ protected:
         return g_seen;
     }
 
+    // One frame of a made-up state, with the game's targets.
+    std::vector<Seen> Frame(const platform::GamepadState& state,
+                            const platform::PadTargets& targets) {
+        m_Mapper.Apply(*m_Host, state, &targets);
+        g_seen.clear();
+        m_Host->PumpMessages();
+        return g_seen;
+    }
+
     std::unique_ptr<platform::SdlHost> m_Host;
     std::unique_ptr<platform::SdlGamepad> m_Pad;
     platform::GamepadMapper m_Mapper;
+};
+
+// A screen whose targets lie 50 pixels to the right of the pointer, and nowhere else.
+class RightwardTargets : public platform::PadTargets {
+public:
+    bool HasTargets() const override { return any; }
+    bool FindTarget(POINT from, int32_t dx, int32_t dy, POINT& target) const override {
+        if (dx != 1) return false;
+        target = POINT{from.x + 50, from.y};
+        return true;
+    }
+    bool any = true;
 };
 
 TEST_F(GamepadTest, VirtualPadDrivesPointerKeysAndWheelAndUnplugReleases) {
@@ -94,6 +115,39 @@ TEST_F(GamepadTest, VirtualPadDrivesPointerKeysAndWheelAndUnplugReleases) {
     ASSERT_TRUE(m_Pad->SetVirtual("start", 1));
     EXPECT_EQ(Frame(), (std::vector<Seen>{{WM_KEYDOWN, VK_ESCAPE, 0}}));
     EXPECT_FALSE(m_Pad->SetVirtual("jump", 1));
+}
+
+TEST_F(GamepadTest, DpadGoesToTargetsWithRepeatAndStepsOnScreensWithout) {
+    using platform::GamepadMapper;
+    using platform::PadButton;
+    RightwardTargets targets;
+    platform::GamepadState state;
+    state.connected = true;
+    state.buttons = uint32_t(PadButton::Right);
+    auto moveTo = [](int32_t x, int32_t y) {
+        return std::vector<Seen>{{WM_MOUSEMOVE, 0, MAKELPARAM(x, y)}};
+    };
+    // A press goes to the target at once (from the middle: the pointer was elsewhere); held,
+    // it repeats after the delay, then at the repeat rate.
+    EXPECT_EQ(Frame(state, targets), moveTo(450, 300));
+    for (int frame = 1; frame < GamepadMapper::kRepeatDelay; ++frame)
+        ASSERT_TRUE(Frame(state, targets).empty()) << frame;
+    EXPECT_EQ(Frame(state, targets), moveTo(500, 300));
+    for (int frame = 1; frame < GamepadMapper::kRepeatEvery; ++frame)
+        ASSERT_TRUE(Frame(state, targets).empty()) << frame;
+    EXPECT_EQ(Frame(state, targets), moveTo(550, 300));
+    // Down pressed as well: nothing lies that way, and Right repeats no more.
+    state.buttons |= uint32_t(PadButton::Down);
+    for (int frame = 0; frame <= GamepadMapper::kRepeatDelay + GamepadMapper::kRepeatEvery; ++frame)
+        ASSERT_TRUE(Frame(state, targets).empty()) << frame;
+    // The stick still moves the pointer freely.
+    state.stickX = 32767;
+    EXPECT_EQ(Frame(state, targets), moveTo(563, 300));
+    // A screen without targets: the held d-pad moves the pointer by steps.
+    state.stickX = 0;
+    targets.any = false;
+    EXPECT_EQ(Frame(state, targets), moveTo(569, 306));
+    EXPECT_EQ(Frame(state, targets), moveTo(575, 312));
 }
 
 }  // namespace

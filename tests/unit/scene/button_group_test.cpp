@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "button_fixture.h"
+#include "scene/pointer_targets.h"
 
 namespace button_test {
 namespace {
@@ -207,6 +208,29 @@ TEST_F(ButtonGroupTest, MembershipIgnoresNullsDuplicatesAndStrangers) {
     Mouse(kOverC, true);
     EXPECT_EQ(m_C.GetState(), CButton::kPressed);
     EXPECT_TRUE(TakeLog().empty());
+}
+
+TEST_F(ButtonGroupTest, MembersEnabledAndShownBecomePointerTargets) {
+    m_Group.Add(&m_A, false);
+    m_Group.Add(&m_C, false);
+    const RECT a{100, 100, 100 + kCellW, 100 + kCellH}, c{200, 100, 200 + kCellW, 100 + kCellH};
+    CPointerTargets& targets = CPointerTargets::GetInstance();
+    auto offered = [&] {
+        targets.Clear();
+        Mouse(kNowhere, false);
+        return targets.GetRects();
+    };
+    EXPECT_EQ(offered(), (std::vector<RECT>{a, c}));
+    m_Group.Hide(&m_C);
+    EXPECT_EQ(offered(), (std::vector<RECT>{a}));
+    m_Group.Show(&m_C);
+    m_Group.Disable(&m_A);
+    EXPECT_EQ(offered(), (std::vector<RECT>{c}));
+    m_Group.Enable(&m_A);
+    m_A.SetStateNow(CButton::kDisabled);
+    m_C.SetAlpha(0);
+    EXPECT_EQ(offered(), (std::vector<RECT>{}));
+    targets.Clear();
 }
 
 }  // namespace
