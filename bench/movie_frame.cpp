@@ -4,6 +4,8 @@
 // 30 pictures a second), made here with FFmpeg's encoder.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -35,8 +37,10 @@ struct MovieFixture {
     explicit MovieFixture(int bpp) : host(false) {
         platform::SetHost(&host);
         window = host.CreateWindow(platform::WindowDesc{});
-        sample.Create(kWidth, kHeight, bpp);
-        backBuffer.Create(kWidth, kHeight, bpp);
+        if (!sample.Create(kWidth, kHeight, bpp) || !backBuffer.Create(kWidth, kHeight, bpp)) {
+            std::fprintf(stderr, "bench_movie_frame: cannot create the surfaces\n");
+            std::exit(1);
+        }
         decoder->Open(std::make_unique<movie_test::MemorySource>(Movie()), "bench.mkv");
     }
     ~MovieFixture() { platform::SetHost(nullptr); }

@@ -9,6 +9,8 @@
 //     the glyph cache warm (the characters seen in earlier messages) or cold. Target: 2 ms.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -78,7 +80,10 @@ struct PlayView {
         view.Add(&layers.GetCompositor().GetObject(), 0);
         view.Add(&frame, 100);
         view.Add(&box, 200);
-        backBuffer.Create(800, 600, 32, true);
+        if (!backBuffer.Create(800, 600, 32, true)) {
+            std::fprintf(stderr, "bench_play_frame: cannot create the back buffer\n");
+            std::exit(1);
+        }
         view.DrawDirty(&backBuffer);
     }
     static CVariableStore& Store() {

@@ -68,7 +68,8 @@ void CChoiceScene::Init() {
         m_Play.SetSubScene(IAdvPlayContext::kFlowRunner);
         return;
     }
-    m_Panel.Load(m_Count == 3 ? kPanelFor3 : m_Count == 4 ? kPanelFor4 : kPanelOther);
+    // A picture that cannot be loaded is logged by the loader; the options show without it.
+    (void)m_Panel.Load(m_Count == 3 ? kPanelFor3 : m_Count == 4 ? kPanelFor4 : kPanelOther);
     m_Panel.SetPos(kPanelPos.x, kPanelPos.y);
     m_List.Add(&m_Panel, kPanelPriority);
     play.Int(play_var::kWindowShown) = 1;

@@ -31,7 +31,8 @@ enum State { kWaiting, kFadingIn, kHold, kHolding, kBlackOut, kFadingOut, kDone 
 void CDayCounterScene::Init() {
     CVariableStore& play = m_Play.GetPlayStore();
     const SIZE screen = m_Play.GetGame().GetPresenter().GetBackBuffer().GetSize();
-    m_Background.Load(kBackgrounds[play.Int(play_var::kDayBackground) == 0 ? 0 : 1]);
+    // A picture that cannot be loaded is logged by the loader; the counter shows without it.
+    (void)m_Background.Load(kBackgrounds[play.Int(play_var::kDayBackground) == 0 ? 0 : 1]);
     m_Background.SetPos(0, 0);
     m_List.Add(&m_Background, 0);
     if (m_Overlay.Create(screen.cx, screen.cy)) m_Overlay.GetOwnSurface().Fill(0);

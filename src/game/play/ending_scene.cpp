@@ -119,12 +119,13 @@ void CEndingScene::Init() {
         m_Opening[size_t(i)].SetAlpha(0);
         m_List.Add(&m_Opening[size_t(i)], kPicturePriority);
     }
-    m_Reveal.Load(kRevealFile);
+    // Pictures that cannot be loaded are logged by their loaders; the ending goes on.
+    (void)m_Reveal.Load(kRevealFile);
     m_Reveal.SetPos(kRevealPos.x, kRevealPos.y);
     m_Reveal.SetAlpha(0);
     m_List.Add(&m_Reveal, kPicturePriority);
     CRuleImage& rule = GetSpriteRuleImage();
-    rule.Load(kRuleFile);
+    (void)rule.Load(kRuleFile);
     rule.SetSoftness(kRuleSoftness);
     if (m_Black.Create(screen.cx, screen.cy)) m_Black.GetOwnSurface().Fill(0);
     m_Black.SetAlpha(0);
@@ -169,7 +170,7 @@ bool CEndingScene::_Run(const SStep& step) {
         case kStartSlideshow: {
             for (CSprite& sprite : m_Opening) m_List.Remove(&sprite);
             m_List.Remove(&m_Reveal);
-            m_Frame.Load(kFrameFile);
+            (void)m_Frame.Load(kFrameFile);  // logged by the loader when missing
             m_List.Add(&m_Frame, kFramePriority);
             for (CSprite& caption : m_Captions) m_List.Add(&caption, kCaptionPriority);
             m_List.Add(&m_Picture, kPicturePriority);

@@ -211,7 +211,7 @@ void CPlayScene::ResetStage() {
 
 void CPlayScene::LoadFlowAt(const std::string& path, uint32_t id, bool record) {
     KLOG_INFO("flow %s from command %u", platform::SjisToUtf8(path).c_str(), id);
-    m_FlowControl.Load(path);
+    (void)m_FlowControl.Load(path);  // a failure is logged by the loader
     m_FlowControl.Jump(id);
     if (record) {
         GetPlayStore().Str(play_var::kFlowFile) = path;
@@ -281,7 +281,7 @@ void CPlayScene::SetSubScene(int id) {
 void CPlayScene::LoadSceneScript(const std::string& path, bool record) {
     KLOG_INFO("scene script %s", platform::SjisToUtf8(path).c_str());
     m_PrefetchedAt = kAdvNoId;
-    m_SceneControl.Load(path);
+    (void)m_SceneControl.Load(path);  // a failure is logged by the loader
     m_ReadRecord.Open(path);
     m_SceneControl.Jump(kAdvStartId);
     LoadReplayPoints(path, m_ReplayBegin, m_ReplayEnd);

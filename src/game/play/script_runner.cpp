@@ -230,7 +230,7 @@ int CScriptRunner::Draw() {
     const SIZE size = target->GetSize();
     if (m_Shaken.GetSize() != size) {
         m_Shaken.SetAutoRestore(false);
-        m_Shaken.Create(size.cx, size.cy);
+        (void)m_Shaken.Create(size.cx, size.cy);  // a failure is logged
     }
     view.Invalidate();
     view.DrawDirty(&m_Shaken);

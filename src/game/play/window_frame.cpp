@@ -58,7 +58,7 @@ CWindowFrame::~CWindowFrame() {
 }
 
 void CWindowFrame::Init() {
-    m_Frame.Load(kFrameFile);
+    (void)m_Frame.Load(kFrameFile);  // logged by the loader when missing
     m_Frame.SetPos(kFramePos.x, kFramePos.y);
     m_Group.Add(&m_Frame, kFramePriority);
     for (int i = 0; i < kCaptionCount; ++i) {
@@ -70,7 +70,7 @@ void CWindowFrame::Init() {
     }
     for (int i = 0; i < kButtonCount; ++i) {
         CButton& button = *m_Buttons[size_t(i)];
-        button.LoadImage(kButtons[i].file, 1, kButtonCells);
+        (void)button.LoadImage(kButtons[i].file, 1, kButtonCells);  // logged when missing
         button.SetPos(kButtons[i].pos.x, kButtons[i].pos.y);
         button.SetListener(this);
         m_ButtonGroup.Add(&button, false);
