@@ -56,6 +56,17 @@ protected:
         return 0;
     }
 
+    // SDL reports the pointer at (x, y) of the window; the host pumps it.
+    void MovePointer(int x, int y) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = WindowId();
+        event.motion.x = x;
+        event.motion.y = y;
+        SDL_PushEvent(&event);
+        m_Host->PumpMessages();
+    }
+
     std::vector<Seen> Messages(uint32_t kind) {
         std::vector<Seen> out;
         for (const Seen& s : g_seen)
@@ -82,13 +93,7 @@ TEST_P(SdlHostTest, PresentedRectanglesReachTheScaledWindow) {
 }
 
 TEST_P(SdlHostTest, MouseIsMappedBackToClientPixels) {
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.windowID = WindowId();
-    event.motion.x = 300;
-    event.motion.y = 100;
-    SDL_PushEvent(&event);
-    m_Host->PumpMessages();
+    MovePointer(300, 100);
     auto moves = Messages(WM_MOUSEMOVE);
     ASSERT_EQ(moves.size(), 1u);
     EXPECT_EQ(GET_X_LPARAM(moves[0].lParam), 150);
@@ -112,13 +117,7 @@ TEST_P(SdlHostTest, FullScreenScalesPicturesAndPointerAlike) {
     const int x = 640, y = 384;  // its middle inside client pixel (500, 300) at 1.28
     EXPECT_EQ(pixels[size_t(y) * 1024 + x], 0xABCDEFu);
 
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.windowID = WindowId();
-    event.motion.x = x;
-    event.motion.y = y;
-    SDL_PushEvent(&event);
-    m_Host->PumpMessages();
+    MovePointer(x, y);
     auto moves = Messages(WM_MOUSEMOVE);
     ASSERT_FALSE(moves.empty());
     EXPECT_EQ(GET_X_LPARAM(moves.back().lParam), 500);
@@ -158,13 +157,7 @@ TEST_P(SdlHostTest, ResizedWindowFitsPicturePointerAndNotice) {
     EXPECT_EQ(pixels[size_t(50) * 1000 + 500], 0u);  // the letterbox
     EXPECT_EQ(pixels[size_t(500) * 1000 + 500], 0x112233u);
 
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.windowID = WindowId();
-    event.motion.x = 500;
-    event.motion.y = 500;
-    SDL_PushEvent(&event);
-    m_Host->PumpMessages();
+    MovePointer(500, 500);
     auto moves = Messages(WM_MOUSEMOVE);
     ASSERT_FALSE(moves.empty());
     EXPECT_EQ(GET_X_LPARAM(moves.back().lParam), 400);
