@@ -39,7 +39,7 @@ bool CThread::Start() {
             continue;  // another caller started a run in between: stop that one too
         }
         m_StartEvent.Reset();
-        m_StopEvent.Reset();
+        m_WakeEvent.Reset();
         m_Running = true;
         m_Priority = kPriorityNormal;
         try {
@@ -91,7 +91,7 @@ void CThread::Stop() {
 
 void CThread::RequestStop() {
     m_Running = false;
-    m_StopEvent.Set();
+    m_WakeEvent.Set();
 }
 
 int CThread::GetPriority() {
@@ -113,8 +113,12 @@ int CThread::GetThreadId() {
 }
 
 void CThread::Sleep(uint32_t milliseconds) {
-    if (milliseconds == 0 || !IsCurrentThread()) return;
-    m_StopEvent.Wait(milliseconds);
+    if (milliseconds == 0 || !IsCurrentThread() || !IsRunning()) return;
+    m_WakeEvent.Wait(milliseconds);
+}
+
+void CThread::Wake() {
+    m_WakeEvent.Set();
 }
 
 bool CThread::StartWith(std::unique_ptr<IRunnable> runnable) {

@@ -1,6 +1,6 @@
 // An engine thread: started through the clock's thread start so that the virtual clock
 // counts it, registered in CThreadRegistry while it runs, and stoppable: RequestStop clears
-// the running flag and cuts the thread's own Sleep short.
+// the running flag and cuts the thread's own Sleep short, and so does Wake.
 #pragma once
 
 #include <atomic>
@@ -50,9 +50,12 @@ public:
     bool SetPriority(int priority);
     // A process-wide number: -1 before a start and after Stop, 0 after a failed start.
     int GetThreadId();
-    // On the thread itself: waits up to the time, ending at once on RequestStop.
-    // From any other thread, or with 0, it does nothing.
+    // On the thread itself: waits up to the time (kInfinite: until woken), ending at once on
+    // RequestStop or Wake. From any other thread, or with 0, it does nothing.
     void Sleep(uint32_t milliseconds);
+    // Ends the thread's current Sleep, or its next one when it is not sleeping, so that a
+    // body sleeping until its next piece of work can be told of new work at once.
+    void Wake();
     bool StartWith(std::unique_ptr<IRunnable> runnable);
     void SetRunnable(std::unique_ptr<IRunnable> runnable);
 
@@ -66,7 +69,7 @@ private:
     int m_ThreadId = -1;
     std::atomic<bool> m_Running{false};
     CEvent m_StartEvent;
-    CEvent m_StopEvent{CEvent::Kind::ManualReset};
+    CEvent m_WakeEvent;  // set by RequestStop and Wake
     // Shared with the running thread, so replacing it mid-run never deletes a running body.
     std::shared_ptr<IRunnable> m_Runnable;
     int m_Priority = kPriorityNormal;

@@ -7,8 +7,9 @@
 
 namespace {
 
-constexpr uint32_t kIdlePoll = 50;  // ms between passes while nothing is due soon
-constexpr uint32_t kBusyPoll = 1;
+// A timer that fired is looked at again after at least this long (an interval of 0 fires
+// once a millisecond, not in a spin).
+constexpr uint32_t kMinPass = 1;
 constexpr uint32_t kFirstReservedId = 4294967294u;  // this and the next id are never handed out
 
 }  // namespace
@@ -45,6 +46,8 @@ uint32_t CTimerService::AddTimer(Callback callback, uint32_t firstDelay, uint32_
     entry.limit = limit;
     entry.lastTime = platform::GetClock().Now();
     m_Entries.push_back(std::move(entry));
+    // The thread may be sleeping until a later timer, or with none at all.
+    Wake();
     return m_LastId;
 }
 
@@ -80,6 +83,7 @@ void CTimerService::ResumeTimer(uint32_t id) {
             entry.lastTime += now - entry.pauseStart;
         }
     }
+    Wake();
 }
 
 void CTimerService::_RemoveKilled() {
@@ -87,7 +91,7 @@ void CTimerService::_RemoveKilled() {
 }
 
 uint32_t CTimerService::_FireDueTimers() {
-    uint32_t wait = kIdlePoll;
+    uint32_t wait = platform::kInfinite;
     CCriticalLock lock(m_Lock);
     _RemoveKilled();
     // By index: a callback may add timers, which can move the entries.
@@ -104,9 +108,9 @@ uint32_t CTimerService::_FireDueTimers() {
             Entry& entry = m_Entries[i];
             ++entry.count;
             if (entry.limit != 0 && entry.count == entry.limit) KillTimer(entry.id);
-            if (entry.alive) wait = kBusyPoll;
-        } else if (due - since <= wait) {
-            wait = kBusyPoll;
+            if (entry.alive) wait = std::min(wait, std::max(entry.interval, kMinPass));
+        } else {
+            wait = std::min(wait, due - since);
         }
     }
     _RemoveKilled();

@@ -1,6 +1,6 @@
 // The application's timer service: callbacks fired after a first delay and then at an
-// interval, on the service's own thread. The thread polls every millisecond while a timer
-// is due within the next 50 ms and every 50 ms otherwise.
+// interval, on the service's own thread. The thread sleeps until the next timer is due, or
+// until a timer is added or resumed; with no timer it does not wake at all.
 #pragma once
 
 #include <cstdint>
@@ -51,7 +51,8 @@ private:
         uint32_t pauseStart = 0;
     };
 
-    // One pass over the timers; returns how long to sleep before the next pass.
+    // One pass over the timers; returns how long to sleep before the next one is due
+    // (kInfinite when none is waiting).
     uint32_t _FireDueTimers();
     void _RemoveKilled();
     bool _IsIdInUse(uint32_t id) const;

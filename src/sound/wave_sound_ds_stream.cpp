@@ -1,5 +1,6 @@
 #include "sound/wave_sound_ds_stream.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/critical_lock.h"
@@ -20,6 +21,19 @@ bool CWaveSoundDSStream::_RingOf(const platform::WaveFormat& format, Ring& ring)
     ring.lead = ring.size * 2 / 3;
     ring.refill = ring.size / 3 + ring.size / 6;
     return true;
+}
+
+uint32_t CWaveSoundDSStream::_PlayMs(uint32_t bytes) {
+    const platform::WaveFormat* format = m_Source.GetFormat();
+    uint32_t frequency = 0;
+    if (!format || format->samplesPerSec == 0 || !m_Ring->GetFrequency(frequency) || frequency == 0)
+        frequency = format ? format->samplesPerSec : 0;
+    const uint64_t bytesPerSecond =
+        format && format->samplesPerSec
+            ? uint64_t(format->avgBytesPerSec) * frequency / format->samplesPerSec
+            : 0;
+    if (bytesPerSecond == 0) return 0;
+    return uint32_t(std::min<uint64_t>(uint64_t(bytes) * 1000 / bytesPerSecond, UINT32_MAX));
 }
 
 bool CWaveSoundDSStream::_CreateRing(const platform::WaveFormat& format) {
@@ -416,16 +430,20 @@ CWaveSoundDSStream::RunResult CWaveSoundDSStream::_RunOnce() {
             if (_IsRingLost()) return restore();
             m_Ring->GetCurrentPosition(nullptr, &write);
             const uint32_t lead = (next + ring.size - write) % ring.size;
+            uint32_t ahead = lead;
             if (lead <= ring.refill) {
                 const uint32_t bytes = ring.lead - lead;
                 rc = _WriteBuffer(next, bytes, written);
                 m_EndOffset = (next + written) % ring.size;
                 next = (next + bytes) % ring.size;
+                ahead = ring.lead;
                 if (rc == -1) return restore();
                 if (rc == 1) break;
             }
+            const uint32_t sleep = std::clamp(_PlayMs(ahead - std::min(ahead, ring.refill)),
+                                              kFillPollMs, kLongestSleepMs);
             lock.Leave();
-            Sleep(kFillPollMs);
+            Sleep(sleep);
             if (!IsRunning()) return RunResult::Done;
         }
         lock.Leave();
@@ -455,10 +473,12 @@ CWaveSoundDSStream::RunResult CWaveSoundDSStream::_Drain(const Ring& ring, uint3
         const uint32_t previous = play;
         m_Ring->GetCurrentPosition(&play, &write);
         const uint32_t lead = (next + ring.size - write) % ring.size;
+        uint32_t ahead = lead;
         if (lead <= ring.refill) {
             // Silence follows the data.
             _WriteBufferZero(next, ring.lead - lead);
             next = (next + ring.lead - lead) % ring.size;
+            ahead = ring.lead;
         }
         const bool wrapped = play < previous;
         if (wrapPending && wrapped) {
@@ -473,8 +493,13 @@ CWaveSoundDSStream::RunResult CWaveSoundDSStream::_Drain(const Ring& ring, uint3
             _ResetPositions();
             return RunResult::Done;
         }
+        // Wake just after the end is heard, unless the ring needs its silence first.
+        const uint32_t toEnd = wrapPending ? ring.size - play + end : end - std::min(end, play);
+        const uint32_t sleep =
+            std::clamp(std::min(_PlayMs(toEnd) + 1, _PlayMs(ahead - std::min(ahead, ring.refill))),
+                       kDrainPollMs, kLongestSleepMs);
         lock.Leave();
-        Sleep(kDrainPollMs);
+        Sleep(sleep);
         if (!IsRunning()) return RunResult::Done;
     }
 }

@@ -19,8 +19,12 @@ class CWaveSoundDSStream : public IWaveSoundBuffer, private CThread {
 public:
     // The playback thread's attempts at (re)starting the ring before it gives up.
     static constexpr int kMaxAttempts = 5;
+    // The thread sleeps until the ring next needs data (or its end is heard), but never less
+    // than the poll time and never more than the longest sleep, so a raised frequency cannot
+    // play the two seconds ahead away before it looks again.
     static constexpr uint32_t kFillPollMs = 50;
     static constexpr uint32_t kDrainPollMs = 10;
+    static constexpr uint32_t kLongestSleepMs = 500;
 
     explicit CWaveSoundDSStream(CDirectSound* device) : m_Device(device) {}
     ~CWaveSoundDSStream() override;
@@ -59,6 +63,8 @@ private:
         uint32_t refill = 0;  // one and a half seconds
     };
     static bool _RingOf(const platform::WaveFormat& format, Ring& ring);
+    // How long the ring takes to play the bytes at its current frequency (lock held).
+    uint32_t _PlayMs(uint32_t bytes);
 
     void Run() override;
     // One run of the thread from a cleared ring; false when it must be tried again.

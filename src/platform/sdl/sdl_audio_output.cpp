@@ -8,8 +8,9 @@ namespace platform {
 
 namespace {
 
-// About 23 ms at 44100 Hz: short enough for the write-cursor lead to stay meaningful.
-constexpr Uint16 kBlockFrames = 1024;
+// About 46 ms at 44100 Hz: short enough for a sound to start without a felt delay, long
+// enough that the mixing thread wakes only about twenty times a second.
+constexpr Uint16 kBlockFrames = 2048;
 
 }  // namespace
 
