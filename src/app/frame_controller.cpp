@@ -81,6 +81,36 @@ void CFrameController::EndFrame() {
     _Resync(now, elapsed - frame, 6, frame);
 }
 
+uint32_t CFrameController::EndFrames(uint32_t frames, const std::function<void(uint32_t)>& wait) {
+    const uint32_t now = Now();
+    const uint32_t firstEnd = m_Base + (((m_Fraction & 0xFFFF) + m_Period) >> 16);
+    if (frames <= 1 || int32_t(firstEnd - now) <= 0) {
+        EndFrame();
+        return 1;
+    }
+    uint32_t fraction = m_Fraction, lastEnd = m_Base;
+    for (uint32_t i = 0; i < frames; ++i) {
+        fraction = (fraction & 0xFFFF) + m_Period;
+        lastEnd += fraction >> 16;
+    }
+    wait(lastEnd - now);
+    const uint32_t woke = Now();
+    if (int32_t(firstEnd - woke) > 0) {
+        EndFrame();
+        return 1;
+    }
+    // Every frame time that has begun by now is taken; the last one runs on time.
+    uint32_t begun = 0;
+    while (begun < frames) {
+        const uint32_t length = ((m_Fraction & 0xFFFF) + m_Period) >> 16;
+        if (begun > 0 && int32_t(m_Base + length - woke) > 0) break;
+        m_Base += _NextFrameLength();
+        ++begun;
+    }
+    m_Skip = false;
+    return begun;
+}
+
 void CBasicFrameController::EndFrame() {
     const uint32_t now = Now();
     const uint32_t elapsed = now - m_Base;

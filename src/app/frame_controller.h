@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "app/stopwatch.h"
 
@@ -32,6 +33,12 @@ public:
     void BeginFrame() override;
     uint32_t CheckMove() override;
     void EndFrame() override;
+    // Ends this frame and waits through up to `frames` frame times at once, handing the wait
+    // to `wait` (which may return early, when input arrives). Returns how many frame times
+    // have begun since this frame's start (1..frames): the caller runs all but the last of
+    // them at once, without a wait, and the last one on time. On a late schedule, or when the
+    // wait ends within this frame's own time, it is an ordinary EndFrame and returns 1.
+    uint32_t EndFrames(uint32_t frames, const std::function<void(uint32_t)>& wait);
     bool IsSkipDraw() override { return m_Skip; }
     void Reset() override;
     // Ignored (with a log line) below 1; the same value changes nothing.

@@ -151,6 +151,49 @@ void CGame::MarkReplayPassed(int32_t category, int32_t key) {
     m_UnlockLists.MarkReplayPassed(GetConfigStore(), category, key);
 }
 
+bool CGame::_RunFrame(bool present) {
+    m_Keyboard.Update();
+    m_Mouse.Update();
+    // The buttons fed the mouse in this frame's Move offer themselves afresh.
+    CPointerTargets::GetInstance().Clear();
+    if (!IsWindowActive()) return false;
+    m_FrameController.BeginFrame();
+    _Measure(CFrameStatistics::kMove, [&] {
+        m_SceneManager->Move();
+        m_ScreenTransition.Step();
+    });
+    m_FrameController.CheckMove();
+    // A skipped draw shows its changes with the next draw, which counts them.
+    if (m_FrameController.IsSkipDraw()) return false;
+    const uint32_t additions = m_Presenter->GetDirtyList().GetAdditions();
+    _Measure(CFrameStatistics::kDraw, [&] {
+        m_SceneManager->Draw();
+        m_ScreenTransition.Update();
+    });
+    if (m_Statistics) m_Statistics->DrawStatistics(m_StatisticsView.get());
+    const bool changed = m_Presenter->GetDirtyList().GetAdditions() != additions;
+    if (present && m_Presenter->Update() != 1) {
+        m_SceneManager->RestoreScenes();
+        m_SceneManager->Redraw();
+    }
+    return changed;
+}
+
+uint32_t CGame::_EndFrame(bool pictureChanged) {
+    platform::Host& host = platform::GetHost();
+    m_IdlePacer.OnFrame(pictureChanged, false);
+    const uint32_t burst = host.CanWaitForInput() ? m_IdlePacer.FramesToWait() : 1;
+    if (burst <= 1) {
+        m_FrameController.EndFrame();
+        return 1;
+    }
+    bool input = false;
+    const uint32_t begun = m_FrameController.EndFrames(
+        burst, [&](uint32_t milliseconds) { input = host.WaitForInput(milliseconds); });
+    if (input) m_IdlePacer.Restart();
+    return begun;
+}
+
 void CGame::Main() {
     m_SceneManager->SetFactory(
         std::make_unique<CGameSceneFactory>(this, *m_SceneManager, m_PlayScene.get()));
@@ -161,34 +204,22 @@ void CGame::Main() {
     platform::GetHost().BringToTop(GetHWnd());
     if (m_Observer) m_Observer->OnGameStarted(*this);
 
+    // Frames whose time passed during a burst: they run at once, and only the last is shown.
+    uint32_t catchUp = 0;
     for (;;) {
-        bool running = false;
-        _Measure(CFrameStatistics::kMessage, [&] { running = ProcessMessages(); });
+        // No input came while the burst slept (it would have ended it): the frames it slept
+        // through have no messages to take.
+        bool running = true;
+        if (catchUp == 0)
+            _Measure(CFrameStatistics::kMessage, [&] { running = ProcessMessages(); });
         if (!running) break;
-        m_Keyboard.Update();
-        m_Mouse.Update();
-        // The buttons fed the mouse in this frame's Move offer themselves afresh.
-        CPointerTargets::GetInstance().Clear();
-        if (IsWindowActive()) {
-            m_FrameController.BeginFrame();
-            _Measure(CFrameStatistics::kMove, [&] {
-                m_SceneManager->Move();
-                m_ScreenTransition.Step();
-            });
-            m_FrameController.CheckMove();
-            if (!m_FrameController.IsSkipDraw()) {
-                _Measure(CFrameStatistics::kDraw, [&] {
-                    m_SceneManager->Draw();
-                    m_ScreenTransition.Update();
-                });
-                if (m_Statistics) m_Statistics->DrawStatistics(m_StatisticsView.get());
-                if (m_Presenter->Update() != 1) {
-                    m_SceneManager->RestoreScenes();
-                    m_SceneManager->Redraw();
-                }
-            }
+        const bool changed = _RunFrame(catchUp == 0);
+        if (catchUp > 0) {
+            --catchUp;
+            m_IdlePacer.OnFrame(changed, false);
+        } else {
+            _Measure(CFrameStatistics::kSleep, [&] { catchUp = _EndFrame(changed) - 1; });
         }
-        _Measure(CFrameStatistics::kSleep, [&] { m_FrameController.EndFrame(); });
         if (m_Observer) m_Observer->OnFrameEnded(*this);
     }
     if (m_Observer) m_Observer->OnGameEnding(*this);

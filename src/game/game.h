@@ -9,6 +9,7 @@
 #include "app/app_client.h"
 #include "app/frame_controller.h"
 #include "app/frame_statistics.h"
+#include "app/idle_pacer.h"
 #include "app/keyboard_input.h"
 #include "app/mouse_input.h"
 #include "app/window_listener.h"
@@ -111,6 +112,12 @@ private:
         run();
         if (m_Statistics) m_Statistics->End(phase);
     }
+    // Moves and draws one frame (when the window is active); presents it unless `present` is
+    // false. True when the frame's draw changed the picture.
+    bool _RunFrame(bool present);
+    // Ends the frame: waits for the next one, or through a burst of frames while the picture
+    // stands still. Returns how many frame times have begun (the extra ones run at once).
+    uint32_t _EndFrame(bool pictureChanged);
     // Closes the IME on every key press outside the save/load screens; never consumes.
     LRESULT _OnKeyMessage(WindowHandle window, uint32_t message, WPARAM wParam, LPARAM lParam);
 
@@ -127,6 +134,7 @@ private:
     CMouseInput m_Mouse;
     std::unique_ptr<CSceneManager> m_SceneManager;
     CFrameController m_FrameController;
+    CIdlePacer m_IdlePacer;
     CSurfaceTransition m_ScreenTransition;
     std::unique_ptr<CStatisticsView> m_StatisticsView;
     std::unique_ptr<CFrameStatistics> m_Statistics;

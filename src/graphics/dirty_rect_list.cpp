@@ -79,7 +79,6 @@ void CDirtyRectList::_Merge() {
 }
 
 void CDirtyRectList::Add(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    if (m_Full) return;
     RECT r{left, top, right, bottom};
     if (m_HasBounds) {
         r.left = std::max(r.left, m_Bounds.left);
@@ -89,6 +88,8 @@ void CDirtyRectList::Add(int32_t left, int32_t top, int32_t right, int32_t botto
     }
     // Empty and inverted rectangles carry nothing to redraw.
     if (r.right <= r.left || r.bottom <= r.top) return;
+    ++m_Additions;
+    if (m_Full) return;
     const Entry entry{r, AreaOf(r), false};
     if (m_Count == 0) {
         m_Entries[0] = entry;

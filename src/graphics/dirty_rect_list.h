@@ -28,6 +28,9 @@ public:
     RECT GetBounds() const { return m_Bounds; }
     bool HasBounds() const { return m_HasBounds; }
     bool IsFull() const { return m_Full; }
+    // Counts every rectangle that reached the list (full or not, cleared or not): a change
+    // of the count between two moments means something changed in between.
+    uint32_t GetAdditions() const { return m_Additions; }
 
 private:
     struct Entry {
@@ -48,4 +51,5 @@ private:
     int64_t m_BoundsArea = 0;
     bool m_HasPending = false;
     RECT m_Pending{};
+    uint32_t m_Additions = 0;
 };

@@ -2,10 +2,17 @@
 
 #include <atomic>
 
+#include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/text/encoding.h"
 
 namespace platform {
+
+bool Host::WaitForInput(uint32_t milliseconds) {
+    GetClock().Sleep(milliseconds);
+    return false;
+}
+
 namespace {
 
 // Stands in until the program installs a host: nothing can be shown, so every window

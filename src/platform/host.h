@@ -115,6 +115,13 @@ public:
     // message until the queue is empty; WM_PAINT comes last, when part of the window is
     // invalid. The game pumps once per frame.
     virtual void PumpMessages() = 0;
+    // Whether WaitForInput can end early when input arrives (only then does the game sleep
+    // through several frames while its picture stands still).
+    virtual bool CanWaitForInput() { return false; }
+    // Brings what was presented to the screen, then waits up to the time for input or any
+    // other event of the desktop; true when one arrived (left queued for PumpMessages). Here:
+    // a sleep on the process clock.
+    virtual bool WaitForInput(uint32_t milliseconds);
     // What a procedure does with a message it does not handle: WM_CLOSE destroys the
     // window; WM_SYSCOMMAND minimises, restores or (SC_CLOSE) posts WM_CLOSE; WM_ERASEBKGND
     // paints the client area black and answers 1; WM_PAINT validates; others answer 0.

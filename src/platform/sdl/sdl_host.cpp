@@ -213,7 +213,10 @@ void SdlHost::_HandleWindowEvent(SdlWindow& window, uint8_t event) {
 void SdlHost::_PollEvents() {
     if (!m_VideoReady) return;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    // One pump, then everything queued: a wait for input may have left SDL's end-of-poll
+    // mark ahead of the events that woke it, which would end a polling loop early.
+    SDL_PumpEvents();
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
         switch (event.type) {
             case SDL_QUIT: {
                 auto windows = _Windows();
@@ -296,12 +299,24 @@ void SdlHost::_PollEvents() {
 
 void SdlHost::PumpMessages() {
     HostBase::PumpMessages();
+    _RenderPending();
+}
+
+void SdlHost::_RenderPending() {
     // What was presented since the last pump reaches the screen once, however many
     // rectangles it came in.
     for (HostWindow* window : _Windows()) {
         auto* sdl = static_cast<SdlWindow*>(window);
         if (sdl->needsRender) _Render(*sdl);
     }
+}
+
+bool SdlHost::WaitForInput(uint32_t milliseconds) {
+    _RenderPending();
+    if (milliseconds == 0) return false;
+    // The event stays queued for the next pump; joysticks are read by the game's own poll,
+    // so SDL can sleep on the display connection instead of polling.
+    return SDL_WaitEventTimeout(nullptr, int(std::min<uint32_t>(milliseconds, INT32_MAX))) == 1;
 }
 
 // --- Output -------------------------------------------------------------------------------------

@@ -37,6 +37,8 @@ public:
     bool GetCursorPos(POINT& point) override;
     bool BringToTop(WindowHandle window) override;
     void PumpMessages() override;
+    bool CanWaitForInput() override { return true; }
+    bool WaitForInput(uint32_t milliseconds) override;
     bool Present(WindowHandle window, const FrameView& frame, const RECT* rects,
                  size_t count) override;
 
@@ -67,6 +69,8 @@ private:
     bool _InitVideo();
     SdlWindow* _FromId(uint32_t windowId);
     void _Render(SdlWindow& window);
+    // Brings every window with something newly presented to the screen.
+    void _RenderPending();
     void _HandleWindowEvent(SdlWindow& window, uint8_t event);
     // Takes the window's size after the player or the desktop changed it.
     void _TrackOutputSize(SdlWindow& window);

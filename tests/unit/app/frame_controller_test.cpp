@@ -111,6 +111,51 @@ TEST(FrameControllerWrapTest, KeepsPaceAcrossTheClockWrapAround) {
     EXPECT_EQ(lengths, (std::vector<uint32_t>{16, 17, 16, 17}));
 }
 
+struct BurstCase {
+    const char* name;
+    uint32_t move;     // ms of work in the frame that ends with the burst
+    int32_t wakeAt;    // ms after the frame's start the wait ends early; -1: it runs out
+    uint32_t begun;    // frame times begun when EndFrames returns
+    uint32_t endedAt;  // ms after the frame's start EndFrames returns
+};
+
+TEST_F(FrameControllerTest, BurstsWaitThroughFrameTimesAndKeepTheSchedule) {
+    const BurstCase cases[] = {
+        // Six frames of 16 or 17 ms: the wait runs to the start of the sixth after this one.
+        {"whole burst", 2, -1, 6, 99},
+        // Input 40 ms in: the frames from 16 and 33 ms have begun; the second runs now.
+        {"input two frames on", 2, 40, 2, 40},
+        // Input within the frame's own time: an ordinary end, sleeping to the next frame.
+        {"input in the first", 2, 10, 1, 16},
+        // Already late: no burst, the ordinary late path.
+        {"late", 20, -1, 1, 20},
+    };
+    for (const BurstCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFrameController controller;
+        const uint32_t start = Now();
+        controller.BeginFrame();
+        m_Clock.Advance(c.move);
+        uint32_t asked = 0;
+        const uint32_t begun = controller.EndFrames(6, [&](uint32_t ms) {
+            asked = ms;
+            m_Clock.Advance(c.wakeAt < 0 ? ms : uint32_t(c.wakeAt) - (Now() - start));
+        });
+        EXPECT_EQ(begun, c.begun);
+        EXPECT_EQ(Now() - start, c.endedAt);
+        if (c.move < 16) EXPECT_EQ(asked, 99 - c.move);
+        EXPECT_EQ(controller.IsSkipDraw(), c.move > 16);  // late by less than a frame
+    }
+    // After a whole burst the schedule goes on from the last frame's start: 16 + 17 + 16 +
+    // 17 + 17 + 16 = 99 ms of a hundred, then the next frame ends at 117.
+    CFrameController controller;
+    const uint32_t start = Now();
+    (void)controller.EndFrames(6, [&](uint32_t ms) { m_Clock.Advance(ms); });
+    EXPECT_EQ(Now() - start, 99u);
+    controller.EndFrame();
+    EXPECT_EQ(Now() - start, 116u);
+}
+
 class StopwatchTest : public VirtualClockFixture {};
 
 TEST_F(StopwatchTest, AccumulatesRunsAndKeepsRunningOnElapsed) {

@@ -93,3 +93,27 @@ TEST_F(TimerServiceTest, CallbacksMayChangeTimersAndKillAllStopsEverything) {
 }
 
 }  // namespace
+
+namespace {
+
+// The service sleeps until its next timer: a timer added or resumed while it sleeps with
+// nothing due (or nothing at all) still fires on time.
+TEST_F(TimerServiceTest, TimersAddedOrResumedWhileTheServiceSleepsFireOnTime) {
+    ASSERT_TRUE(m_Service.Start());
+    m_Clock.Advance(500);  // no timer: the service sleeps through
+    m_Service.AddTimer(Recorder(1), 30, 30, 2);
+    m_Clock.Advance(20);
+    const uint32_t later = m_Service.AddTimer(Recorder(2), 1000, 10, 1);
+    const uint32_t soon = m_Service.AddTimer(Recorder(3), 15, 15, 0);
+    m_Service.PauseTimer(soon);
+    m_Clock.Advance(100);
+    m_Service.ResumeTimer(soon);  // paused 100 ms: the first firing moves from 535 to 635
+    m_Clock.Advance(20);
+    m_Service.KillTimer(later);
+    m_Service.KillTimer(soon);
+    m_Clock.Advance(100);
+    m_Service.Stop();
+    EXPECT_EQ(Firings(), (FiringList{{1, 530}, {1, 560}, {3, 635}}));
+}
+
+}  // namespace

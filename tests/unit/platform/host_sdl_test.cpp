@@ -247,6 +247,22 @@ TEST_P(SdlHostTest, WindowCloseBecomesWmClose) {
     EXPECT_FALSE(m_Host->IsWindow(m_Window));  // the default handling destroyed it
 }
 
+TEST_P(SdlHostTest, WaitingForInputEndsOnAnEventAndLeavesItQueued) {
+    ASSERT_TRUE(m_Host->CanWaitForInput());
+    // Nothing arrives: the time runs out (and the next pump still takes every event).
+    EXPECT_FALSE(m_Host->WaitForInput(20));
+    g_seen.clear();
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.windowID = WindowId();
+    event.motion.x = 30;
+    event.motion.y = 40;
+    SDL_PushEvent(&event);
+    EXPECT_TRUE(m_Host->WaitForInput(60000));
+    m_Host->PumpMessages();
+    EXPECT_EQ(Messages(WM_MOUSEMOVE).size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Presentations, SdlHostTest,
                          ::testing::Values(platform::SdlPresentation::Gpu,
                                            platform::SdlPresentation::Software),
