@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds and runs every test: the suite in release and under
 # address/undefined sanitizers, the thread tests under the thread sanitizer, and each
-# fuzzer briefly on its seed corpus.
+# fuzzer briefly on its seed corpus (a smoke run: the long runs are done outside CI).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -10,7 +10,7 @@ echo "== format"
 scripts/check-format.sh
 
 jobs=$(nproc)
-fuzz_seconds="${KORVANE_FUZZ_SECONDS:-30}"
+fuzz_seconds="${KORVANE_FUZZ_SECONDS:-10}"
 
 echo "== release"
 scripts/build.sh release
