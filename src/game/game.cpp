@@ -182,7 +182,8 @@ bool CGame::_RunFrame(bool present) {
 uint32_t CGame::_EndFrame(bool pictureChanged) {
     platform::Host& host = platform::GetHost();
     m_IdlePacer.OnFrame(pictureChanged, false);
-    const uint32_t burst = host.CanWaitForInput() ? m_IdlePacer.FramesToWait() : 1;
+    const bool mayBurst = host.CanWaitForInput() && !(m_Observer && m_Observer->NeedsEveryFrame());
+    const uint32_t burst = mayBurst ? m_IdlePacer.FramesToWait() : 1;
     if (burst <= 1) {
         m_FrameController.EndFrame();
         return 1;

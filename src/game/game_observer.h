@@ -19,5 +19,9 @@ public:
     virtual void OnMessageShown(CGame& game, const std::string& name, const std::string& text) {}
     // The pointer came onto a button or an option: its label (Shift-JIS).
     virtual void OnFocusChanged(CGame& game, const std::string& label) {}
+    // True while the observer reads a device once a frame (a gamepad): the game then wakes
+    // for every frame instead of sleeping through bursts of them while its picture stands
+    // still, so that a short press is never missed between two readings.
+    virtual bool NeedsEveryFrame() { return false; }
     virtual ~IGameObserver() = default;
 };

@@ -48,11 +48,19 @@ void CPlayerExtras::OnFrameEnded(CGame& game) {
     CKeyboardInput& keys = game.GetKeyboard();
     if (keys.IsPressed(VK_F12) || keys.IsPressed(VK_SNAPSHOT)) _TakeScreenshot(game);
     // The d-pad goes between the buttons this frame offered.
-    if (m_Pad) m_PadMapper.Apply(m_Host.Base(), m_Pad->Poll(), &CPointerTargets::GetInstance());
+    if (m_Pad) {
+        const platform::GamepadState pad = m_Pad->Poll();
+        m_PadConnected = pad.connected;
+        m_PadMapper.Apply(m_Host.Base(), pad, &CPointerTargets::GetInstance());
+    }
     // V (without Alt or Control, which belong to the desktop and to skipping).
     if (keys.IsPressed('V') && !keys.IsDown(VK_MENU) && !keys.IsDown(VK_CONTROL))
         m_Host.Base().ShowNotice(game.GetHWnd(), m_Reader.Toggle(), kNoticeMilliseconds);
     m_Next.OnFrameEnded(game);
+}
+
+bool CPlayerExtras::NeedsEveryFrame() {
+    return m_PadConnected || m_Next.NeedsEveryFrame();
 }
 
 void CPlayerExtras::OnGameEnding(CGame& game) {

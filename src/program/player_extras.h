@@ -25,6 +25,7 @@ public:
     void OnGameEnding(CGame& game) override;
     void OnMessageShown(CGame& game, const std::string& name, const std::string& text) override;
     void OnFocusChanged(CGame& game, const std::string& label) override;
+    bool NeedsEveryFrame() override;
 
 private:
     // Records the window's full-screen state when the player changed it.
@@ -38,6 +39,7 @@ private:
     std::unique_ptr<CScreenshotWriter> m_Screenshots;  // made at the first screenshot
     std::unique_ptr<platform::SdlGamepad> m_Pad;       // with gamepad.enabled
     platform::GamepadMapper m_PadMapper;
+    bool m_PadConnected = false;  // at the last poll
     CMessageReader m_Reader;
     uint64_t m_Frames = 0;  // frames ended, for the log
 };
