@@ -144,7 +144,9 @@ void BM_ArchiveLookup(benchmark::State& state) {
     const int entries = int(state.range(0));
     const std::string path = BigArchive(entries);
     std::vector<uint8_t> bytes;
-    int i = 0;
+    // The first load opens the archive (its cost is the open benchmark's): done untimed.
+    if (!LoadFileBytes(BigEntry(entries, 0), bytes)) state.SkipWithError("open");
+    int i = 1;
     for (auto _ : state) {
         if (!LoadFileBytes(BigEntry(entries, (i * 7919) % entries), bytes))
             state.SkipWithError("load");
