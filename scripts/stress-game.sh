@@ -13,7 +13,9 @@
 #
 # Defaults: kill 200 runs, damage every file (twice per form), soak 60 minutes. BUILD names the
 # build folder (default build/release; use build/asan for the damage sweep under the
-# sanitizers). Exit 1 on the first failure, with what to replay.
+# sanitizers). A long sweep can be done in parts: DAMAGE_FORMS names the forms ("data",
+# "data-packed"; both by default) and DAMAGE_FROM the first file, counted in sorted order from
+# 0, of a whole sweep. Exit 1 on the first failure, with what to replay.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${BUILD:-build/release}"
@@ -140,15 +142,18 @@ case "${1:-}" in
     limit=$((20 * ($(date +%s) - started + 1)))
     ((limit < 120)) && limit=120
     runs=0 logged=0
-    for form in data data-packed; do
+    for form in ${DAMAGE_FORMS:-data data-packed}; do
       cp -r "$demo/$form" "$work/$form"
       mapfile -t files < <(cd "$work/$form" && find . -type f | sort | cut -c3-)
       n=${#files[@]}
       picks=$n
       ((count > 0 && count < n)) && picks=$count
-      for ((k = 0; k < picks; k++)); do
+      first=0
+      ((picks == n)) && first="${DAMAGE_FROM:-0}"
+      for ((k = first; k < picks; k++)); do
         if ((picks == n)); then file="${files[k]}"; else file="${files[$(((RANDOM << 15 | RANDOM) % n))]}"; fi
         path="$work/$form/$file"
+        ((k % 25 == 0)) && echo "damage: $form file $k of $n ($file)" >&2
         cp "$path" "$work/original"
         size=$(stat -c %s "$path")
         for how in truncate change; do
