@@ -122,12 +122,15 @@ for ((r = 1; r <= runs; r++)); do
   record rss_title_mib "$(rss_mib "$pid")"
   stop "$pid"
 
-  # The story: its opening crossfade (1.2 s, type 1) starts with the first scene script;
-  # then the first line is completed with a click and waits for the next one.
+  # The story: its opening crossfade (1.2 s, type 1) starts with the first scene script,
+  # measured from its 15th frame to its 57th, so that loading the scene and starting its
+  # music are not counted; then the first line is completed with a click and waits for the
+  # next one.
   dir=$(new_run s$r)
   start "$dir" 16
   wait_log "$dir" 'scene script scn' 20
-  record crossfade_cpu_pct "$(cpu_share "$pid" 1)"
+  sleep 0.25
+  record crossfade_cpu_pct "$(cpu_share "$pid" 0.7)"
   sleep 2
   xdotool mousemove --window "$(xdotool search --sync --pid "$pid" | head -1)" 400 300 click 1
   sleep 3
