@@ -83,7 +83,7 @@ void CFrameController::EndFrame() {
 
 uint32_t CFrameController::EndFrames(uint32_t frames, const std::function<void(uint32_t)>& wait) {
     const uint32_t now = Now();
-    const uint32_t firstEnd = m_Base + (((m_Fraction & 0xFFFF) + m_Period) >> 16);
+    const uint32_t firstEnd = m_Base + _PeekFrameLength();
     if (frames <= 1 || int32_t(firstEnd - now) <= 0) {
         EndFrame();
         return 1;
@@ -102,8 +102,7 @@ uint32_t CFrameController::EndFrames(uint32_t frames, const std::function<void(u
     // Every frame time that has begun by now is taken; the last one runs on time.
     uint32_t begun = 0;
     while (begun < frames) {
-        const uint32_t length = ((m_Fraction & 0xFFFF) + m_Period) >> 16;
-        if (begun > 0 && int32_t(m_Base + length - woke) > 0) break;
+        if (begun > 0 && int32_t(m_Base + _PeekFrameLength() - woke) > 0) break;
         m_Base += _NextFrameLength();
         ++begun;
     }

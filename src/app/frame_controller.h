@@ -48,6 +48,8 @@ public:
 protected:
     // Whole milliseconds of the frame now ending, carrying the fraction on.
     uint32_t _NextFrameLength();
+    // The length _NextFrameLength would give, without taking it.
+    uint32_t _PeekFrameLength() const { return ((m_Fraction & 0xFFFF) + m_Period) >> 16; }
     // Re-synchronises the schedule on now minus the lateness beyond this frame.
     void _Resync(uint32_t now, uint32_t late, uint32_t skipFrames, uint32_t frame);
 
