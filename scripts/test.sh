@@ -28,7 +28,7 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 
 if [ -n "$(ls tests/fuzz/*.cpp 2>/dev/null)" ]; then
   echo "== fuzz (${fuzz_seconds} s each)"
-  scripts/build.sh fuzz
+  scripts/build.sh fuzz fuzzers
   for fuzzer in build/fuzz/tests/fuzz/fuzz_*; do
     [ -x "$fuzzer" ] || continue
     name=$(basename "$fuzzer")
