@@ -3,6 +3,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 namespace {
 
@@ -48,15 +52,26 @@ void ConvertRows(const FrameView& frame, const RECT& rect, uint32_t* dest, int32
 }
 
 // 32 bits on a little-endian machine are already the output's words but for the unused
-// byte: whole words masked, a loop the compiler turns into vector code (the byte-wise reads
-// above do not).
+// byte: each word is read, masked and written in one pass (a copy followed by a masking pass
+// reads every row twice, which shows on a whole frame at 60 per second).
 void ConvertRows32(const FrameView& frame, const RECT& rect, uint32_t* dest, int32_t destPitch) {
     const size_t width = size_t(rect.Width());
     for (int32_t y = rect.top; y < rect.bottom; ++y) {
         const uint8_t* src = frame.pixels + size_t(y) * size_t(frame.pitch) + size_t(rect.left) * 4;
         uint32_t* out = dest + size_t(y) * size_t(destPitch) + rect.left;
-        std::memcpy(out, src, width * 4);
-        for (size_t x = 0; x < width; ++x) out[x] &= 0x00FFFFFFu;
+        size_t x = 0;
+#if defined(__SSE2__)
+        const __m128i mask = _mm_set1_epi32(0x00FFFFFF);
+        for (; x + 4 <= width; x += 4) {
+            const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x * 4));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_and_si128(words, mask));
+        }
+#endif
+        for (; x < width; ++x) {
+            uint32_t word;
+            std::memcpy(&word, src + x * 4, 4);
+            out[x] = word & 0x00FFFFFFu;
+        }
     }
 }
 

@@ -36,6 +36,28 @@ TEST(FrameConvert, EveryDepthGivesTheSameColours) {
     }
 }
 
+// Whole rows of 32-bit pixels go through wide words: every pixel of a long, oddly placed
+// rectangle must lose its fourth byte and nothing beside it may change.
+TEST(FrameConvert, LongRowsOf32BitPixelsAreMaskedToTheirEdges) {
+    constexpr int kWidth = 23, kHeight = 3;
+    std::vector<uint8_t> pixels(size_t(kWidth) * 4 * kHeight);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i * 7 + 1);
+    const platform::FrameView frame{pixels.data(), kWidth, kHeight, kWidth * 4, 32};
+    std::vector<uint32_t> out(size_t(kWidth) * kHeight, 0xDEADBEEF);
+    const RECT rect{1, 1, kWidth - 1, 2};
+    platform::ConvertFrameRect(frame, rect, out.data(), kWidth);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const uint8_t* p = &pixels[size_t(y * kWidth + x) * 4];
+            const bool inside =
+                x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+            const uint32_t expected =
+                inside ? uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0] : 0xDEADBEEFu;
+            EXPECT_EQ(out[size_t(y * kWidth + x)], expected) << x << "," << y;
+        }
+    }
+}
+
 TEST(FrameConvert, RejectsUnreadableViews) {
     uint8_t pixels[16] = {};
     EXPECT_FALSE(platform::IsValidFrame({nullptr, 2, 2, 8, 32}));
