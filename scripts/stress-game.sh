@@ -14,8 +14,10 @@
 # Defaults: kill 200 runs, damage every file (twice per form), soak 60 minutes. BUILD names the
 # build folder (default build/release; use build/asan for the damage sweep under the
 # sanitizers). A long sweep can be done in parts: DAMAGE_FORMS names the forms ("data",
-# "data-packed"; both by default) and DAMAGE_FROM the first file, counted in sorted order from
-# 0, of a whole sweep. Exit 1 on the first failure, with what to replay.
+# "data-packed"; both by default), DAMAGE_FROM the first file, counted in sorted order from 0,
+# of a whole sweep and DAMAGE_TO the file it stops before (parts can run side by side, each
+# from its own copy of the build: the game runs once per program path). Exit 1 on the first
+# failure, with what to replay.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${BUILD:-build/release}"
@@ -148,9 +150,9 @@ case "${1:-}" in
       n=${#files[@]}
       picks=$n
       ((count > 0 && count < n)) && picks=$count
-      first=0
-      ((picks == n)) && first="${DAMAGE_FROM:-0}"
-      for ((k = first; k < picks; k++)); do
+      first=0 last=$picks
+      ((picks == n)) && first="${DAMAGE_FROM:-0}" last="${DAMAGE_TO:-$n}"
+      for ((k = first; k < last && k < picks; k++)); do
         if ((picks == n)); then file="${files[k]}"; else file="${files[$(((RANDOM << 15 | RANDOM) % n))]}"; fi
         path="$work/$form/$file"
         ((k % 25 == 0)) && echo "damage: $form file $k of $n ($file)" >&2
