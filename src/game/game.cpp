@@ -206,13 +206,12 @@ void CGame::Main() {
     if (m_Observer) m_Observer->OnGameStarted(*this);
 
     // Frames whose time passed during a burst: they run at once, and only the last is shown.
+    // Each still takes its messages: those the game posts itself (a close among them) must
+    // not wait for the end of the burst.
     uint32_t catchUp = 0;
     for (;;) {
-        // No input came while the burst slept (it would have ended it): the frames it slept
-        // through have no messages to take.
         bool running = true;
-        if (catchUp == 0)
-            _Measure(CFrameStatistics::kMessage, [&] { running = ProcessMessages(); });
+        _Measure(CFrameStatistics::kMessage, [&] { running = ProcessMessages(); });
         if (!running) break;
         const bool changed = _RunFrame(catchUp == 0);
         if (catchUp > 0) {

@@ -51,6 +51,13 @@ void HeadlessHost::Inject(uint64_t frame, const InputEvent& event) {
     AddInput({{frame, event}});
 }
 
+bool HeadlessHost::WaitForInput(uint32_t milliseconds) {
+    ++m_InputWaits;
+    if (m_Input.HasDue(m_Frame)) return true;
+    GetClock().Sleep(milliseconds);
+    return false;
+}
+
 void HeadlessHost::_PollEvents() {
     const uint64_t frame = m_Frame;
     for (const ScheduledInput& input : m_Input.TakeDue(frame)) _Deliver(input.event);

@@ -60,6 +60,17 @@ public:
     uint64_t GetPresentCount() const { return m_PresentCount; }
     WindowHandle GetMainWindow();
 
+    // --- Waiting for input ---
+    // Lets the game sleep through several frames while its picture stands still, as on a
+    // desktop. Off by default: a burst pumps once for several frames, so scheduled input
+    // would reach other game frames than in a run without bursts. A wait ends at once when
+    // input is due at the next pump, as a desktop event ends it.
+    void SetWaitsForInput(bool waits) { m_WaitsForInput = waits; }
+    // WaitForInput calls so far.
+    uint64_t GetInputWaits() const { return m_InputWaits; }
+    bool CanWaitForInput() override { return m_WaitsForInput; }
+    bool WaitForInput(uint32_t milliseconds) override;
+
     // --- Message boxes ---
     void SetMessageBoxPolicy(MessageBoxPolicy policy) { m_Boxes.SetPolicy(policy); }
     void QueueMessageBoxAnswer(bool yes) { m_Boxes.Queue(yes); }
@@ -79,6 +90,8 @@ private:
     InputSchedule m_Input;
     std::atomic<uint64_t> m_Frame{0};
     std::atomic<uint64_t> m_PresentCount{0};
+    std::atomic<bool> m_WaitsForInput{false};
+    std::atomic<uint64_t> m_InputWaits{0};
     MessageBoxAnswers m_Boxes;
     std::function<void(const InputEvent&)> m_PadSink;
 };

@@ -17,6 +17,11 @@ bool InputSchedule::IsEmpty() const {
     return m_Pending.empty();
 }
 
+bool InputSchedule::HasDue(uint64_t frame) const {
+    std::lock_guard lock(m_Mutex);
+    return !m_Pending.empty() && m_Pending.front().frame <= frame;
+}
+
 std::vector<ScheduledInput> InputSchedule::TakeDue(uint64_t frame) {
     std::lock_guard lock(m_Mutex);
     auto end = std::find_if(m_Pending.begin(), m_Pending.end(),

@@ -14,6 +14,8 @@ class InputSchedule {
 public:
     void Add(const std::vector<ScheduledInput>& inputs);
     bool IsEmpty() const;
+    // Whether anything is scheduled for a frame up to `frame`.
+    bool HasDue(uint64_t frame) const;
     // Takes out everything scheduled for frames up to `frame`.
     std::vector<ScheduledInput> TakeDue(uint64_t frame);
 

@@ -41,7 +41,10 @@ class FrameLimit : public IGameObserver {
 public:
     std::function<void(CGame&)> m_OnStart;
     uint64_t m_Limit = 0;
+    bool m_NeedsEveryFrame = false;
     std::atomic<uint64_t> m_Frames{0};
+
+    bool NeedsEveryFrame() override { return m_NeedsEveryFrame; }
 
     void OnGameStarted(CGame& game) override {
         if (m_OnStart) m_OnStart(game);
@@ -179,6 +182,36 @@ TEST_F(GameTest, InactiveWindowNeitherMovesNorDrawsButKeepsThePace) {
     // Frames while inactive are not presented, but every frame takes its 1/60 s.
     EXPECT_LE(m_Host.GetPresentCount(), 32u);
     EXPECT_GE(platform::GetClock().Now() - start, 1990u);
+}
+
+// On a host that can wait for input, a still picture lets the game sleep through several
+// frames at a time, while every frame still runs and takes its messages (the run ends on the
+// frame that asks to close) and the time keeps the pace; input due ends a wait. An observer
+// that must see every frame (a connected gamepad) keeps one wake per frame.
+TEST_F(GameTest, StillPictureSleepsThroughFramesUnlessAnObserverNeedsEveryFrame) {
+    for (const bool needsEveryFrame : {false, true}) {
+        SCOPED_TRACE(needsEveryFrame ? "needs every frame" : "may sleep");
+        ReleaseClock();
+        m_Host.SetWaitsForInput(true);
+        const uint64_t firstPump = m_Host.GetFrame(), waits = m_Host.GetInputWaits();
+        // A key tap that the still boot screen ignores, in the middle of the run.
+        m_Host.Inject(firstPump + 100, Key('Q', true));
+        m_Host.Inject(firstPump + 100, Key('Q', false));
+        FrameLimit observer;
+        observer.m_Limit = 300;
+        observer.m_NeedsEveryFrame = needsEveryFrame;
+        CGameApp app(&observer);
+        const uint32_t start = platform::GetClock().Now();
+        RunApp(app);
+        EXPECT_EQ(observer.m_Frames, 300u);
+        EXPECT_GE(m_Host.GetFrame() - firstPump, 300u);  // and the closing ones
+        EXPECT_GE(platform::GetClock().Now() - start, 4950u);
+        EXPECT_FALSE(m_Host.HasPendingInput());
+        if (needsEveryFrame)
+            EXPECT_EQ(m_Host.GetInputWaits(), waits);
+        else
+            EXPECT_GE(m_Host.GetInputWaits() - waits, 30u);
+    }
 }
 
 TEST_F(GameTest, DecideAndCancelFollowTheSceneKind) {
