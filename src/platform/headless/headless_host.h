@@ -62,9 +62,9 @@ public:
 
     // --- Waiting for input ---
     // Lets the game sleep through several frames while its picture stands still, as on a
-    // desktop. Off by default: a burst pumps once for several frames, so scheduled input
-    // would reach other game frames than in a run without bursts. A wait ends at once when
-    // input is due at the next pump, as a desktop event ends it.
+    // desktop. Off by default: a burst shows only its last frame, so what a run shows at a
+    // given frame would differ from a run without bursts. A wait ends at once when input is
+    // due at the next pump, as a desktop event ends it.
     void SetWaitsForInput(bool waits) { m_WaitsForInput = waits; }
     // WaitForInput calls so far.
     uint64_t GetInputWaits() const { return m_InputWaits; }
