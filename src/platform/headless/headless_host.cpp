@@ -54,8 +54,7 @@ void HeadlessHost::Inject(uint64_t frame, const InputEvent& event) {
 bool HeadlessHost::WaitForInput(uint32_t milliseconds) {
     ++m_InputWaits;
     if (m_Input.HasDue(m_Frame)) return true;
-    GetClock().Sleep(milliseconds);
-    return false;
+    return HostBase::WaitForInput(milliseconds);  // a sleep on the (virtual) clock
 }
 
 void HeadlessHost::_PollEvents() {
