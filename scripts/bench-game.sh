@@ -44,7 +44,6 @@ cleanup() {
 }
 trap cleanup EXIT
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
-hz=$(getconf CLK_TCK)
 results="$work/results"
 : > "$results"
 
@@ -82,19 +81,33 @@ wait_log() {  # DIR PATTERN SECONDS
   return 1
 }
 
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 rss_mib() { awk '/^VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
 now() { date +%s.%N; }
-# cpu_share PID SECONDS: % of one core the process takes over the next SECONDS.
+# cpu_times PID: "TID NANOSECONDS" for each thread, the time it has run so far. The
+# scheduler's per-thread counters are exact; the process's clock ticks (1/100 s) would be
+# off by up to two ticks, 3 % of a core over the crossfade's 0.7 s.
+cpu_times() {
+  local task
+  for task in /proc/"$1"/task/*; do
+    [ -r "$task/schedstat" ] && echo "${task##*/} $(cut -d' ' -f1 "$task/schedstat")"
+  done 2> /dev/null
+}
+# cpu_share PID SECONDS: % of one core the process takes over the next SECONDS. Threads
+# started meanwhile count from zero; a thread that ends meanwhile is not counted, and said.
 cpu_share() {
   local before after start end
-  before=$(ticks "$1")
+  before=$(cpu_times "$1")
   start=$(now)
   sleep "$2"
-  after=$(ticks "$1")
+  after=$(cpu_times "$1")
   end=$(now)
-  awk -v t=$((after - before)) -v hz="$hz" -v s="$start" -v e="$end" \
-    'BEGIN { printf "%.2f", 100 * t / hz / (e - s) }'
+  awk -v s="$start" -v e="$end" -v before="$before" -v after="$after" 'BEGIN {
+    n = split(before, b, "\n"); for (i = 1; i <= n; i++) { split(b[i], f, " "); t0[f[1]] = f[2] }
+    n = split(after, a, "\n"); for (i = 1; i <= n; i++) { split(a[i], f, " "); t1[f[1]] = f[2] }
+    for (id in t0) if (!(id in t1)) printf "bench-game.sh: thread %s ended while measured\n", id > "/dev/stderr"
+    for (id in t1) total += t1[id] - ((id in t0) ? t0[id] : 0)
+    printf "%.2f", 100 * total / 1e9 / (e - s)
+  }'
 }
 first_frame_ms() { sed -n 's/.*first frame on screen \([0-9]*\) ms after the start.*/\1/p' "$1/log"; }
 first_frame_cpu_ms() { sed -n 's/.*first frame on screen .*, \([0-9]*\) ms of CPU.*/\1/p' "$1/log"; }
