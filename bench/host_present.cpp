@@ -1,10 +1,12 @@
 // Presenting a frame: converting the back buffer's dirty area into what the window shows,
-// per source depth, against a memcpy of the same bytes.
+// per source depth, against a memcpy of the same bytes; and a frame written to two pictures
+// in one pass or two.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <vector>
 
+#include "platform/frame_convert.h"
 #include "platform/headless/headless_host.h"
 
 namespace {
@@ -45,6 +47,28 @@ void BM_PresentDirtyRects(benchmark::State& state) {
         benchmark::DoNotOptimize(fixture.host.Present(fixture.window, fixture.frame, rects, 3));
 }
 BENCHMARK(BM_PresentDirtyRects)->Arg(16)->Arg(32);
+
+// A whole 32-bit frame into the kept picture and the window's surface: two passes (convert,
+// then copy the converted rows) against one pass that writes both.
+void BM_FrameToPictureAndSurface(benchmark::State& state) {
+    PresentFixture fixture(32);
+    const bool onePass = state.range(0) != 0;
+    std::vector<uint32_t> contents(size_t(kWidth) * kHeight), surface(contents.size());
+    const platform::PixelMirror mirror{surface.data(), kWidth};
+    const RECT whole{0, 0, kWidth, kHeight};
+    for (auto _ : state) {
+        if (onePass) {
+            platform::ConvertFrameRect(fixture.frame, whole, contents.data(), kWidth, &mirror);
+        } else {
+            platform::ConvertFrameRect(fixture.frame, whole, contents.data(), kWidth);
+            std::memcpy(surface.data(), contents.data(), contents.size() * 4);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["Mpixel/s"] = benchmark::Counter(
+        double(kWidth) * kHeight * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FrameToPictureAndSurface)->ArgName("one_pass")->Arg(0)->Arg(1);
 
 void BM_MemcpyWholeFrame(benchmark::State& state) {
     std::vector<uint8_t> from(size_t(kWidth) * kHeight * 4, 1), to(from.size());

@@ -13,9 +13,18 @@ namespace platform {
 // that holds a row.
 bool IsValidFrame(const FrameView& frame);
 
+// A second picture in the converted form that receives the same pixels in the same pass:
+// `origin` is its pixel for the frame's (0, 0), `pitch` words a row.
+struct PixelMirror {
+    uint32_t* origin = nullptr;
+    int32_t pitch = 0;
+};
+
 // Converts `rect` (already clipped to the frame) into `dest`, whose row 0 is the frame's
-// row 0 and whose pitch is `destPitch` words. 5- and 6-bit channels are widened by
-// repeating their high bits, so white stays 0xFFFFFF.
-void ConvertFrameRect(const FrameView& frame, const RECT& rect, uint32_t* dest, int32_t destPitch);
+// row 0 and whose pitch is `destPitch` words, and into `mirror` when given. 5- and 6-bit
+// channels are widened by repeating their high bits, so white stays 0xFFFFFF. With a mirror,
+// 32-bit rows bypass the cache on their way to both (neither is read back soon).
+void ConvertFrameRect(const FrameView& frame, const RECT& rect, uint32_t* dest, int32_t destPitch,
+                      const PixelMirror* mirror = nullptr);
 
 }  // namespace platform

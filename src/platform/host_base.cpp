@@ -373,7 +373,7 @@ void HostBase::EndPaint(WindowHandle) {}
 
 void HostBase::_FillBlack(HostWindow& window) {
     std::fill(window.contents.begin(), window.contents.end(), 0u);
-    _OnContentsChanged(window, window.ClientRect());
+    _OnContentsChanged(window, window.ClientRect(), false);
     _OnFrameShown(window);
 }
 
@@ -386,8 +386,10 @@ bool HostBase::Present(WindowHandle handle, const FrameView& frame, const RECT* 
                    frame.bitsPerPixel, frame.pitch);
         return false;
     }
-    window->CopyFrame(frame, rects, count,
-                      [&](const RECT& copied) { _OnContentsChanged(*window, copied); });
+    PixelMirror mirror;
+    const bool mirrored = _ContentsMirror(*window, mirror);
+    window->CopyFrame(frame, rects, count, mirrored ? &mirror : nullptr,
+                      [&](const RECT& copied) { _OnContentsChanged(*window, copied, mirrored); });
     _OnFrameShown(*window);
     return true;
 }

@@ -130,8 +130,12 @@ protected:
     virtual bool _OnCreated(HostWindow& window) { return true; }
     // Turn the platform's pending events into input (the _...Event helpers below).
     virtual void _PollEvents() {}
-    // Part of window.contents changed; _OnFrameShown follows once the change is complete.
-    virtual void _OnContentsChanged(HostWindow& window, const RECT& rect) {}
+    // A picture that a presented frame may be written into alongside window.contents, in the
+    // same pass, so that the backend need not copy it out of the contents afterwards.
+    virtual bool _ContentsMirror(HostWindow& window, PixelMirror& mirror) { return false; }
+    // Part of window.contents changed (and the mirror with it, when `mirrored`);
+    // _OnFrameShown follows once the change is complete.
+    virtual void _OnContentsChanged(HostWindow& window, const RECT& rect, bool mirrored) {}
     virtual void _OnFrameShown(HostWindow& window) {}
     virtual bool _ApplyFullScreen(HostWindow& window, int bitsPerPixel) { return true; }
     virtual void _ApplyShow(HostWindow& window, ShowCommand command) {}

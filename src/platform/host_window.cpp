@@ -26,6 +26,7 @@ RECT HostWindow::TakeInvalid() {
 }
 
 void HostWindow::CopyFrame(const FrameView& frame, const RECT* rects, size_t count,
+                           const PixelMirror* mirror,
                            const std::function<void(const RECT&)>& copied) {
     RECT bounds;
     IntersectRect(bounds, RECT{0, 0, frame.width, frame.height}, ClientRect());
@@ -33,7 +34,7 @@ void HostWindow::CopyFrame(const FrameView& frame, const RECT* rects, size_t cou
         RECT clipped;
         IntersectRect(clipped, rect, bounds);
         if (clipped.IsEmpty()) return;
-        ConvertFrameRect(frame, clipped, contents.data(), clientWidth);
+        ConvertFrameRect(frame, clipped, contents.data(), clientWidth, mirror);
         copied(clipped);
     };
     if (!rects || count == 0) {

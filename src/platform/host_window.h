@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/caption_strip.h"
+#include "platform/frame_convert.h"
 #include "platform/host.h"
 
 namespace platform {
@@ -51,9 +52,10 @@ struct HostWindow {
     // The part that waited for WM_PAINT; it no longer waits.
     RECT TakeInvalid();
     // Copies the given rectangles of a frame (null or 0 of them: the whole frame) into the
-    // contents, clipped to the frame and the client area; `copied` hears of each one.
+    // contents (and the mirror, when given), clipped to the frame and the client area;
+    // `copied` hears of each one.
     void CopyFrame(const FrameView& frame, const RECT* rects, size_t count,
-                   const std::function<void(const RECT&)>& copied);
+                   const PixelMirror* mirror, const std::function<void(const RECT&)>& copied);
 
     // The client picture as the player sees it: the contents with the caption strip and the
     // notice drawn over them, 0x00RRGGBB, top-down.

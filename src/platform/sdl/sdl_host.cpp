@@ -321,9 +321,17 @@ bool SdlHost::WaitForInput(uint32_t milliseconds) {
 
 // --- Output -------------------------------------------------------------------------------------
 
-void SdlHost::_OnContentsChanged(HostWindow& base, const RECT& rect) {
+bool SdlHost::_ContentsMirror(HostWindow& base, PixelMirror& mirror) {
     auto& window = static_cast<SdlWindow&>(base);
-    window.presentation->ContentsChanged(window, rect);
+    return window.presentation->Mirror(window, mirror);
+}
+
+void SdlHost::_OnContentsChanged(HostWindow& base, const RECT& rect, bool mirrored) {
+    auto& window = static_cast<SdlWindow&>(base);
+    if (mirrored)
+        window.presentation->MirrorChanged(rect);
+    else
+        window.presentation->ContentsChanged(window, rect);
     window.needsRender = true;
 }
 

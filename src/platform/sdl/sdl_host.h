@@ -48,7 +48,8 @@ private:
     std::unique_ptr<HostWindow> _NewWindow() override;
     bool _OnCreated(HostWindow& window) override;
     void _PollEvents() override;
-    void _OnContentsChanged(HostWindow& window, const RECT& rect) override;
+    bool _ContentsMirror(HostWindow& window, PixelMirror& mirror) override;
+    void _OnContentsChanged(HostWindow& window, const RECT& rect, bool mirrored) override;
     void _OnFrameShown(HostWindow& window) override;
     bool _ApplyFullScreen(HostWindow& window, int bitsPerPixel) override;
     void _ApplyShow(HostWindow& window, ShowCommand command) override;

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/frame_convert.h"
 #include "platform/frame_fit.h"
 #include "platform/geometry.h"
 #include "platform/sdl/sdl_presentation.h"
@@ -34,6 +35,11 @@ public:
     virtual bool Reset(const HostWindow& window) = 0;
     // Part of window.contents changed.
     virtual void ContentsChanged(const HostWindow& window, const RECT& rect) = 0;
+    // Where the next frame may be written alongside window.contents, in the same form, so
+    // that it needs no copy out of the contents; false when the output cannot take it so.
+    virtual bool Mirror(const HostWindow& window, PixelMirror& mirror) { return false; }
+    // Part of the mirror was written (in place of ContentsChanged).
+    virtual void MirrorChanged(const RECT& rect) {}
     // The window's size changed, it went full screen, or the window manager asks for a
     // complete repaint.
     virtual void Invalidate() = 0;

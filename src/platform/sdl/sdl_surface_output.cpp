@@ -104,11 +104,14 @@ void SdlSurfaceOutput::_Put(SDL_Surface* surface, const uint32_t* rows, int pitc
         }
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    const SDL_Rect changed{view.x + left, view.y + top, right - left, bottom - top};
+    _AddPending(SDL_Rect{view.x + left, view.y + top, right - left, bottom - top});
+}
+
+void SdlSurfaceOutput::_AddPending(const SDL_Rect& rect) {
     if (m_Pending.size() < kMaxPendingRects)
-        m_Pending.push_back(changed);
+        m_Pending.push_back(rect);
     else
-        m_Pending.back() = Union(m_Pending.back(), changed);
+        m_Pending.back() = Union(m_Pending.back(), rect);
 }
 
 void SdlSurfaceOutput::_PutContents(SDL_Surface* surface, const HostWindow& window,
@@ -129,6 +132,25 @@ void SdlSurfaceOutput::ContentsChanged(const HostWindow& window, const RECT& rec
     SDL_Surface* surface = _Surface(window);
     if (!surface || m_FullRepaint) return;  // the repaint takes it all
     _PutContents(surface, window, rect);
+}
+
+// At the client's own size and in its pixel format, the surface's viewport takes the frame
+// as the contents do: one pass writes both.
+bool SdlSurfaceOutput::Mirror(const HostWindow& window, PixelMirror& mirror) {
+    SDL_Surface* surface = _Surface(window);
+    if (!surface || m_FullRepaint || SDL_MUSTLOCK(surface)) return false;
+    if (surface->format->format != kClientFormat || surface->pitch % 4 != 0) return false;
+    const SViewport& view = m_Viewport;
+    if (view.width != m_ClientWidth || view.height != m_ClientHeight) return false;
+    mirror.pitch = surface->pitch / 4;
+    mirror.origin =
+        static_cast<uint32_t*>(surface->pixels) + ptrdiff_t(view.y) * mirror.pitch + view.x;
+    return true;
+}
+
+void SdlSurfaceOutput::MirrorChanged(const RECT& rect) {
+    _AddPending(
+        SDL_Rect{m_Viewport.x + rect.left, m_Viewport.y + rect.top, rect.Width(), rect.Height()});
 }
 
 void SdlSurfaceOutput::_PutStrip(SDL_Surface* surface, const HostWindow& window, bool redraw) {

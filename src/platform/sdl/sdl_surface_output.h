@@ -1,7 +1,8 @@
 // The software way of SdlOutput: the client area is written into the window's own surface,
 // placed where the scale mode puts it and scaled by repeating pixels (no filtering: that
 // would cost the CPU a pass over every changed pixel), and only the changed rectangles are
-// sent to the screen. No renderer, no textures, no GL.
+// sent to the screen. At the client's own size a presented frame goes into the surface in
+// the same pass as into the kept picture (Mirror). No renderer, no textures, no GL.
 #pragma once
 
 #include <string>
@@ -16,6 +17,8 @@ public:
     bool Open(SDL_Window* sdlWindow, const HostWindow& window) override;
     bool Reset(const HostWindow& window) override;
     void ContentsChanged(const HostWindow& window, const RECT& rect) override;
+    bool Mirror(const HostWindow& window, PixelMirror& mirror) override;
+    void MirrorChanged(const RECT& rect) override;
     void Invalidate() override { m_FullRepaint = true; }
     void OverlaysChanged() override {}  // Render compares them with what it drew
     void SetScaleMode(ScaleMode mode) override;
@@ -45,6 +48,8 @@ private:
     // next Render.
     void _Put(SDL_Surface* surface, const uint32_t* rows, int pitch, const RECT& area);
     void _PutContents(SDL_Surface* surface, const HostWindow& window, const RECT& area);
+    // A window rectangle to send at the next Render.
+    void _AddPending(const SDL_Rect& rect);
     // Whether a rectangle waiting to be sent reaches into the client rows [top, bottom).
     bool _PendingReaches(int top, int bottom) const;
     void _PutStrip(SDL_Surface* surface, const HostWindow& window, bool redraw);

@@ -58,6 +58,43 @@ TEST(FrameConvert, LongRowsOf32BitPixelsAreMaskedToTheirEdges) {
     }
 }
 
+// A mirror receives exactly the converted rectangle, whatever its own alignment and that of
+// the contents (the wide path streams to aligned words only).
+TEST(FrameConvert, MirrorGetsTheSameRectangleAtAnyAlignment) {
+    constexpr int kWidth = 37, kHeight = 4;
+    for (int bits : {16, 24, 32}) {
+        const int bytes = bits / 8;
+        std::vector<uint8_t> pixels(size_t(kWidth) * size_t(bytes) * kHeight);
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i * 13 + 5);
+        const platform::FrameView frame{pixels.data(), kWidth, kHeight, kWidth * bytes, bits};
+        for (int destShift = 0; destShift < 4; ++destShift) {
+            for (int mirrorShift = 0; mirrorShift < 4; ++mirrorShift) {
+                const int pitch = kWidth + 3;
+                std::vector<uint32_t> dest(size_t(pitch) * kHeight + 4, 0xDEADBEEF);
+                std::vector<uint32_t> mirror(size_t(pitch) * kHeight + 4, 0xDEADBEEF);
+                const platform::PixelMirror target{mirror.data() + mirrorShift, pitch};
+                const RECT rect{2, 1, kWidth - 1, 3};
+                platform::ConvertFrameRect(frame, rect, dest.data() + destShift, pitch, &target);
+                std::vector<uint32_t> alone(dest.size(), 0xDEADBEEF);
+                platform::ConvertFrameRect(frame, rect, alone.data() + destShift, pitch);
+                EXPECT_EQ(dest, alone)
+                    << bits << " bits, shifts " << destShift << ", " << mirrorShift;
+                for (int y = 0; y < kHeight; ++y) {
+                    for (int x = 0; x < pitch; ++x) {
+                        const bool inside =
+                            x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+                        const uint32_t expected =
+                            inside ? alone[size_t(y * pitch + x + destShift)] : 0xDEADBEEFu;
+                        ASSERT_EQ(mirror[size_t(y * pitch + x + mirrorShift)], expected)
+                            << bits << " bits, shifts " << destShift << ", " << mirrorShift
+                            << " at " << x << "," << y;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(FrameConvert, RejectsUnreadableViews) {
     uint8_t pixels[16] = {};
     EXPECT_FALSE(platform::IsValidFrame({nullptr, 2, 2, 8, 32}));

@@ -67,6 +67,25 @@ protected:
         m_Host->PumpMessages();
     }
 
+    // The player makes the window width x height; the host pumps the news.
+    void ResizeWindow(int width, int height) {
+        SDL_SetWindowSize(SDL_GetWindowFromID(WindowId()), width, height);
+        SDL_Event resized{};
+        resized.type = SDL_WINDOWEVENT;
+        resized.window.windowID = WindowId();
+        resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        SDL_PushEvent(&resized);
+        m_Host->PumpMessages();
+    }
+
+    // Presents rectangles of a frame (none: all of it), pumps, and captures the window.
+    void PresentAndCapture(const platform::FrameView& view, const RECT* rects, size_t count,
+                           std::vector<uint32_t>& pixels, SIZE& size) {
+        ASSERT_TRUE(m_Host->Present(m_Window, view, rects, count));
+        m_Host->PumpMessages();
+        ASSERT_TRUE(m_Host->CaptureWindow(m_Window, pixels, size));
+    }
+
     std::vector<Seen> Messages(uint32_t kind) {
         std::vector<Seen> out;
         for (const Seen& s : g_seen)
@@ -82,11 +101,9 @@ TEST_P(SdlHostTest, PresentedRectanglesReachTheScaledWindow) {
     std::vector<uint32_t> frame(800 * 600, 0x00112233);
     platform::FrameView view{reinterpret_cast<const uint8_t*>(frame.data()), 800, 600, 3200, 32};
     const RECT dirty{0, 0, 400, 600};
-    ASSERT_TRUE(m_Host->Present(m_Window, view, &dirty, 1));
-    m_Host->PumpMessages();
     std::vector<uint32_t> pixels;
     SIZE size;
-    ASSERT_TRUE(m_Host->CaptureWindow(m_Window, pixels, size));
+    PresentAndCapture(view, &dirty, 1, pixels, size);
     ASSERT_EQ(size, (SIZE{1600, 1200}));
     EXPECT_EQ(pixels[size_t(600) * 1600 + 100], 0x112233u);  // client (50, 300), doubled
     EXPECT_EQ(pixels[size_t(600) * 1600 + 1500], 0u);        // right half was not presented
@@ -138,13 +155,7 @@ TEST_P(SdlHostTest, FullScreenScalesPicturesAndPointerAlike) {
 // bottom), the pointer maps back onto it, and a notice covers its bottom rows until its time
 // is up.
 TEST_P(SdlHostTest, ResizedWindowFitsPicturePointerAndNotice) {
-    SDL_SetWindowSize(SDL_GetWindowFromID(WindowId()), 1000, 1000);
-    SDL_Event resized{};
-    resized.type = SDL_WINDOWEVENT;
-    resized.window.windowID = WindowId();
-    resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-    SDL_PushEvent(&resized);
-    m_Host->PumpMessages();
+    ResizeWindow(1000, 1000);
 
     std::vector<uint32_t> frame(800 * 600, 0x00112233);
     platform::FrameView view{reinterpret_cast<const uint8_t*>(frame.data()), 800, 600, 3200, 32};
@@ -173,6 +184,33 @@ TEST_P(SdlHostTest, ResizedWindowFitsPicturePointerAndNotice) {
     m_Host->PumpMessages();
     ASSERT_TRUE(m_Host->CaptureWindow(m_Window, pixels, size));
     EXPECT_EQ(pixels[noticeRow], 0x112233u);
+}
+
+// A window at the client's own size: frames reach the window and the kept picture alike,
+// and a notice stays over the bottom rows when a frame is presented under it.
+TEST_P(SdlHostTest, UnscaledFramesReachWindowAndContentsUnderTheNotice) {
+    ResizeWindow(800, 600);
+
+    std::vector<uint32_t> frame(800 * 600, 0xAB112233);  // the fourth byte is not colour
+    platform::FrameView view{reinterpret_cast<const uint8_t*>(frame.data()), 800, 600, 3200, 32};
+    ASSERT_TRUE(m_Host->Present(m_Window, view, nullptr, 0));
+    m_Host->PumpMessages();
+    ASSERT_TRUE(m_Host->ShowNotice(m_Window, "Saved", 60000));
+    m_Host->PumpMessages();
+
+    std::fill(frame.begin() + 500 * 800, frame.end(), 0x00445566u);
+    const RECT bottom{0, 500, 800, 600};
+    std::vector<uint32_t> pixels;
+    SIZE size;
+    PresentAndCapture(view, &bottom, 1, pixels, size);
+    ASSERT_EQ(size, (SIZE{800, 600}));
+    EXPECT_EQ(pixels[size_t(300) * 800 + 400], 0x112233u);
+    EXPECT_EQ(pixels[size_t(550) * 800 + 400], 0x445566u);
+    EXPECT_NE(pixels[size_t(595) * 800 + 400], 0x445566u);  // the notice
+    std::vector<uint32_t> client;
+    ASSERT_TRUE(m_Host->GetClientPixels(m_Window, client, size));
+    EXPECT_EQ(client[size_t(300) * 800 + 400], 0x112233u);
+    EXPECT_EQ(client[size_t(595) * 800 + 400], 0x445566u);
 }
 
 TEST_P(SdlHostTest, KeysBecomeVirtualKeysAndAltEnterAsksForFullScreen) {
