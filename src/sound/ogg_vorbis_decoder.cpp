@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
@@ -83,6 +84,46 @@ void COggVorbisDecoder::Close() {
     m_File.reset();
     m_Format = {};
     m_TotalBytes = 0;
+    _RestartKeeping(false);
+}
+
+void COggVorbisDecoder::_RestartKeeping(bool fromStart) {
+    m_Kept.clear();
+    m_KeptPosition = 0;
+    m_Keeping =
+        fromStart && m_Vorbis && m_TotalBytes <= kKeptPcmBytes ? Keeping::Recording : Keeping::Off;
+    if (m_Keeping == Keeping::Recording)
+        m_Kept.reserve(size_t(m_TotalBytes));
+    else
+        m_Kept.shrink_to_fit();
+}
+
+void COggVorbisDecoder::_Record(const char* pcm, uint32_t bytes) {
+    if (m_Keeping != Keeping::Recording) return;
+    if (m_Kept.size() + bytes > kKeptPcmBytes) {
+        _RestartKeeping(false);
+        return;
+    }
+    m_Kept.insert(m_Kept.end(), pcm, pcm + bytes);
+}
+
+uint32_t COggVorbisDecoder::_ReadKept(char* out, uint32_t bytes, bool loop, bool& ended) {
+    bytes -= bytes % m_Format.blockAlign;  // whole frames, as libvorbisfile hands them out
+    uint32_t done = 0;
+    while (done < bytes) {
+        if (m_KeptPosition >= m_Kept.size()) {
+            if (!loop) {
+                ended = true;
+                break;
+            }
+            m_KeptPosition = 0;
+        }
+        const size_t part = std::min<size_t>(bytes - done, m_Kept.size() - m_KeptPosition);
+        std::memcpy(out + done, m_Kept.data() + m_KeptPosition, part);
+        m_KeptPosition += part;
+        done += uint32_t(part);
+    }
+    return done;
 }
 
 double COggVorbisDecoder::GetLengthSeconds() {
@@ -101,13 +142,23 @@ const platform::WaveFormat* COggVorbisDecoder::GetFormat() {
 
 uint32_t COggVorbisDecoder::Tell() {
     if (!m_Vorbis) return 0;
+    if (m_Keeping == Keeping::Complete)
+        return uint32_t(uint64_t(m_KeptPosition) * 1000 / m_Format.avgBytesPerSec);
     const double now = ov_time_tell(m_Vorbis.get());
     return now > 0.0 ? uint32_t(now * 1000.0) : 0;
 }
 
 bool COggVorbisDecoder::Seek(uint32_t ms) {
     if (!m_Vorbis) return false;
-    return ov_time_seek(m_Vorbis.get(), double(ms / 1000)) == 0;
+    if (m_Keeping == Keeping::Complete) {
+        const uint64_t target = uint64_t(ms / 1000) * m_Format.avgBytesPerSec;
+        if (target > m_Kept.size()) return false;
+        m_KeptPosition = size_t(target);
+        return true;
+    }
+    const bool sought = ov_time_seek(m_Vorbis.get(), double(ms / 1000)) == 0;
+    _RestartKeeping(sought && ms < 1000);
+    return sought;
 }
 
 uint32_t COggVorbisDecoder::Read(void* buffer, uint32_t bytes, bool loop, bool& ended) {
@@ -118,6 +169,10 @@ uint32_t COggVorbisDecoder::Read(void* buffer, uint32_t bytes, bool loop, bool& 
     int errors = 0;
     bool wrappedEmpty = false;  // a wrap that delivered nothing: the stream holds no audio
     while (done < bytes) {
+        if (m_Keeping == Keeping::Complete) {
+            done += _ReadKept(out + done, bytes - done, loop, ended);
+            break;
+        }
         int section = 0;
         // libvorbisfile hands out whole frames only; a smaller rest stays for the caller.
         uint32_t room = std::min<uint32_t>(bytes - done, INT_MAX);
@@ -126,6 +181,7 @@ uint32_t COggVorbisDecoder::Read(void* buffer, uint32_t bytes, bool loop, bool& 
         const int want = int(room);
         const long r = ov_read(m_Vorbis.get(), out + done, want, 0, 2, 1, &section);
         if (r > 0) {
+            _Record(out + done, uint32_t(r));
             done += uint32_t(r);
             errors = 0;
             wrappedEmpty = false;
@@ -133,10 +189,16 @@ uint32_t COggVorbisDecoder::Read(void* buffer, uint32_t bytes, bool loop, bool& 
         }
         if (r < 0) {
             // A hole or a damaged page: skip it, but give up on a stream that stays broken.
+            _RestartKeeping(false);  // the record would no longer match the stream
             if (++errors < kMaxReadErrors) continue;
             KLOG_WARN("damaged stream (error %ld), stopping", r);
             ended = true;
             break;
+        }
+        // The end: a whole pass from the start is kept from now on.
+        if (m_Keeping == Keeping::Recording && !m_Kept.empty()) {
+            m_Keeping = Keeping::Complete;
+            m_KeptPosition = m_Kept.size();
         }
         if (!loop || wrappedEmpty || !Seek(0)) {
             ended = true;

@@ -185,6 +185,48 @@ TEST_F(OggVorbisDecoderTest, SeeksToWholeSecondsAndLoops) {
     EXPECT_EQ(decoder.Tell(), 1000u);
 }
 
+// A short sound plays its later rounds from what its first round decoded: every round, read
+// in odd pieces, must match one plain pass, and seeking must work on the kept sound too.
+TEST_F(OggVorbisDecoderTest, KeptRoundsMatchTheDecodedSound) {
+    std::vector<char> once(88200 * 6);
+    {
+        COggVorbisDecoder decoder;
+        ASSERT_TRUE(decoder.Open(m_Path));
+        bool ended = false;
+        once.resize(decoder.Read(once.data(), uint32_t(once.size()), false, ended));
+        ASSERT_TRUE(ended);
+        ASSERT_EQ(once.size(), 88200u * 5);
+    }
+    COggVorbisDecoder decoder;
+    ASSERT_TRUE(decoder.Open(m_Path));
+    std::vector<char> rounds;
+    std::vector<char> piece(7777 * 4 + 3);  // odd bytes: only whole frames come back
+    while (rounds.size() < once.size() * 3 + 1000) {
+        bool ended = true;
+        const uint32_t got = decoder.Read(piece.data(), uint32_t(piece.size()), true, ended);
+        ASSERT_FALSE(ended);
+        ASSERT_EQ(got % 4, 0u);
+        rounds.insert(rounds.end(), piece.begin(), piece.begin() + got);
+    }
+    for (size_t i = 0; i < rounds.size(); i += once.size()) {
+        const size_t length = std::min(once.size(), rounds.size() - i);
+        ASSERT_TRUE(std::equal(once.begin(), once.begin() + ptrdiff_t(length),
+                               rounds.begin() + ptrdiff_t(i)))
+            << "round " << i / once.size();
+    }
+
+    ASSERT_TRUE(decoder.Seek(2500));
+    EXPECT_EQ(decoder.Tell(), 2000u);
+    std::vector<char> second(88200 * 2);
+    bool ended = true;
+    ASSERT_EQ(decoder.Read(second.data(), 88200, false, ended), 88200u);
+    EXPECT_TRUE(std::equal(second.begin(), second.begin() + 88200, once.begin() + 2 * 88200));
+    EXPECT_FALSE(decoder.Seek(6000));
+    ASSERT_TRUE(decoder.Seek(4000));
+    EXPECT_EQ(decoder.Read(second.data(), uint32_t(second.size()), false, ended), 88200u);
+    EXPECT_TRUE(ended);
+}
+
 TEST_F(OggVorbisDecoderTest, DamagedStreamNeverHangsARead) {
     auto bytes = EncodeOgg(Tone(22050 * 5, 2, 22050, 440.0), 2, 22050);
     for (size_t i = bytes.size() / 3; i < bytes.size(); i += 97) bytes[i] ^= 0x5A;
