@@ -164,6 +164,7 @@ bool COggVorbisDecoder::Seek(uint32_t ms) {
 uint32_t COggVorbisDecoder::Read(void* buffer, uint32_t bytes, bool loop, bool& ended) {
     ended = false;
     if (!m_Vorbis || !buffer || bytes == 0) return 0;
+    if (!loop && m_Keeping == Keeping::Recording) _RestartKeeping(false);  // played once only
     char* out = static_cast<char*>(buffer);
     uint32_t done = 0;
     int errors = 0;

@@ -1,7 +1,7 @@
 // Ogg Vorbis files through libvorbisfile, read over CFile so that they may come from packed
-// archives too; delivered as signed 16-bit little-endian PCM. A short sound keeps what its
-// first pass from the start decoded, so that a loop (waves, wind, rain under a whole scene)
-// plays its later rounds from memory instead of decoding them again.
+// archives too; delivered as signed 16-bit little-endian PCM. A short sound read as a loop
+// keeps what its first pass from the start decoded, so that a loop (waves, wind, rain under
+// a whole scene) plays its later rounds from memory instead of decoding them again.
 #pragma once
 
 #include <memory>
@@ -35,7 +35,7 @@ private:
     enum class Keeping { Off, Recording, Complete };
 
     // After a seek: a pass from the start (second 0) is recorded when the sound is short
-    // enough; any other place stops recording.
+    // enough (until a read that does not loop); any other place stops recording.
     void _RestartKeeping(bool fromStart);
     // Appends decoded bytes to the record; a record that outgrows its bound is dropped.
     void _Record(const char* pcm, uint32_t bytes);
