@@ -92,10 +92,7 @@ void COggVorbisDecoder::_RestartKeeping(bool fromStart) {
     m_KeptPosition = 0;
     m_Keeping =
         fromStart && m_Vorbis && m_TotalBytes <= kKeptPcmBytes ? Keeping::Recording : Keeping::Off;
-    if (m_Keeping == Keeping::Recording)
-        m_Kept.reserve(size_t(m_TotalBytes));
-    else
-        m_Kept.shrink_to_fit();
+    if (m_Keeping == Keeping::Off) m_Kept.shrink_to_fit();
 }
 
 void COggVorbisDecoder::_Record(const char* pcm, uint32_t bytes) {
@@ -104,6 +101,8 @@ void COggVorbisDecoder::_Record(const char* pcm, uint32_t bytes) {
         _RestartKeeping(false);
         return;
     }
+    // Reserved at the first looping read, not at opening: most sounds are played once.
+    if (m_Kept.empty()) m_Kept.reserve(size_t(m_TotalBytes));
     m_Kept.insert(m_Kept.end(), pcm, pcm + bytes);
 }
 
