@@ -10,6 +10,7 @@
 #include "graphics/surface_registry.h"
 #include "platform/host.h"
 #include "platform/log.h"
+#include "platform/process_memory.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ bool CMemorySurface::Create(int32_t width, int32_t height, int bpp, bool) {
         return false;
     }
     const int32_t pitch = PitchForWidth(width, BytesPerPixel(bpp));
-    m_Bits = AllocateCleared(size_t(pitch) * size_t(height));
+    m_Bits = platform::MakePictureMemory(size_t(pitch) * size_t(height));
     if (!m_Bits) {
         KLOG_ERROR("out of memory (%d x %d)", width, height);
         return false;

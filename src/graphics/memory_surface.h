@@ -6,6 +6,7 @@
 #include <string>
 
 #include "graphics/surface.h"
+#include "platform/process_memory.h"
 
 class CImageFile;
 
@@ -79,7 +80,7 @@ private:
 
     const int m_KindBase;
     SurfaceOwner m_Owner = nullptr;
-    std::unique_ptr<uint8_t[]> m_Bits;
+    platform::PictureMemory m_Bits;
     std::unique_ptr<uint8_t[]> m_AlphaBits;
     int32_t m_Width = 0;
     int32_t m_Height = 0;

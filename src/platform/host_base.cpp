@@ -552,7 +552,7 @@ bool HostBase::ShowNotice(WindowHandle handle, std::string_view sjisText, uint32
 bool HostBase::GetClientPixels(WindowHandle handle, std::vector<uint32_t>& pixels, SIZE& size) {
     HostWindow* window = _Find(handle);
     if (!window) return false;
-    pixels = window->contents;
+    pixels.assign(window->contents.begin(), window->contents.end());
     size = window->ClientSize();
     return true;
 }

@@ -45,7 +45,7 @@ void HostWindow::CopyFrame(const FrameView& frame, const RECT* rects, size_t cou
 }
 
 std::vector<uint32_t> HostWindow::ComposedPixels() const {
-    std::vector<uint32_t> pixels = contents;
+    std::vector<uint32_t> pixels(contents.begin(), contents.end());
     const size_t width = size_t(clientWidth);
     // A bar's rows over the picture, from row `top` on.
     auto overlay = [&](const std::vector<uint32_t>& bar, int32_t top) {

@@ -12,6 +12,7 @@
 #include "platform/caption_strip.h"
 #include "platform/frame_convert.h"
 #include "platform/host.h"
+#include "platform/process_memory.h"
 
 namespace platform {
 
@@ -33,7 +34,8 @@ struct HostWindow {
     StripButton stripPressed = StripButton::None;
     RECT invalid{};
     bool erasePending = false;
-    std::vector<uint32_t> contents;  // what the client area shows, 0x00RRGGBB, top-down
+    // What the client area shows, 0x00RRGGBB, top-down.
+    std::vector<uint32_t, PictureAllocator<uint32_t>> contents;
     // The window as the desktop shows it, in the pointer's units, when the player resized it
     // or it fills the screen: the client picture is fitted into it. Empty: the client size.
     SIZE output{};
