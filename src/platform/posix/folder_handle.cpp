@@ -27,8 +27,8 @@ int OpenChild(int parent, const std::string& name, bool create) {
         return -1;
     }
     if (create && ::mkdirat(parent, name.c_str(), 0777) != 0 && errno != EEXIST) return -1;
-    const int fd = RetryOnInterrupt(
-        [&] { return ::openat(parent, name.c_str(), kFolderFlags | O_NOFOLLOW); });
+    const int fd =
+        RetryOnInterrupt([&] { return ::openat(parent, name.c_str(), kFolderFlags | O_NOFOLLOW); });
     if (fd >= 0 || (errno != ENOTDIR && errno != ELOOP)) return fd;
     // Both a link and a file answer ENOTDIR here; say which it was.
     struct stat info {};

@@ -23,7 +23,7 @@ TEST(NativeExecutableTest, OnlyProgramsOfThisMachinePass) {
         const char* what;
         size_t offset;  // byte changed, or SIZE_MAX for none
         uint8_t value;
-        size_t size;    // bytes handed over
+        size_t size;  // bytes handed over
         bool native;
     };
     const size_t whole = platform::kExecutableHeadSize;
@@ -36,7 +36,7 @@ TEST(NativeExecutableTest, OnlyProgramsOfThisMachinePass) {
         {"no ELF magic", 0, '#', whole, false},
         {"other word size", EI_CLASS, otherClass, whole, false},
         {"other byte order", EI_DATA, otherOrder, whole, false},
-        {"other processor", 18, 0x5A, whole, false},            // e_machine
+        {"other processor", 18, 0x5A, whole, false},                  // e_machine
         {"an object file, not a program", 16, ET_REL, whole, false},  // e_type
         {"a core file", 16, ET_CORE, whole, false},
         {"header cut short", SIZE_MAX, 0, 40, false},
