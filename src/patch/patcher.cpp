@@ -1,7 +1,5 @@
 #include "patch/patcher.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -53,10 +51,10 @@ bool CPatcher::_FindGame(std::string& folder) {
         // A folder typed on the command line must hold the game: a mistyped one is not
         // given a new program.
         folder = m_Options.installFolder;
-        struct stat info {};
-        const std::string program = (fs::path(folder) / kProgramName).string();
-        if (::lstat(program.c_str(), &info) != 0) {
-            m_Messages.Explain(program, std::strerror(errno));
+        const fs::path program = fs::path(folder) / kProgramName;
+        std::error_code error;
+        if (!fs::exists(fs::symlink_status(program, error))) {
+            m_Messages.Explain(program.string(), error ? error.message() : std::strerror(ENOENT));
             return false;
         }
     }

@@ -55,7 +55,7 @@ private:
     std::string m_Name, m_Temp;       // set while a temporary waits to be renamed
     int m_Fd = -1;                    // where the pieces go
     bool m_OwnsFd = false;
-    int m_CopyTo = -1;                // the stream a gathered file is copied to, or -1
+    int m_CopyTo = -1;  // the stream a gathered file is copied to, or -1
     bool m_OwnsCopyTo = false;
     std::FILE* m_Gathered = nullptr;  // the unnamed temporary file
     uint64_t m_Size = 0;
