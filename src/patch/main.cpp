@@ -1,8 +1,9 @@
 // Mendrel: replaces the installed Korvane program with the one that ships beside this
-// utility ("data/korvane" in the current folder). The installation is found in the record
-// the game writes when it starts, then in the machine-wide record; a folder given on the
-// command line wins over both.
+// utility ("data/korvane" in the current folder). The installation is found in the
+// machine-wide record, else in the record the game writes when it starts; a folder given on
+// the command line wins over both.
 #include <CLI/CLI.hpp>
+#include <cstdlib>
 
 #include "patch/patch_messages.h"
 #include "patch/patcher.h"
@@ -16,7 +17,8 @@ int main(int argc, char** argv) {
     CLI::App cli{
         "Mendrel, the Korvane patch: puts data/korvane (from the current folder) in place of "
         "the installed game. Exit codes: 0 patched, 1 game not found, 2 game running, "
-        "3 replacement missing or unreadable, 4 installation could not be written.",
+        "3 replacement missing, unreadable or not a program of this machine, 4 installation "
+        "could not be written.",
         "mendrel"};
     cli.set_version_flag("--version", "Mendrel 1.01");
     cli.add_option("FOLDER", options.installFolder,
@@ -26,7 +28,11 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
 
     platform::SetLogLevel(platform::LogLevel::Error);
-    options.records = {platform::UserAppPathsFile(), platform::SystemAppPathsFile()};
+    // MENDREL_MACHINE_RECORD stands in for the machine-wide record (packagers, tests).
+    const char* machineRecord = std::getenv("MENDREL_MACHINE_RECORD");
+    options.records = {
+        machineRecord && *machineRecord ? machineRecord : platform::SystemAppPathsFile(),
+        platform::UserAppPathsFile()};
     options.replacement = platform::ResolvePath("data\\korvane");
     CPatchMessages messages(!headless && CPatchMessages::HasDisplay());
     return CPatcher(std::move(options), messages).Run();

@@ -1,5 +1,7 @@
 #include "patch/patcher.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -10,16 +12,19 @@
 #include "platform/running_programs.h"
 #include "platform/text/encoding.h"
 
+namespace fs = std::filesystem;
+
 int CPatcher::Run() {
     m_Messages.Show(PatchMessage::Start);
-    std::string program;
-    if (!_FindGame(program)) {
+    std::string folder;
+    if (!_FindGame(folder)) {
         m_Messages.Show(PatchMessage::GameNotFound);
         return kGameNotFound;
     }
     // The game holds this name while it runs; holding it here keeps the game from starting
     // while its program is being replaced. A copy run headless guards its own folders under
     // another name, so the running processes are asked as well.
+    const std::string program = (fs::path(folder) / kProgramName).string();
     platform::NamedMutex instance;
     platform::NamedMutex::OpenResult opened =
         instance.Open(platform::ProgramInstanceName(platform::Utf8ToSjis(program)));
@@ -36,44 +41,65 @@ int CPatcher::Run() {
         case platform::NamedMutex::OpenResult::Created:
             break;
     }
-    return _Replace(program);
+    return _Replace(folder);
 }
 
-bool CPatcher::_FindGame(std::string& program) {
-    platform::AppPaths paths;
-    if (!m_Options.installFolder.empty()) {
-        paths.program = m_Options.installFolder + "/" + kProgramName;
-    } else if (!platform::FindInstalledProgram(m_Options.records, paths)) {
-        std::string where;
-        for (const std::string& record : m_Options.records)
-            where += (where.empty() ? "" : ", ") + record;
-        m_Messages.Explain(where, "no record names an installed game");
-        return false;
+bool CPatcher::_FindGame(std::string& folder) {
+    if (m_Options.installFolder.empty()) {
+        if (!_ReadRecords(folder)) return false;
+    } else {
+        // A folder typed on the command line must hold the game: a mistyped one is not
+        // given a new program.
+        folder = m_Options.installFolder;
+        const fs::path program = fs::path(folder) / kProgramName;
+        std::error_code error;
+        if (!fs::exists(fs::symlink_status(program, error))) {
+            m_Messages.Explain(program.string(), error ? error.message() : std::strerror(ENOENT));
+            return false;
+        }
     }
+    // The game's guard is named after its program's full path with links resolved. A folder
+    // that is gone stays as recorded: the copy then fails on it.
     std::error_code error;
-    const std::filesystem::path found = std::filesystem::canonical(paths.program, error);
-    if (error || !std::filesystem::is_regular_file(found, error)) {
-        m_Messages.Explain(paths.program, error ? error.message() : "not a regular file");
-        return false;
-    }
-    program = found.string();
+    const fs::path found = fs::canonical(folder, error);
+    if (!error) folder = found.string();
     return true;
 }
 
-int CPatcher::_Replace(const std::string& program) {
-    const platform::InstallOutcome outcome = platform::InstallFile(m_Options.replacement, program);
-    switch (outcome.result) {
-        case platform::InstallResult::Installed:
-            m_Messages.Show(PatchMessage::Copied);
-            return kPatched;
-        case platform::InstallResult::SourceUnreadable:
-            m_Messages.Explain(outcome.file, outcome.reason);
-            m_Messages.Show(PatchMessage::CopyFailed);
-            return kReplacementUnreadable;
-        case platform::InstallResult::TargetFailed:
-            break;
+bool CPatcher::_ReadRecords(std::string& folder) {
+    platform::AppPaths paths;
+    std::string record;
+    if (!platform::FindInstallRecord(m_Options.records, paths, record)) {
+        if (!record.empty()) {
+            m_Messages.Explain(record, "Program= or Path= is missing or not a full path");
+            return false;
+        }
+        std::string where;
+        for (const std::string& file : m_Options.records)
+            if (!file.empty()) where += (where.empty() ? "" : ", ") + file;
+        m_Messages.Explain(where, "no record names an installed game");
+        return false;
+    }
+    // Only the program of the recorded folder is ever replaced, whatever else Program= says.
+    const fs::path expected = (fs::path(paths.folder) / kProgramName).lexically_normal();
+    if (fs::path(paths.program).lexically_normal() != expected) {
+        m_Messages.Explain(record, "Program=" + paths.program + " is not " + expected.string() +
+                                       ", the program of the folder Path= names; refused");
+        return false;
+    }
+    folder = paths.folder;
+    return true;
+}
+
+int CPatcher::_Replace(const std::string& folder) {
+    const platform::InstallOutcome outcome =
+        platform::InstallProgram(m_Options.replacement, folder, kProgramName);
+    if (outcome.result == platform::InstallResult::Installed) {
+        m_Messages.Show(PatchMessage::Copied);
+        return kPatched;
     }
     m_Messages.Explain(outcome.file, outcome.reason);
     m_Messages.Show(PatchMessage::CopyFailed);
-    return kCopyFailed;
+    return outcome.result == platform::InstallResult::SourceRefused ? kReplacementUnreadable
+                                                                    : kCopyFailed;
 }

@@ -24,7 +24,7 @@ public:
 
     struct Options {
         std::string installFolder;         // given on the command line: wins over the records
-        std::vector<std::string> records;  // install records, asked in this order
+        std::vector<std::string> records;  // install records; the first that can be read counts
         std::string replacement;           // the new program file
     };
 
@@ -35,9 +35,11 @@ public:
     int Run();
 
 private:
-    // The installed program's full path (symbolic links resolved); false when not found.
-    bool _FindGame(std::string& program);
-    int _Replace(const std::string& program);
+    // The installation folder (links in its path resolved where it exists); false when no
+    // installation is found.
+    bool _FindGame(std::string& folder);
+    bool _ReadRecords(std::string& folder);
+    int _Replace(const std::string& folder);
 
     Options m_Options;
     CPatchMessages& m_Messages;

@@ -28,7 +28,9 @@ bool ReadAppPaths(const std::string& file, AppPaths& out);
 // (with a log line) when it cannot be written or a path cannot be recorded.
 bool WriteAppPaths(const std::string& file, const AppPaths& paths);
 
-// The first of the records whose program file exists; false when none does.
-bool FindInstalledProgram(const std::vector<std::string>& records, AppPaths& out);
+// The first of the records that can be read, taken as it is: false when none can be read
+// (record then empty) or when that one lacks an entry (record names it). A later record
+// is not asked then, nor when the program the record names is gone.
+bool FindInstallRecord(const std::vector<std::string>& records, AppPaths& out, std::string& record);
 
 }  // namespace platform

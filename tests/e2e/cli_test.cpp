@@ -163,6 +163,12 @@ TEST(CommandLineTest, Pak) {
     };
     announce("zeros.pak", "bomb.pak", 0xFFFFFFFFu);
     announce("zeros.pak", "short.pak", 1000);
+    // Links already inside an extraction's folder, one at the top and one deeper down.
+    std::filesystem::create_directories("elsewhere");
+    std::filesystem::create_directories("out-link/real");
+    ASSERT_EQ(symlink("../elsewhere", "out-link/sub"), 0);
+    ASSERT_EQ(symlink("../../elsewhere", "out-link/real/deep"), 0);
+    WriteArchive("linked.pak", {{"real\\deep\\y.txt", "y"}, {"sub\\x.txt", "x"}, {"top.txt", "t"}});
 
     RunCases({
         {"a file of 4 GiB is refused by name and nothing is written", "\"$PAK\" create big big.pak",
@@ -205,6 +211,12 @@ TEST(CommandLineTest, Pak) {
          "\"$PAK\" extract short.pak out-short", 1,
          "korvane-pak: short.pak: zeros.bin: block holds more than the 1000 bytes",
          "test -z \"$(ls -A out-short)\""},
+        {"extraction never goes through a link already in the folder",
+         "\"$PAK\" extract linked.pak out-link", 1,
+         "korvane-pak: linked.pak: real\\deep\\y.txt: out-link/real/deep is a symbolic link; not "
+         "extracted through it",
+         "grep -q 'sub.x.txt: out-link/sub is a symbolic link' case.err && "
+         "test -z \"$(ls -A elsewhere)\" && test \"$(cat out-link/top.txt)\" = t"},
         {"control characters are quoted when listing", "\"$PAK\" list ctl.pak", 0,
          "packed archive, 2 entries",
          "grep -qF 'evil\\nname.txt' case.out && grep -qF '\\033[2Jclear.txt' case.out && "

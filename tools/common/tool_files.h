@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,17 +23,9 @@ bool ReadInput(const std::string& path, std::string& text);
 
 // Writes a whole file: the old file is replaced only once the new contents are complete
 // (and, with sync, on the disk); an interruption never leaves a temporary file behind. A
-// device or a pipe given as the path is written into as it stands, never replaced.
+// device or a pipe given as the path is written into as it stands, never replaced. A file
+// written in pieces: COutputFile (tool_output_file.h).
 bool WriteOutput(const std::string& path, const void* data, size_t size, bool sync = true);
-
-// Takes one piece of a file being written; false when it could not be written.
-using PieceWriter = std::function<bool(const uint8_t* data, size_t size)>;
-// Writes a file that arrives in pieces, so it never has to be whole in memory: fill hands
-// every piece to the writer and returns whether the contents are complete. As with
-// WriteOutput, the old file is replaced only by a complete new one (without sync: the
-// caller syncs once after many files). False (reported, with why when fill fails) otherwise.
-bool WriteOutputInPieces(const std::string& path,
-                         const std::function<bool(const PieceWriter&)>& fill);
 
 // Holds back Ctrl-C and the like while it lives, so that a file being written is finished
 // (or its temporary removed) before the program ends; the signal then takes effect.
@@ -44,6 +35,9 @@ public:
     ~CDeferInterrupts();
     CDeferInterrupts(const CDeferInterrupts&) = delete;
     CDeferInterrupts& operator=(const CDeferInterrupts&) = delete;
+
+    // True once one of the signals held back has arrived: a long piece of work stops early.
+    bool Pending() const;
 
 private:
     sigset_t m_Old;

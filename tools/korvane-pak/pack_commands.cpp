@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -11,10 +12,12 @@
 #include "file/file.h"
 #include "pack_reader.h"
 #include "platform/file_system.h"
+#include "platform/folder_handle.h"
 #include "platform/text/encoding.h"
 #include "tool_cli.h"
 #include "tool_files.h"
 #include "tool_json.h"
+#include "tool_output_file.h"
 #include "tool_progress.h"
 
 namespace fs = std::filesystem;
@@ -62,36 +65,51 @@ void PrintText(const SPackContainer& container, const std::vector<uint8_t>& byte
     }
 }
 
-// The entry's host path below dir; false for names that would leave it.
-bool EntryPath(const std::string& dir, const std::string& name, fs::path& out) {
-    out = dir;
-    std::vector<std::string> parts = platform::SplitEnginePath(name);
-    if (parts.empty()) return false;
-    for (const std::string& part : parts) {
+// The entry's names below the folder it is extracted into (UTF-8); false for a name that
+// would leave it.
+bool EntryNames(const std::string& name, std::vector<std::string>& out) {
+    out.clear();
+    for (const std::string& part : platform::SplitEnginePath(name)) {
         if (part == "." || part == "..") return false;
-        out /= platform::SjisToUtf8(part);
+        out.push_back(platform::SjisToUtf8(part));
     }
-    return true;
+    return !out.empty();
 }
 
-// Writes one entry below dir; false (reported) when it cannot.
+// The first `count` names below dir, as a path for messages.
+std::string ShownPath(const std::string& dir, const std::vector<std::string>& names, size_t count) {
+    fs::path path = dir;
+    for (size_t i = 0; i < count && i < names.size(); ++i) path /= names[i];
+    return path.string();
+}
+
+// Writes one entry below the folder `top` (named dir), never through a symbolic link that
+// is already there; false (reported) when it cannot.
 bool ExtractEntry(const std::string& shownPak, const std::vector<uint8_t>& bytes,
-                  const SPackEntry& entry, const std::string& dir) {
+                  const SPackEntry& entry, const platform::FolderHandle& top,
+                  const std::string& dir) {
     const std::string shown = shownPak + ": " + ShownName(entry.name);
-    fs::path out;
+    std::vector<std::string> names;
     if (HasControlCharacter(entry.name))
         return tool::Fail(shown, "name holds a control character; not extracted");
-    if (!EntryPath(dir, entry.name, out))
+    if (!EntryNames(entry.name, names))
         return tool::Fail(shown, "name leads outside the folder; not extracted");
-    std::error_code error;
-    fs::create_directories(out.parent_path(), error);
-    if (error) return tool::Fail(out.parent_path().string(), error.message());
+    platform::FolderHandle folder;
+    size_t reached = 0;
+    const std::vector<std::string> folders(names.begin(), names.end() - 1);
+    if (!folder.OpenBelow(top, folders, true, &reached)) {
+        const std::string where = ShownPath(dir, names, reached + 1);
+        if (errno == ELOOP)
+            return tool::Fail(shown, where + " is a symbolic link; not extracted through it");
+        return tool::Fail(where, std::strerror(errno));
+    }
+    tool::COutputFile out;
+    if (!out.OpenIn(folder, names.back(), ShownPath(dir, names, names.size()), false)) return false;
     std::string why;
-    const bool written = tool::WriteOutputInPieces(
-        out.string(),
-        [&](const tool::PieceWriter& write) { return StreamPackEntry(bytes, entry, write, why); });
-    if (!written && !why.empty()) return tool::Fail(shown, why + "; not extracted");
-    return written;
+    const auto write = [&out](const uint8_t* data, size_t size) { return out.Write(data, size); };
+    if (!StreamPackEntry(bytes, entry, write, why))
+        return why.empty() ? false : tool::Fail(shown, why + "; not extracted");
+    return out.Commit(false);
 }
 
 }  // namespace
@@ -119,11 +137,16 @@ int ExtractContainer(const std::string& pak, const std::string& dir) {
     std::vector<uint8_t> bytes;
     SPackContainer container;
     if (!Open(pak, bytes, container)) return tool::kExitFailure;
+    // The folder itself is the one the user named, links in its path followed; below it,
+    // nothing is.
+    platform::MakeDirectories(dir);
+    platform::FolderHandle top;
+    if (!top.Open(dir)) return tool::SystemError(dir, errno);
     size_t written = 0;
     {
         tool::CProgress progress("extracting", container.entries.size());
         for (size_t i = 0; i < container.entries.size(); ++i) {
-            written += ExtractEntry(tool::InputName(pak), bytes, container.entries[i], dir);
+            written += ExtractEntry(tool::InputName(pak), bytes, container.entries[i], top, dir);
             progress.Update(i + 1);
         }
     }

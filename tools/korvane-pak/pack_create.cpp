@@ -12,14 +12,19 @@
 #include "file/pack_format.h"
 #include "file/pack_writer.h"
 #include "file/path.h"
+#include "platform/file_system.h"
 #include "platform/text/encoding.h"
 #include "tool_cli.h"
 #include "tool_files.h"
+#include "tool_output_file.h"
 #include "tool_progress.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Bytes of a file read and compressed at a time.
+constexpr size_t kReadPiece = 1 << 20;
 
 struct SSource {
     std::string path;  // as the user would name it: DIR/sub/file
@@ -108,31 +113,60 @@ bool Collect(const std::string& dir, std::vector<SSource>& sources) {
     return ok;
 }
 
+bool WriteBytes(tool::COutputFile& out, const std::vector<uint8_t>& bytes) {
+    return out.Write(bytes.data(), bytes.size());
+}
+
+// Compresses one file into out as a block, a piece at a time, and fills in its place. False
+// (reported) when it cannot be read or the container would reach 4 GiB.
+bool PackFile(const std::string& path, tool::COutputFile& out, SPackPlace& place) {
+    platform::FileHandle in;
+    if (!in.OpenRead(path))
+        return tool::Fail(path, errno == EINVAL ? "not a regular file" : std::strerror(errno));
+    const uint64_t offset = out.Size();
+    CPackBlockStream block(
+        [&out](const uint8_t* data, size_t size) { return out.Write(data, size); });
+    std::vector<uint8_t> piece(kReadPiece);
+    std::string why;
+    // A failure to write was reported by out; what is left to say concerns the file.
+    const auto failed = [&] { return why.empty() ? false : tool::Fail(path, why); };
+    for (;;) {
+        const int64_t got = in.Read(piece.data(), piece.size());
+        if (got < 0) return tool::Fail(path, std::strerror(errno));
+        if (got == 0) break;
+        if (!block.Write(piece.data(), size_t(got), &why)) return failed();
+    }
+    uint8_t head[kPackBlockHeadSize];
+    if (!block.Finish(head, &why)) return failed();
+    if (!CheckPackSize(offset + block.Size(), "archive", &why)) return tool::Fail(out.Shown(), why);
+    place.offset = uint32_t(offset);
+    place.size = uint32_t(block.Size());
+    return out.WriteAt(offset, head, std::min<uint64_t>(block.Size(), sizeof head));
+}
+
 }  // namespace
 
 int CreateArchive(const std::string& dir, const std::string& out) {
     std::vector<SSource> sources;
     if (!Collect(dir, sources)) return tool::kExitFailure;
-    std::vector<SPackInput> files(sources.size());
+    std::vector<SPackPlace> places;
+    for (const SSource& source : sources) places.push_back({source.name});
+    // The index goes first with the places unknown, and again once the blocks are written.
+    tool::COutputFile file;
+    if (!file.Open(out, true) || !WriteBytes(file, BuildPackArchiveHead(places)))
+        return tool::kExitFailure;
     {
-        tool::CProgress progress("reading", files.size());
-        for (size_t i = 0; i < files.size(); ++i) {
-            files[i].name = sources[i].name;
-            if (!tool::ReadInput(sources[i].path, files[i].data)) return tool::kExitFailure;
+        tool::CProgress progress("packing", sources.size());
+        for (size_t i = 0; i < sources.size(); ++i) {
+            if (!PackFile(sources[i].path, file, places[i])) return tool::kExitFailure;
             progress.Update(i + 1);
         }
     }
-    std::vector<uint8_t> archive;
-    std::string why;
-    {
-        tool::CProgress progress("packing", files.size());
-        const auto packed = [&progress](size_t done) { progress.Update(done); };
-        if (!BuildPackArchive(files, archive, &why, packed)) return tool::Error(out, why);
-    }
-    if (!tool::WriteOutput(out, archive.data(), archive.size())) return tool::kExitFailure;
+    const std::vector<uint8_t> head = BuildPackArchiveHead(places);
+    if (!file.WriteAt(0, head.data(), head.size()) || !file.Commit(true)) return tool::kExitFailure;
     // Standard output holds the archive itself then.
     if (!tool::IsStandardStream(out))
-        std::printf("%zu files packed into %s\n", files.size(), out.c_str());
+        std::printf("%zu files packed into %s\n", sources.size(), out.c_str());
     return tool::kExitOk;
 }
 
@@ -143,12 +177,16 @@ int CreateSingle(const std::string& file) {
     std::string why;
     const std::string name = EntryName(path.filename().string(), why);
     if (name.empty()) return tool::Error(file, why);
-    std::vector<uint8_t> data, packed;
-    if (!tool::ReadInput(file, data)) return tool::kExitFailure;
-    if (!BuildSinglePackedFile(name, data, packed, &why)) return tool::Error(file, why);
     const std::string out =
         (path.parent_path() / platform::SjisToUtf8(SinglePackedFileName(name))).string();
-    if (!tool::WriteOutput(out, packed.data(), packed.size())) return tool::kExitFailure;
+    SPackPlace place{name};
+    tool::COutputFile packed;
+    if (!packed.Open(out, true) || !WriteBytes(packed, BuildSinglePackedHead(name, 0)) ||
+        !PackFile(file, packed, place))
+        return tool::kExitFailure;
+    const std::vector<uint8_t> head = BuildSinglePackedHead(name, place.size);
+    if (!packed.WriteAt(0, head.data(), head.size()) || !packed.Commit(true))
+        return tool::kExitFailure;
     std::printf("%s\n", out.c_str());
     return tool::kExitOk;
 }

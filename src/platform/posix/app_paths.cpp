@@ -31,22 +31,12 @@ bool IsRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-}  // namespace
-
-std::string UserAppPathsFile() {
-    const std::string folder = GetUserDataFolder();
-    return folder.empty() ? folder : folder + "/" + kRecordName;
+// The record's text, when it is a regular file that can be read.
+bool ReadRecordText(const std::string& file, std::vector<uint8_t>& bytes) {
+    return IsRegularFile(file) && ReadWholeFile(file, bytes, kLongestRecord);
 }
 
-std::string SystemAppPathsFile() {
-    return std::string("/etc/korvane/") + kRecordName;
-}
-
-bool ReadAppPaths(const std::string& file, AppPaths& out) {
-    std::vector<uint8_t> bytes;
-    if (!IsRegularFile(file) || !ReadWholeFile(file, bytes) || bytes.size() > kLongestRecord)
-        return false;
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+bool ParseAppPaths(std::string_view text, AppPaths& out) {
     AppPaths found;
     size_t start = 0;
     while (start < text.size()) {
@@ -65,6 +55,23 @@ bool ReadAppPaths(const std::string& file, AppPaths& out) {
     if (!IsRecordable(found.program) || !IsRecordable(found.folder)) return false;
     out = found;
     return true;
+}
+
+}  // namespace
+
+std::string UserAppPathsFile() {
+    const std::string folder = GetUserDataFolder();
+    return folder.empty() ? folder : folder + "/" + kRecordName;
+}
+
+std::string SystemAppPathsFile() {
+    return std::string("/etc/korvane/") + kRecordName;
+}
+
+bool ReadAppPaths(const std::string& file, AppPaths& out) {
+    std::vector<uint8_t> bytes;
+    return ReadRecordText(file, bytes) &&
+           ParseAppPaths({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, out);
 }
 
 bool WriteAppPaths(const std::string& file, const AppPaths& paths) {
@@ -91,16 +98,15 @@ bool WriteAppPaths(const std::string& file, const AppPaths& paths) {
     return ReplaceFile(file, text.data(), text.size());
 }
 
-bool FindInstalledProgram(const std::vector<std::string>& records, AppPaths& out) {
-    for (const std::string& record : records) {
-        AppPaths paths;
-        if (!ReadAppPaths(record, paths)) continue;
-        if (IsRegularFile(paths.program)) {
-            out = paths;
-            return true;
-        }
-        KLOG_INFO("%s names %s, which is not there", record.c_str(), paths.program.c_str());
+bool FindInstallRecord(const std::vector<std::string>& records, AppPaths& out,
+                       std::string& record) {
+    for (const std::string& file : records) {
+        std::vector<uint8_t> bytes;
+        if (file.empty() || !ReadRecordText(file, bytes)) continue;
+        record = file;
+        return ParseAppPaths({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, out);
     }
+    record.clear();
     return false;
 }
 

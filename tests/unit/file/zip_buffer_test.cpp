@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "file/pack_writer.h"
@@ -70,6 +72,34 @@ TEST(ZipBufferTest, RoundTripsAndLayout) {
             std::vector<uint8_t> back;
             ASSERT_TRUE(Decode(block, &back));
             EXPECT_EQ(back, data);
+        }
+    });
+}
+
+// The packing tool compresses a file a piece at a time; however the pieces fall, its block
+// is byte for byte the one the encoder makes of the whole.
+TEST(ZipBufferTest, APackBlockMadeInPiecesIsTheEncodersBlock) {
+    test_seed::ForEachSeed(3, 1, [](uint32_t seed) {
+        std::mt19937 random(seed);
+        for (size_t size : {1u, 300u, 70000u, 400000u}) {
+            std::vector<uint8_t> data(size);
+            for (auto& b : data) b = uint8_t(random() % 11);
+            const std::vector<uint8_t> expected = Encode(data);
+            for (size_t piece : {size_t(1), size_t(4093), size}) {
+                SCOPED_TRACE(std::to_string(size) + " bytes in pieces of " + std::to_string(piece));
+                std::vector<uint8_t> block;
+                CPackBlockStream stream([&block](const uint8_t* bytes, size_t length) {
+                    block.insert(block.end(), bytes, bytes + length);
+                    return true;
+                });
+                for (size_t at = 0; at < size; at += piece)
+                    ASSERT_TRUE(stream.Write(data.data() + at, std::min(piece, size - at)));
+                uint8_t head[kPackBlockHeadSize];
+                ASSERT_TRUE(stream.Finish(head));
+                std::copy(head, head + kPackBlockHeadSize, block.begin());
+                EXPECT_EQ(stream.Size(), block.size());
+                EXPECT_TRUE(block == expected);
+            }
         }
     });
 }

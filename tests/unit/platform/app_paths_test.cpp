@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "unit/file/scoped_work_dir.h"
 
@@ -41,7 +43,7 @@ TEST_F(AppPathsTest, RecordsAreWrittenOnceAndReadBack) {
     EXPECT_FALSE(platform::WriteAppPaths(record, {"/opt/a\nProgram=/evil", "/opt"}));
 }
 
-TEST_F(AppPathsTest, OnlyCompleteRecordsOfExistingProgramsCount) {
+TEST_F(AppPathsTest, OnlyCompleteRecordsCount) {
     struct Case {
         const char* text;
         bool valid;
@@ -57,16 +59,40 @@ TEST_F(AppPathsTest, OnlyCompleteRecordsOfExistingProgramsCount) {
         platform::AppPaths read;
         EXPECT_EQ(platform::ReadAppPaths(Write("record", c.text), read), c.valid) << c.text;
     }
+}
 
-    const std::string program = Write("korvane", "#!/bin/sh\n");
-    const std::string stale =
-        Write("stale", "Program=" + (m_Root / "gone").string() + "\nPath=/x\n");
-    const std::string good =
-        Write("good", "Program=" + program + "\nPath=" + m_Root.string() + "\n");
-    platform::AppPaths found;
-    ASSERT_TRUE(platform::FindInstalledProgram({m_Root / "missing", stale, good}, found));
-    EXPECT_EQ(found.program, program);
-    EXPECT_FALSE(platform::FindInstalledProgram({stale}, found));
+// The first record that can be read is the one, as it is: a later one is not asked when it
+// lacks an entry or names a program that is gone.
+TEST_F(AppPathsTest, TheFirstRecordThatCanBeReadIsTheOne) {
+    const std::string gone = Write("gone", "Program=/gone/korvane\nPath=/gone\n");
+    const std::string partial = Write("partial", "Program=/a/korvane\n");
+    const std::string good = Write("good", "Program=/b/korvane\nPath=/b\n");
+    fs::create_directory(m_Root / "folder");
+    struct Case {
+        const char* what;
+        std::vector<std::string> records;
+        bool found;
+        std::string record;   // the one taken
+        std::string program;  // what it names
+    };
+    const Case cases[] = {
+        {"missing and unnamed records are passed over",
+         {(m_Root / "missing").string(), "", (m_Root / "folder").string(), good},
+         true,
+         good,
+         "/b/korvane"},
+        {"a program that is gone still counts", {gone, good}, true, gone, "/gone/korvane"},
+        {"an incomplete record ends the search", {partial, good}, false, partial, ""},
+        {"no record", {(m_Root / "missing").string()}, false, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::AppPaths found;
+        std::string record = "stale";
+        EXPECT_EQ(platform::FindInstallRecord(c.records, found, record), c.found);
+        EXPECT_EQ(record, c.record);
+        EXPECT_EQ(found.program, c.program);
+    }
 }
 
 }  // namespace
