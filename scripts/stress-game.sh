@@ -4,7 +4,9 @@
 #   scripts/stress-game.sh kill [RUNS] [SEED]     runs killed (SIGKILL) at random moments: while
 #                                                 playing, during the exit save, or while saving
 #                                                 slots with thumbnails; after each, every save
-#                                                 file is whole and the next start takes it
+#                                                 file is whole and the next start takes it (a
+#                                                 slot's file and thumbnail caught mid-save
+#                                                 become both old or both new)
 #   scripts/stress-game.sh damage [FILES] [SEED]  demo files truncated or with bytes changed, in
 #                                                 both data forms; the game plays a fixed input
 #                                                 and must neither crash nor hang
@@ -87,7 +89,7 @@ case "${1:-}" in
     save="$work/save"
     mkdir -p "$save"
     declare -A modes=()
-    midwrite=0
+    midwrite=0 midpair=0
     for ((i = 1; i <= runs; i++)); do
       form=data
       ((RANDOM % 2)) && form=data-packed
@@ -113,6 +115,9 @@ case "${1:-}" in
         fail "run $i ($form) did not take the saves the run before left: $(grep -E "$save_trouble" "$work/run.log" | head -3)"
       fi
       [ -z "$(find "$save" -name '*.tmp')" ] || midwrite=$((midwrite + 1))
+      # A slot's file and thumbnail are replaced together: their group folder is left
+      # here, and the next start makes the pair all old or all new.
+      [ -z "$(find "$save" -name '*.staged' -o -name '*.committed')" ] || midpair=$((midpair + 1))
       check_saves "$save"
       modes[$mode]=$((${modes[$mode]:-0} + 1))
     done
@@ -120,7 +125,9 @@ case "${1:-}" in
     "$korvane" --headless --data "$demo/data" --save-dir "$save" --frames 5 2> "$work/run.log" ||
       fail "the start after the last kill failed: $(tail -3 "$work/run.log")"
     ! grep -qE "$save_trouble" "$work/run.log" || fail "the start after the last kill: $(grep -E "$save_trouble" "$work/run.log" | head -3)"
-    echo "kill: $runs runs (${modes[0]:-0} killed while playing, ${modes[1]:-0} during the exit save, ${modes[2]:-0} while saving slots, $midwrite in the middle of a write); every save file whole and loaded"
+    [ -z "$(find "$save" -name '*.staged' -o -name '*.committed')" ] ||
+      fail "the start after the last kill left a slot half replaced: $(find "$save" -name '*.staged' -o -name '*.committed')"
+    echo "kill: $runs runs (${modes[0]:-0} killed while playing, ${modes[1]:-0} during the exit save, ${modes[2]:-0} while saving slots, $midwrite in the middle of a write, $midpair in the middle of a slot's pair); every save file whole and loaded"
     ;;
 
   damage)

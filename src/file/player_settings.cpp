@@ -14,6 +14,10 @@ namespace {
 
 // A settings file is a few hundred bytes; anything far larger is not one.
 constexpr size_t kMaxFileSize = 64 * 1024;
+// Damaged lines logged one by one; past these only their number is.
+constexpr int kMaxLoggedLines = 20;
+// Editors that save UTF-8 may put this mark at the start of the file.
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 std::string_view Trim(std::string_view text) {
     const size_t first = text.find_first_not_of(" \t\r");
@@ -139,10 +143,11 @@ int CPlayerSettings::Parse(std::string_view text, SPlayerSettings& settings) {
     std::string section;
     int number = 0;
     auto bad = [&](const char* why, std::string_view line) {
-        ++damaged;
-        KLOG_WARN("%s line %d: %s: '%.*s'", CPlayerSettings::kFileName, number, why,
-                  int(line.size()), line.data());
+        if (++damaged <= kMaxLoggedLines)
+            KLOG_WARN("%s line %d: %s: '%.*s'", CPlayerSettings::kFileName, number, why,
+                      int(line.size()), line.data());
     };
+    if (text.substr(0, kUtf8Mark.size()) == kUtf8Mark) text.remove_prefix(kUtf8Mark.size());
     while (!text.empty()) {
         const size_t end = std::min(text.find('\n'), text.size());
         std::string_view line = text.substr(0, end);
@@ -177,6 +182,9 @@ int CPlayerSettings::Parse(std::string_view text, SPlayerSettings& settings) {
         }
         settings.*key->field = value;
     }
+    if (damaged > kMaxLoggedLines)
+        KLOG_WARN("%s: %d more damaged lines not listed", CPlayerSettings::kFileName,
+                  damaged - kMaxLoggedLines);
     return damaged;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "file/path.h"
+#include "platform/file_group.h"
 #include "platform/file_system.h"
 #include "platform/log.h"
 #include "platform/text/encoding.h"
@@ -22,6 +23,12 @@ bool WriteFileSafely(const std::string& name, const void* data, size_t size) {
 
 bool KeepDamagedFile(const std::string& name) {
     std::string host = HostName(name);
+    platform::FileHandle probe;
+    if (!probe.OpenRead(host)) {
+        KLOG_ERROR("cannot read %s (%s); it stays as it is", host.c_str(), std::strerror(errno));
+        return false;
+    }
+    probe.Close();
     for (int n = 0; n < kMaxBadCopies; ++n) {
         std::string kept = host + ".bad";
         if (n) kept.append(".").append(std::to_string(n));
@@ -36,8 +43,46 @@ bool KeepDamagedFile(const std::string& name) {
     return false;
 }
 
-void RemoveStraySaveTemporaries() {
-    platform::RemoveStrayTemporaries(platform::GetSaveFolder());
+void FinishInterruptedSaves() {
+    const std::string folder = platform::GetSaveFolder();
+    platform::FinishFileGroups(folder);
+    platform::RemoveStrayTemporaries(folder);
+}
+
+bool WritePlayerFilesTogether(const std::vector<SPlayerFileWrite>& files) {
+    if (files.empty()) return false;
+    const std::string first = platform::SjisToUtf8(files.front().file->GetName());
+    for (const SPlayerFileWrite& write : files) {
+        if (!write.file->CheckReplaceable()) {
+            KLOG_ERROR("%s and the files written with it are not written in this run",
+                       first.c_str());
+            return false;
+        }
+    }
+    MakeDirectories(SplitDirName(GetFullPath(files.front().file->GetName())).first);
+    std::string folder;
+    std::vector<std::string> names;
+    for (const SPlayerFileWrite& write : files) {
+        const std::string host = HostName(write.file->GetName());
+        const size_t slash = host.rfind('/');
+        if (slash == std::string::npos) return false;
+        if (names.empty()) folder = host.substr(0, slash);
+        if (host.substr(0, slash) != folder) return false;  // one folder holds the group
+        names.push_back(host.substr(slash + 1));
+    }
+    platform::FileGroup group(folder, names.front());
+    bool staged = true;
+    for (size_t i = 0; staged && i < files.size(); ++i)
+        staged = group.Stage(names[i], files[i].bytes->data(), files[i].bytes->size());
+    if (!staged || !group.Commit()) {
+        group.Drop();
+        KLOG_ERROR("cannot write %s and the files written with it; they stay as they were",
+                   first.c_str());
+        return false;
+    }
+    // Committed: a move that fails now is completed at the next start.
+    group.Finish();
+    return true;
 }
 
 void CPlayerFileGuard::SetName(const std::string& name) {
@@ -56,12 +101,27 @@ CPlayerFileGuard::EReadResult CPlayerFileGuard::_Read(std::vector<uint8_t>& byte
         KLOG_WARN("%s is larger than the %zu bytes it can need", host.c_str(), maxSize);
         return EReadResult::kDamaged;
     }
-    // Not damaged, only out of reach (rights, a FIFO, a read error): the player's data may
-    // well be whole, so nothing may replace it in this run.
+    _Protect(host, error);
+    return EReadResult::kKept;
+}
+
+void CPlayerFileGuard::_Protect(const std::string& host, int error) {
+    // Not damaged, only out of reach (rights, a link, a FIFO, a read error): the player's
+    // data may well be whole, so nothing may replace it in this run.
     KLOG_ERROR("cannot read %s (%s); it is kept as it is and not written in this run", host.c_str(),
                std::strerror(error));
     m_Protected = true;
-    return EReadResult::kKept;
+}
+
+bool CPlayerFileGuard::CheckReplaceable() {
+    if (m_Name.empty() || m_Protected) return false;
+    const std::string host = HostName(m_Name);
+    platform::FileHandle file;
+    if (file.OpenRead(host)) return true;
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR) return true;
+    _Protect(host, error);
+    return false;
 }
 
 bool CPlayerFileGuard::Load(size_t maxSize, const Parser& parse, bool* damaged) {

@@ -14,11 +14,15 @@
 bool WriteFileSafely(const std::string& name, const void* data, size_t size);
 
 // Moves a damaged file aside as "<name>.bad" (or "<name>.bad.1", ".bad.2", ... when that
-// exists already, so an older copy is never overwritten). False when it could not be kept.
+// exists already, so an older copy is never overwritten). False when it could not be kept,
+// and when the file cannot be read at all: what cannot be read is not known to be damaged,
+// so it stays where it is.
 bool KeepDamagedFile(const std::string& name);
 
-// Removes what an interrupted WriteFileSafely leaves behind in the save folder.
-void RemoveStraySaveTemporaries();
+// Tidies what a run that stopped while it wrote left in the save folder: files replaced
+// together (WritePlayerFilesTogether) are completed or dropped as a whole, and the
+// temporaries of WriteFileSafely removed.
+void FinishInterruptedSaves();
 
 // One player file (a store, a read record, the choice history) as its owner reads and writes
 // it. The file is read whole from disk, never from a packed file. When it exists but cannot be
@@ -40,6 +44,9 @@ public:
     // the write fails.
     bool Write(const void* data, size_t size) const;
     bool IsProtected() const { return m_Protected; }
+    // Whether the file may be replaced now: it is missing, or it can be opened and read. One
+    // that is there but out of reach is logged and protected.
+    bool CheckReplaceable();
 
 private:
     enum class EReadResult {
@@ -50,9 +57,23 @@ private:
     };
 
     EReadResult _Read(std::vector<uint8_t>& bytes, size_t maxSize);
+    // A file that exists but cannot be read (errno error): logged and protected.
+    void _Protect(const std::string& host, int error);
     // Sets a damaged file aside; when that fails the file is protected. True when kept aside.
     bool _SetAside();
 
     std::string m_Name;
     bool m_Protected = false;
 };
+
+// One file of a group written together, and its new contents.
+struct SPlayerFileWrite {
+    CPlayerFileGuard* file;
+    const std::vector<uint8_t>* bytes;
+};
+
+// Replaces player files of one folder together, creating the folder: whenever the program
+// stops, the files are all old or all new (FinishInterruptedSaves completes a group at the
+// next start). Nothing is written when any of them is protected or is there but cannot be
+// read. False (logged) when nothing was replaced.
+bool WritePlayerFilesTogether(const std::vector<SPlayerFileWrite>& files);

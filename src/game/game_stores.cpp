@@ -17,8 +17,9 @@ CGameStores::CGameStores() {
 }
 
 bool CGameStores::Load(const std::function<void(CVariableStore&)>& setDefaultConfig) {
-    // A run killed while it wrote a file leaves its temporary behind; the file itself is whole.
-    RemoveStraySaveTemporaries();
+    // A run killed while it wrote leaves temporaries, or a group of files half replaced:
+    // the files are whole, and a group becomes all old or all new here.
+    FinishInterruptedSaves();
     // A missing or damaged store starts zeroed (Load logs why and keeps the damaged file).
     (void)m_Play.Load();
     (void)m_Global.Load();

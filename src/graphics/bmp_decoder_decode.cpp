@@ -85,7 +85,21 @@ bool CBmpDecoder::Decode(const uint8_t* data, size_t size) {
 
     const size_t srcPitch = size_t(PitchFor(bitCount, info.width));
     const size_t paletteBytes = bitCount == 8 ? kPaletteSize : 0;
-    const size_t pixelStart = kBmpFileHeaderSize + size_t(info.size) + paletteBytes;
+    // The pixels start where the file header says; 0 there (some writers leave it unset)
+    // means right after the headers and the palette.
+    const size_t headersEnd = kBmpFileHeaderSize + size_t(info.size);
+    size_t pixelStart = headersEnd + paletteBytes;
+    if (file.pixelOffset != 0) {
+        if (file.pixelOffset < headersEnd || file.pixelOffset >= size) {
+            KLOG_ERROR("pixel offset %u points into the headers or past the end", file.pixelOffset);
+            m_Refusal = "pixel offset " + std::to_string(file.pixelOffset) +
+                        " points into the headers or past the end (the headers end at " +
+                        std::to_string(headersEnd) + ", the file has " + std::to_string(size) +
+                        " bytes)";
+            return false;
+        }
+        pixelStart = file.pixelOffset;
+    }
     const size_t srcBytes = srcPitch * size_t(height);
     platform::ByteCursor body(data, size);
     const uint8_t* palette =

@@ -27,7 +27,7 @@ public:
     FileHandle& operator=(const FileHandle&) = delete;
 
     // Opens a regular file for reading; anything else (a FIFO, a device, a folder) is refused
-    // without waiting on it.
+    // without waiting on it. In the save folder a symbolic link is refused too (ELOOP).
     [[nodiscard]] bool OpenRead(const std::string& hostPath);
     // Creates the file when missing; truncate empties it and puts the position at 0,
     // otherwise the position is at the end. syncWrites makes every write reach the disk.
@@ -118,6 +118,14 @@ size_t RemoveStrayTemporaries(const std::string& hostFolder);
 void SetSaveFolder(const std::string& hostFolder);
 // The host folder that stands for the working folder's "save" (after the automatic choice).
 std::string GetSaveFolder();
+
+// The save folder's files are the player's, and only regular files under their own names
+// are taken there: in the save folder OpenRead refuses a symbolic link, OpenWrite does not
+// write through one and ReplaceFile does not replace one (errno ELOOP, logged), so a link
+// stays as it is. Links to the folder itself, or to a folder above it, are followed.
+//
+// Whether a host path lies inside the save folder as last chosen (never makes the choice).
+bool IsInSaveFolder(std::string_view hostPath);
 
 // The game's folder in the user's data: $XDG_DATA_HOME/korvane (~/.local/share/korvane when
 // XDG_DATA_HOME is unset or not absolute; the home folder from the user database when HOME

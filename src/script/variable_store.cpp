@@ -173,15 +173,20 @@ bool CVariableStore::Load() {
     return false;
 }
 
-bool CVariableStore::Save() const {
-    if (GetFileName().empty()) return false;
+bool CVariableStore::BuildFile(std::vector<uint8_t>& file) const {
+    file.clear();
     std::vector<uint8_t> payload = BuildPayload();
     CZipBuffer zip;
     zip.SetEncodeSource(payload.data(), uint32_t(payload.size()));
     if (!zip.Encode(kSaveLevel)) return false;
-    std::vector<uint8_t> file;
     file.reserve(4 + zip.GetEncodedSize());
     platform::ByteWriter(file).U32(uint32_t(payload.size()));
     file.insert(file.end(), zip.GetEncoded(), zip.GetEncoded() + zip.GetEncodedSize());
+    return true;
+}
+
+bool CVariableStore::Save() const {
+    std::vector<uint8_t> file;
+    if (GetFileName().empty() || !BuildFile(file)) return false;
     return m_File.Write(file.data(), file.size());
 }

@@ -86,6 +86,8 @@ public:
 
     // The uncompressed payload of the current contents.
     std::vector<uint8_t> BuildPayload() const { return BuildSavePayload(m_Numbers, m_Texts); }
+    // The save file of the current contents, as Save writes it; false when it cannot be made.
+    bool BuildFile(std::vector<uint8_t>& file) const;
 
 private:
     CPlayerFileGuard m_File;

@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "file/file.h"
-#include "file/path.h"
 #include "file/safe_file.h"
 #include "game/game.h"
 #include "game/menus/picture_tools.h"
@@ -20,27 +18,17 @@ std::string Numbered(const char* format, int slot) {
     return name;
 }
 
-// Far above a thumbnail's size; a larger file in its place is set aside as damaged.
-constexpr size_t kMaxKeptBytes = 1 << 20;
-
-// The previous contents of a file, to put back (nothing when there was none).
-struct SKept {
-    CPlayerFileGuard file;
-    bool existed = false;
-    std::vector<uint8_t> bytes;
-
-    explicit SKept(const std::string& name) {
-        file.SetName(name);
-        existed = file.Load(kMaxKeptBytes, [this](const std::vector<uint8_t>& in, std::string&) {
-            bytes = in;
-            return true;
-        });
-    }
-    void PutBack() const {
-        if (existed && !file.Write(bytes.data(), bytes.size()))
-            KLOG_ERROR("cannot put back %s", file.GetName().c_str());
-    }
-};
+// The slot's file and its thumbnail, replaced together or not at all. A file of the pair
+// that is there but cannot be read may hold a save the player still has: then neither is
+// written.
+bool WriteSlotFiles(const CVariableStore& slot, int k, const std::vector<uint8_t>& thumbnail) {
+    std::vector<uint8_t> save;
+    if (slot.IsFileProtected() || !slot.BuildFile(save)) return false;
+    CPlayerFileGuard saveFile, imageFile;
+    saveFile.SetName(CSlotWriter::SlotFile(k));
+    imageFile.SetName(CSlotWriter::ThumbnailFile(k));
+    return WritePlayerFilesTogether({{&saveFile, &save}, {&imageFile, &thumbnail}});
+}
 
 }  // namespace
 
@@ -93,17 +81,7 @@ bool CSlotWriter::Save(CGame& game, CVariableStore& slot, int k) {
     std::vector<uint8_t> bytes;
     const bool composed =
         ComposeThumbnail(game.GetPlayStore(), thumbnail) && EncodeBMP24(&thumbnail, bytes);
-    const std::string image = ThumbnailFile(k);
-    const SKept oldImage(image);
-    MakeDirectories(GetParentPath(image));
-    // Each write replaces its file whole or leaves it as it was; a slot that cannot be
-    // written gets its old thumbnail back.
-    bool written = composed && WriteFileSafely(image, bytes.data(), bytes.size());
-    if (written && !slot.Save()) {
-        oldImage.PutBack();
-        written = false;
-    }
-    if (!written) {
+    if (!composed || !WriteSlotFiles(slot, k, bytes)) {
         KLOG_ERROR("saving into slot %d failed; the slot stays as it was", k + 1);
         slot = before;
         config.Int(play_var::kLastSlot) = lastSlot;

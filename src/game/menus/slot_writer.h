@@ -1,9 +1,9 @@
 // Saving the current play into a save slot: the slot becomes a copy of the current-play
 // store (keeping its comment), stamped with the local time, with a thumbnail composed from
-// the small versions of the pictures on the stage. Nothing is written in place: each file
-// is replaced whole, and when any file cannot be written the slot's files, the slot in
-// memory and the last-slot setting are put back as they were, so a failed save loses
-// nothing.
+// the small versions of the pictures on the stage. Nothing is written in place: the slot's
+// file and its thumbnail are replaced together, whole, or neither is. When they cannot be
+// written, or one of them is there but cannot be read, the slot in memory and the last-slot
+// setting are put back as they were, so a failed save loses nothing.
 #pragma once
 
 #include <string>

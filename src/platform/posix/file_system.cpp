@@ -22,6 +22,17 @@ namespace {
 
 using namespace posix_files;
 
+// A file of the save folder is opened only under its own name, never through a link.
+int PlayerFileFlags(const std::string& hostPath) {
+    return IsInSaveFolder(hostPath) ? O_NOFOLLOW : 0;
+}
+
+void NoteRefusedLink(const std::string& hostPath) {
+    if (IsInSaveFolder(hostPath))
+        KLOG_WARN("%s is a symbolic link; the save folder's files are used only as regular files",
+                  hostPath.c_str());
+}
+
 }  // namespace
 
 // ---- FileHandle ----
@@ -43,9 +54,12 @@ bool FileHandle::OpenRead(const std::string& hostPath) {
     Close();
     // Non-blocking, so that a FIFO or a device in place of a file cannot stall the open;
     // only a regular file is kept, and it then reads as usual.
-    m_Fd = RetryOnInterrupt(
-        [&] { return ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY); });
-    if (m_Fd < 0) return false;
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | PlayerFileFlags(hostPath);
+    m_Fd = RetryOnInterrupt([&] { return ::open(hostPath.c_str(), flags); });
+    if (m_Fd < 0) {
+        if (errno == ELOOP) NoteRefusedLink(hostPath);
+        return false;
+    }
     struct stat st;
     if (fstat(m_Fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         const bool directory = S_ISDIR(st.st_mode);
@@ -61,10 +75,13 @@ bool FileHandle::OpenRead(const std::string& hostPath) {
 
 bool FileHandle::OpenWrite(const std::string& hostPath, bool truncate, bool syncWrites) {
     Close();
-    int flags =
-        O_RDWR | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : 0) | (syncWrites ? O_DSYNC : 0);
+    int flags = O_RDWR | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : 0) |
+                (syncWrites ? O_DSYNC : 0) | PlayerFileFlags(hostPath);
     m_Fd = RetryOnInterrupt([&] { return ::open(hostPath.c_str(), flags, 0666); });
-    if (m_Fd < 0) return false;
+    if (m_Fd < 0) {
+        if (errno == ELOOP) NoteRefusedLink(hostPath);
+        return false;
+    }
     if (!truncate && lseek(m_Fd, 0, SEEK_END) < 0) {
         Close();
         return false;
@@ -255,6 +272,12 @@ size_t RemoveStrayTemporaries(const std::string& hostFolder) {
 }
 
 bool ReplaceFile(const std::string& hostPath, const void* data, size_t size, bool sync) {
+    struct stat st;
+    if (IsInSaveFolder(hostPath) && lstat(hostPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        NoteRefusedLink(hostPath);
+        errno = ELOOP;
+        return false;
+    }
     const std::string temp = TemporaryNameFor(hostPath);
     FileHandle file;
     if (!CreateTemporary(temp, file)) {

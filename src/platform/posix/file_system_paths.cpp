@@ -273,4 +273,15 @@ std::string GetSaveFolder() {
     return state.autoFolder;
 }
 
+bool IsInSaveFolder(std::string_view hostPath) {
+    SaveFolderState& state = SaveState();
+    std::lock_guard lock(state.mutex);
+    std::string_view folder = !state.custom.empty()             ? state.custom
+                              : !state.autoForDirectory.empty() ? state.autoFolder
+                                                                : std::string_view();
+    while (folder.size() > 1 && folder.back() == '/') folder.remove_suffix(1);
+    return !folder.empty() && hostPath.size() > folder.size() + 1 &&
+           hostPath.substr(0, folder.size()) == folder && hostPath[folder.size()] == '/';
+}
+
 }  // namespace platform

@@ -77,7 +77,7 @@ TEST(FileSystemTest, StrayTemporariesGoAtTheNextStart) {
     dir.Write("save/cfg.sav.tmp", "half");
     dir.Write("save/read/scn/a.txt.tmp", "half");
     std::filesystem::create_symlink("/nonexistent", dir.Path() + "/save/global.sav.tmp");
-    RemoveStraySaveTemporaries();
+    FinishInterruptedSaves();
     EXPECT_EQ(dir.Read("save/cfg.sav"), Bytes("whole"));
     EXPECT_FALSE(dir.Exists("save/cfg.sav.tmp"));
     EXPECT_FALSE(dir.Exists("save/read/scn/a.txt.tmp"));

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/log.h"
 #include "scoped_work_dir.h"
 
 namespace {
@@ -38,6 +39,10 @@ TEST(PlayerSettings, ParsesValuesAndKeepsDefaultsOfDamagedLines) {
     const Case cases[] = {
         {"", 0, {}},
         {"[window]\nscale = integer\r\nfullscreen=on # comment\n[voice]\nrate = 300\n", 0, changed},
+        // The byte order mark some editors put first is no part of the first line.
+        {"\xEF\xBB\xBF[window]\r\nscale = integer\r\nfullscreen=on\r\n[voice]\nrate = 300\n", 0,
+         changed},
+        {"[voice]\n\xEF\xBB\xBFvolume = 40\n", 1, {}},
         // Out of range, not a number, unknown names: each line counted, its default kept.
         {"[voice]\nrate = 9999\nvolume = 40\nvolume2 = 1\n", 2, louder},
         {"scale = sharp\n[window\nscale = blurry\n", 3, {}},
@@ -50,6 +55,24 @@ TEST(PlayerSettings, ParsesValuesAndKeepsDefaultsOfDamagedLines) {
         EXPECT_EQ(CPlayerSettings::Parse(test.text, parsed), test.damaged);
         EXPECT_EQ(parsed, test.expected);
     }
+}
+
+// A file of thousands of damaged lines logs the first twenty of them and how many more
+// there were, not a line each.
+TEST(PlayerSettings, ManyDamagedLinesAreLoggedAsACount) {
+    std::string text;
+    for (int i = 0; i < 5000; ++i) text += "[section" + std::to_string(i) + "]\nkey = 1\n";
+    std::vector<std::string> warnings;
+    platform::SetLogSink([&](platform::LogLevel level, std::string_view line) {
+        if (level == platform::LogLevel::Warning) warnings.emplace_back(line);
+    });
+    SPlayerSettings parsed;
+    const int damaged = CPlayerSettings::Parse(text, parsed);
+    platform::SetLogSink({});
+    EXPECT_EQ(damaged, 5000);
+    ASSERT_EQ(warnings.size(), 21u);
+    EXPECT_NE(warnings[19].find("line 40: unknown key"), std::string::npos);
+    EXPECT_NE(warnings[20].find("4980 more damaged lines not listed"), std::string::npos);
 }
 
 TEST(PlayerSettings, FormatRoundTripsEveryKey) {

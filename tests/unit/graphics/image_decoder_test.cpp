@@ -68,14 +68,61 @@ TEST(BmpDecoder, RefusesWhatItCannotRead) {
     auto hugeArea = MakeBmp(2, 2, 24);
     Put32(hugeArea, 18, 8000);
     Put32(hugeArea, 22, 8000);
+    // The file header's pixel offset: past the end, at the end, inside the headers, or too
+    // near the end for the rows.
+    auto offsetPastEnd = MakeBmp(2, 2, 24);
+    Put32(offsetPastEnd, 10, uint32_t(offsetPastEnd.size() + 100));
+    auto offsetAtEnd = MakeBmp(2, 2, 24);
+    Put32(offsetAtEnd, 10, uint32_t(offsetAtEnd.size()));
+    auto offsetInHeaders = MakeBmp(2, 2, 24);
+    Put32(offsetInHeaders, 10, 20);
+    auto offsetCutsRows = MakeBmp(2, 2, 24);
+    Put32(offsetCutsRows, 10, 58);
     for (const auto* bytes :
-         {&notBm, &sixteen, &four, &rle, &shortData, &zeroWidth, &hugeHeader, &hugeArea}) {
+         {&notBm, &sixteen, &four, &rle, &shortData, &zeroWidth, &hugeHeader, &hugeArea,
+          &offsetPastEnd, &offsetAtEnd, &offsetInHeaders, &offsetCutsRows}) {
         CBmpDecoder d;
         EXPECT_FALSE(d.Decode(bytes->data(), bytes->size()));
         EXPECT_EQ(d.GetBits(), nullptr);
     }
     CBmpDecoder d;
     EXPECT_FALSE(d.Decode(notBm.data(), 20));
+}
+
+// The pixels start at the file header's offset, also when other bytes (bit-field masks, a
+// gap) lie between the headers and the pixels; an offset of 0 means right after the headers
+// and the palette, as the game's own writers and the older files have it.
+TEST(BmpDecoder, PixelsStartAtTheOffsetTheFileHeaderGives) {
+    struct Case {
+        const char* name;
+        int bits;
+        size_t gap;      // bytes put between the palette (or headers) and the pixels
+        bool setOffset;  // the file header gives the pixels' offset; else 0
+    };
+    const Case cases[] = {
+        {"24 bits, offset 0", 24, 0, false},    {"24 bits, offset 54", 24, 0, true},
+        {"24 bits, 12-byte gap", 24, 12, true}, {"32 bits, 3-byte gap", 32, 3, true},
+        {"8 bits, offset 0", 8, 0, false},      {"8 bits, offset 1078", 8, 0, true},
+        {"8 bits, 40-byte gap", 8, 40, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto plain = MakeBmp(3, 2, c.bits);
+        const size_t pixels = 54 + (c.bits == 8 ? 1024 : 0);
+        std::vector<uint8_t> bytes(plain.begin(), plain.begin() + std::ptrdiff_t(pixels));
+        bytes.insert(bytes.end(), c.gap, 0x5A);
+        bytes.insert(bytes.end(), plain.begin() + std::ptrdiff_t(pixels), plain.end());
+        if (c.setOffset) Put32(bytes, 10, uint32_t(pixels + c.gap));
+        CBmpDecoder d;
+        ASSERT_TRUE(d.Decode(bytes.data(), bytes.size()));
+        if (c.bits == 8) {
+            EXPECT_EQ(DecodedPixel(d, 2, 1), 0x07FC03u);
+            EXPECT_EQ(DecodedPixel(d, 0, 0), 0x07FF00u);
+        } else {
+            EXPECT_EQ(DecodedPixel(d, 2, 1), 0xC80102u);
+            EXPECT_EQ(DecodedPixel(d, 0, 0), 0xC80000u);
+        }
+    }
 }
 
 TEST(BmpDecoder, AlphaFileNameAndPairing) {

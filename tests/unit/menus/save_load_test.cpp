@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "game/menus/save_load_scene.h"
+#include "game/menus/slot_writer.h"
 #include "game/scene_ids.h"
 #include "platform/text/encoding.h"
 #include "scene/scene_manager.h"
+#include "unit/file/ordinary_file_rights.h"
 #include "unit/menus/menu_fixture.h"
 
 namespace {
@@ -156,9 +161,9 @@ TEST_F(SaveLoadTest, DamagedFilesAreKeptAsideAndTheOtherSlotsWork) {
 TEST_F(SaveLoadTest, AFailedSaveIsShownAndTheOldSaveStays) {
     SeedSlot(0, [](CVariableStore& slot) { slot.Int(7) = 5; });
     const auto before = m_Data.Read("save/save01.sav");
-    // The slot's file cannot be replaced: where its new contents would be written first
-    // stands a folder.
-    std::filesystem::create_directories(SaveFile("save01.sav.tmp"));
+    // The slot's files cannot be replaced: where their new contents would be gathered first
+    // stands a file.
+    m_Data.Write("save/save01.sav.staged", Bytes("in the way"));
     ClickAt(30, Row(0).x, Row(0).y);
     bool shown = false;
     int32_t inMemory = -1, lastSlot = -1;
@@ -179,8 +184,84 @@ TEST_F(SaveLoadTest, AFailedSaveIsShownAndTheOldSaveStays) {
     EXPECT_TRUE(shown);
     EXPECT_EQ(inMemory, 5);
     EXPECT_EQ(lastSlot, 1);
-    std::filesystem::remove(SaveFile("save01.sav.tmp"));
+    std::filesystem::remove(SaveFile("save01.sav.staged"));
     EXPECT_EQ(m_Data.Read("save/save01.sav"), before);
+}
+
+// A slot's file or thumbnail that is there but out of reach (no rights, a FIFO, a symbolic
+// link) may hold what the player still has: the save is refused and neither file of the
+// pair changes, whichever of them is out of reach.
+TEST_F(SaveLoadTest, AnyFileOfTheSlotOutOfReachStopsTheWholeSave) {
+    enum EOutOfReach { kNoRights, kFifo, kLink };
+    struct Case {
+        const char* name;
+        EOutOfReach how;
+        std::vector<const char*> files;
+    };
+    const Case cases[] = {
+        {"thumbnail of mode 000", kNoRights, {"image03.bmp"}},
+        {"save file of mode 000", kNoRights, {"save03.sav"}},
+        {"both of mode 000", kNoRights, {"save03.sav", "image03.bmp"}},
+        {"thumbnail a FIFO", kFifo, {"image03.bmp"}},
+        {"thumbnail a link", kLink, {"image03.bmp"}},
+        {"save file a link", kLink, {"save03.sav"}},
+    };
+    const auto oldImage = menu_test::SolidBmp(145, 109, 0x336699);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(SaveFile(""));
+        SeedSlot(2, [](CVariableStore& slot) { slot.Int(7) = 5; });
+        m_Data.Write("save/image03.bmp", oldImage);
+        const std::map<std::string, std::vector<uint8_t>> before = {
+            {"save03.sav", m_Data.Read("save/save03.sav")}, {"image03.bmp", oldImage}};
+        for (const char* file : c.files) {
+            const std::string path = SaveFile(file);
+            if (c.how == kNoRights) {
+                chmod(path.c_str(), 0);
+            } else if (c.how == kFifo) {
+                std::filesystem::remove(path);
+                ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+            } else {
+                std::filesystem::rename(path, m_Data.Path() + "/" + file);
+                std::filesystem::create_symlink(m_Data.Path() + "/" + file, path);
+            }
+        }
+        RunBody([](CGame& game) {
+            ScopedOrdinaryFileRights rights;
+            ASSERT_TRUE(rights.Holds());
+            CVariableStore slot;
+            slot.SetFileName(CSlotWriter::SlotFile(2));
+            slot.SetIntCount(1000);
+            slot.SetStrCount(100);
+            (void)slot.Load();
+            SomePlay(game);
+            EXPECT_FALSE(CSlotWriter::Save(game, slot, 2));
+        });
+        for (const auto& [file, bytes] : before) {
+            SCOPED_TRACE(file);
+            const std::string path = SaveFile(file.c_str());
+            const bool outOfReach =
+                std::find(c.files.begin(), c.files.end(), file) != c.files.end();
+            struct stat st {};
+            ASSERT_EQ(lstat(path.c_str(), &st), 0);
+            if (outOfReach && c.how == kNoRights) {
+                EXPECT_EQ(st.st_mode & 0777, 0u);
+                chmod(path.c_str(), 0600);
+            }
+            if (outOfReach && c.how == kFifo) {
+                EXPECT_TRUE(S_ISFIFO(st.st_mode));
+                continue;
+            }
+            EXPECT_EQ(S_ISLNK(st.st_mode), outOfReach && c.how == kLink);
+            EXPECT_EQ(m_Data.Read(outOfReach && c.how == kLink ? file : "save/" + file), bytes);
+        }
+        std::vector<platform::DirectoryEntry> files;
+        ASSERT_TRUE(platform::ListDirectory(SaveFile(""), files));
+        for (const platform::DirectoryEntry& entry : files)
+            EXPECT_TRUE(entry.name.find(".staged") == std::string::npos &&
+                        entry.name.find(".committed") == std::string::npos)
+                << entry.name;
+    }
 }
 
 }  // namespace

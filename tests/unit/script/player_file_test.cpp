@@ -1,5 +1,6 @@
-// The player's files (stores, read records, the choice history) when something other than a
-// sound file sits under their name: whatever cannot be read, or set aside, stays untouched.
+// The player's files (stores, read records, the choice history, the player's settings) when
+// something other than a sound file sits under their name: whatever cannot be read, or set
+// aside, stays untouched.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,11 +9,13 @@
 #include <filesystem>
 #include <functional>
 
+#include "file/player_settings.h"
 #include "file/zip_buffer.h"
 #include "platform/byte_cursor.h"
 #include "script/choice_history.h"
 #include "script/read_record.h"
 #include "script/variable_store.h"
+#include "unit/file/ordinary_file_rights.h"
 #include "unit/file/scoped_work_dir.h"
 
 namespace {
@@ -50,11 +53,18 @@ std::vector<SOwner> Owners() {
              history.Add(5, "x");
              return history.Save();
          }},
+        {"player settings", "save/korvane.ini",
+         [] {
+             CPlayerSettings settings(platform::GetSaveFolder());
+             (void)settings.Load();
+             return settings.Set(&SPlayerSettings::voice, 1);
+         }},
     };
 }
 
-// Ways the file can be out of reach without being damaged.
-enum class EObstacle { kFifo, kFolder, kNoRights, kDamagedNoRoomAside };
+// Ways the file can be out of reach without being damaged. Only regular files are taken in
+// the save folder: a symbolic link there is out of reach too, whatever it points to.
+enum class EObstacle { kFifo, kFolder, kNoRights, kLink, kDamagedNoRoomAside };
 
 const char* Name(EObstacle obstacle) {
     switch (obstacle) {
@@ -64,6 +74,8 @@ const char* Name(EObstacle obstacle) {
             return "folder";
         case EObstacle::kNoRights:
             return "mode 000";
+        case EObstacle::kLink:
+            return "symbolic link";
         case EObstacle::kDamagedNoRoomAside:
             return "damaged, every .bad name taken";
     }
@@ -72,12 +84,10 @@ const char* Name(EObstacle obstacle) {
 
 TEST(PlayerFileTest, UnreadableOrUnkeepableFilesAreNeverWrittenOver) {
     const EObstacle obstacles[] = {EObstacle::kFifo, EObstacle::kFolder, EObstacle::kNoRights,
-                                   EObstacle::kDamagedNoRoomAside};
+                                   EObstacle::kLink, EObstacle::kDamagedNoRoomAside};
     for (const SOwner& owner : Owners()) {
         for (EObstacle obstacle : obstacles) {
             SCOPED_TRACE(std::string(owner.name) + ", " + Name(obstacle));
-            // Root reads a file of mode 000 all the same.
-            if (obstacle == EObstacle::kNoRights && geteuid() == 0) continue;
             ScopedWorkDir dir;
             const std::string path = dir.Path() + "/" + owner.hostFile;
             std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -93,6 +103,10 @@ TEST(PlayerFileTest, UnreadableOrUnkeepableFilesAreNeverWrittenOver) {
                     dir.Write(owner.hostFile, damaged);
                     chmod(path.c_str(), 0);
                     break;
+                case EObstacle::kLink:
+                    dir.Write("elsewhere", damaged);
+                    std::filesystem::create_symlink(dir.Path() + "/elsewhere", path);
+                    break;
                 case EObstacle::kDamagedNoRoomAside:
                     dir.Write(owner.hostFile, damaged);
                     dir.Write(std::string(owner.hostFile) + ".bad", "old");
@@ -101,15 +115,33 @@ TEST(PlayerFileTest, UnreadableOrUnkeepableFilesAreNeverWrittenOver) {
                     break;
             }
             const auto start = std::chrono::steady_clock::now();
-            EXPECT_FALSE(owner.loadAndSave());
+            {
+                ScopedOrdinaryFileRights rights;
+                ASSERT_TRUE(rights.Holds());
+                EXPECT_FALSE(owner.loadAndSave());
+            }
             EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
             struct stat st {};
             ASSERT_EQ(lstat(path.c_str(), &st), 0);
-            if (obstacle == EObstacle::kFifo) EXPECT_TRUE(S_ISFIFO(st.st_mode));
-            if (obstacle == EObstacle::kFolder) EXPECT_TRUE(S_ISDIR(st.st_mode));
-            if (obstacle == EObstacle::kNoRights || obstacle == EObstacle::kDamagedNoRoomAside) {
-                chmod(path.c_str(), 0600);
-                EXPECT_EQ(dir.Read(owner.hostFile), damaged);
+            switch (obstacle) {
+                case EObstacle::kFifo:
+                    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+                    break;
+                case EObstacle::kFolder:
+                    EXPECT_TRUE(S_ISDIR(st.st_mode));
+                    break;
+                case EObstacle::kLink:
+                    EXPECT_TRUE(S_ISLNK(st.st_mode));
+                    EXPECT_EQ(dir.Read("elsewhere"), damaged);
+                    break;
+                case EObstacle::kNoRights:
+                    EXPECT_EQ(st.st_mode & 0777, 0u);
+                    chmod(path.c_str(), 0600);
+                    EXPECT_EQ(dir.Read(owner.hostFile), damaged);
+                    break;
+                case EObstacle::kDamagedNoRoomAside:
+                    EXPECT_EQ(dir.Read(owner.hostFile), damaged);
+                    break;
             }
         }
     }
