@@ -244,8 +244,11 @@ TEST(SharedMemory, AFaultOutsideTheBlocksStillEndsTheProgram) {
     const int code = child.Wait();
     EXPECT_NE(code, kSurvived);
     EXPECT_NE(code, kNotSetUp);
-    platform::NamedMutex left;  // the mutex files the child died with go with the next user
+    // What the child died with goes with the next user.
+    platform::NamedMutex left;
     EXPECT_EQ(left.Open(CSharedMemory::MutexName(name)), platform::NamedMutex::OpenResult::Created);
+    CSharedMemory stale;
+    EXPECT_FALSE(stale.Open(name));
 }
 
 TEST(SharedMemory, ABlockOthersCanWriteIsRefused) {
