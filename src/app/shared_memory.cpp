@@ -4,15 +4,11 @@
 #include "platform/log.h"
 
 bool CMutexGuard::Acquire(const std::string& name) {
-    switch (m_Mutex.Open(name)) {
-        case platform::NamedMutex::OpenResult::Created:
-            return true;
-        case platform::NamedMutex::OpenResult::AlreadyExisted:
-            return m_Mutex.Lock(platform::kInfinite);
-        case platform::NamedMutex::OpenResult::Failed:
-            break;
+    if (!m_Mutex.IsOpen() || m_Name != name) {
+        m_Name = name;
+        if (m_Mutex.Open(name) == platform::NamedMutex::OpenResult::Failed) return false;
     }
-    return false;
+    return m_Mutex.Lock(platform::kInfinite);  // at once when opening made this the owner
 }
 
 CSharedMemory::~CSharedMemory() {
@@ -50,6 +46,7 @@ void CSharedMemory::Unmap() {
 
 void CSharedMemory::Close() {
     Unmap();
+    m_Guard.Close();
     m_Mapping.Close();
     m_Name.clear();
 }

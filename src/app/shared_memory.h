@@ -11,16 +11,20 @@
 #include "platform/named_mutex.h"
 #include "platform/shared_memory.h"
 
-// Holds a named mutex from Acquire to Release.
+// Holds a named mutex from Acquire to Release. The name stays open between the two, so that
+// taking the mutex again costs no lock files opened and removed; Close lets it go.
 class CMutexGuard {
 public:
-    // Opens the mutex; when another holder has it, waits until it is free. False when the
-    // mutex cannot be made at all (the caller then goes on without exclusion).
+    // Opens the mutex unless it is open under that name already; when another holder owns
+    // it, waits until it is free. False when the mutex cannot be made at all (the caller then
+    // goes on without exclusion).
     bool Acquire(const std::string& name);
-    void Release() { m_Mutex.Close(); }
+    void Release() { m_Mutex.Unlock(); }
+    void Close() { m_Mutex.Close(); }
 
 private:
     platform::NamedMutex m_Mutex;
+    std::string m_Name;  // the name m_Mutex has open, when it is open
 };
 
 class CSharedMemory {
@@ -45,6 +49,9 @@ public:
     const std::string& GetName() const { return m_Name; }
     // Bytes of the current view (0 when not mapped).
     size_t GetViewSize() const { return m_Mapping.GetViewSize(); }
+    // True when another process cut the block short under the last Map (see
+    // platform::SharedMemory): what that view read was zeros, and what it wrote went nowhere.
+    bool WasCut() const { return m_Mapping.WasCut(); }
 
     static std::string MutexName(const std::string& mappingName) {
         return mappingName + "MutexName";

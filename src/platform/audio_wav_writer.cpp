@@ -1,5 +1,8 @@
 #include "platform/audio_wav_writer.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -46,6 +49,10 @@ bool WavFileWriter::Open(const std::string& path, uint32_t rate, uint16_t channe
             KLOG_ERROR("cannot create %s: %s", path.c_str(), std::strerror(m_Error));
         return false;
     }
+    struct stat info {};
+    m_Regular = ::fstat(::fileno(m_File), &info) == 0 && S_ISREG(info.st_mode);
+    m_Device = info.st_dev;
+    m_Inode = info.st_ino;
     m_Rate = rate;
     m_Channels = channels;
     m_DataBytes = 0;
@@ -83,6 +90,14 @@ void WavFileWriter::Close() {
     m_File = nullptr;
     if (!(whole && closed) && _FirstFailure())
         KLOG_ERROR("cannot write %s: %s", m_Path.c_str(), std::strerror(m_Error));
+    if (m_Error) _RemoveIfStillOurs();
+}
+
+void WavFileWriter::_RemoveIfStillOurs() const {
+    struct stat info {};
+    if (m_Regular && ::lstat(m_Path.c_str(), &info) == 0 && info.st_dev == m_Device &&
+        info.st_ino == m_Inode && ::unlink(m_Path.c_str()) == 0)
+        KLOG_WARN("%s removed: it holds only part of the sound", m_Path.c_str());
 }
 
 }  // namespace platform

@@ -1,5 +1,8 @@
 // Writes 16-bit PCM to a RIFF WAV file; the sizes in the header are filled in on Close.
-// Failures are kept (GetError) so the caller can tell that the file is not whole.
+// Failures are kept (GetError) so the caller can tell that the file is not whole; a file
+// that is not whole (a full disk, a file size limit) is removed on Close, so no partial
+// recording with a header that does not match its samples is left behind. What is not a
+// regular file of its own (a device such as /dev/full) is left as it is.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +22,7 @@ public:
     [[nodiscard]] bool Open(const std::string& path, uint32_t rate, uint16_t channels);
     // A failed write (a full disk) is logged once; the file takes nothing more.
     void Write(const int16_t* samples, uint32_t frames);
+    // Fills in the header; removes the file after any failure.
     void Close();
     bool IsOpen() const { return m_File != nullptr; }
     // The errno value of the first failure since Open (0: none), Close included.
@@ -31,9 +35,13 @@ private:
     uint64_t m_DataBytes = 0;
     std::string m_Path;
     int m_Error = 0;
+    // The regular file made by Open (device and inode), to be removed when not whole.
+    bool m_Regular = false;
+    uint64_t m_Device = 0, m_Inode = 0;
 
     // Keeps errno as the first failure; true when it is the first (and to be logged).
     bool _FirstFailure();
+    void _RemoveIfStillOurs() const;
 };
 
 }  // namespace platform

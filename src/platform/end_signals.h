@@ -6,7 +6,9 @@
 namespace platform {
 
 // Catches the three signals from now on. A second signal of a kind ends the program at
-// once, the usual way, in case the first could not end it.
+// once, the usual way, in case the first could not end it. SIGXFSZ is ignored as well: a
+// write past the file size limit then fails (EFBIG) like a full disk, and the program says so
+// and cleans up, instead of ending on the spot.
 void InstallEndSignalHandlers();
 
 // Whether one of them has arrived since the handlers were installed.

@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
     CProgramArgs programArgs(std::move(arguments));
 
     // The script tool starts the game with SCRIPT_TOOL_EXECUTE and follows it through the
-    // link; without it the link only tells a tool that a game is there.
+    // link; any other start leaves the link's block alone.
     CScriptToolLink scriptToolLink;
     scriptToolLink.Start(programArgs.GetArgument(1));
 

@@ -9,10 +9,10 @@ void CReadRecord::_Clear() {
 }
 
 std::string CReadRecord::FileNameFor(const std::string& scriptPath) {
-    std::string name = "save\\read";
+    std::string name;
     for (const std::string& part : platform::SplitEnginePath(scriptPath))
         if (part != "." && part != "..") name += "\\" + part;
-    return name;
+    return name.empty() ? name : "save\\read" + name;
 }
 
 bool CReadRecord::Parse(const uint8_t* data, size_t size, std::vector<uint32_t>& ids,

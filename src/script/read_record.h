@@ -32,6 +32,7 @@ public:
 
     // "save\read\" + the script path, slashes turned into backslashes, runs collapsed;
     // "." and ".." components are dropped so a record never lands outside "save\read".
+    // Empty when nothing is left (no script is named): no record is kept for it.
     static std::string FileNameFor(const std::string& scriptPath);
     // Checks the count against the data; false with the reason for a damaged file.
     static bool Parse(const uint8_t* data, size_t size, std::vector<uint32_t>& ids,

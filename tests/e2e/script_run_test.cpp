@@ -1,10 +1,12 @@
 // korvane-script run, driven as a script author drives it: the tool starts the game
 // (headless, clicking through the lines) on a script of the demo game, and the test reads
 // what the tool prints. The order printed is compared with the script's own order, taken
-// from the tool's disassembly. A second process takes the shared block's mutex, and tools
-// and holders die in the middle of a run.
+// from the tool's disassembly. A second process takes the shared block's mutex, tools and
+// holders die in the middle of a run, and another process cuts the shared memory short.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 
 #include "app/shared_memory.h"
 #include "e2e/process_test_util.h"
+#include "platform/shared_memory.h"
 #include "script/script_tool_block.h"
 #include "unit/file/scoped_work_dir.h"
 
@@ -192,6 +195,38 @@ TEST_F(ScriptRun, ADeadToolOrMutexHolderLocksNobodyOut) {
     const std::vector<std::string> scene = ScriptOrder(data + "/scn/s01.txt");
     ASSERT_EQ(lines.size(), scene.size() + 1);
     EXPECT_EQ(lines.back(), "scene " + scene.back());
+}
+
+TEST_F(ScriptRun, AnotherProcessCuttingTheSharedMemoryShortDoesNotStopTheGame) {
+    const std::string data = std::string(KORVANE_DEMO_DIR) + "/data";
+    const std::string link = script_tool::LinkMappingName();
+    struct Case {
+        const char* what;
+        std::string object;
+        const char* logged;  // the game's word for it
+    };
+    const Case cases[] = {
+        {"the report journal", script_tool::JournalName(link), "cut the report journal short"},
+        {"the block", link, "cut the block"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(Path("save"));
+        fs::create_directories(Path("save"));
+        platform::ChildProcess tool;
+        ASSERT_TRUE(tool.Start(ToolArguments("scn\\s01.txt", data), Options("out")));
+        ASSERT_TRUE(e2e::WaitFor([&] { return Lines(e2e::ReadText(Path("out"))).size() >= 3; }));
+        const int fd = ::shm_open(platform::SharedMemory::ObjectName(c.object).c_str(), O_RDWR, 0);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(::ftruncate(fd, 0), 0);
+        ::close(fd);
+        // The game plays the script to its end and closes as usual, saving on the way out.
+        EXPECT_EQ(tool.Wait(), 0);
+        const std::string log = e2e::ReadText(Path("out.err"));
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        EXPECT_NE(log.find("ran "), std::string::npos) << log;
+        EXPECT_TRUE(fs::exists(Path("save/global.sav")));
+    }
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "platform/log.h"
 #include "platform/posix/file_system_util.h"
 #include "platform/posix/name_hash.h"
+#include "platform/posix/own_object.h"
+#include "platform/posix/view_watch.h"
 
 namespace platform {
 namespace {
@@ -34,6 +36,16 @@ bool IsRemoved(int fd) {
 size_t BlockSize(int fd) {
     struct stat info {};
     return ::fstat(fd, &info) == 0 ? size_t(info.st_size) : 0;
+}
+
+// Another user can make a block under this user's name first (the names are in a folder
+// everyone writes): only a block of this user's that nobody else can write is used.
+bool IsTrusted(int fd, const std::string& object) {
+    struct stat info {};
+    const char* problem =
+        ::fstat(fd, &info) != 0 ? std::strerror(errno) : posix_names::UntrustedReason(info);
+    if (problem) KLOG_ERROR("%s: %s; refused", object.c_str(), problem);
+    return !problem;
 }
 
 }  // namespace
@@ -62,6 +74,10 @@ bool SharedMemory::_Open(std::string_view name, Mode mode, size_t size) {
         const int fd = ::shm_open(object.c_str(), flags, 0600);
         if (fd < 0) {
             if (errno != ENOENT) KLOG_ERROR("%s: %s", object.c_str(), std::strerror(errno));
+            return false;
+        }
+        if (!IsTrusted(fd, object)) {
+            ::close(fd);
             return false;
         }
         bool ok = true;
@@ -93,6 +109,7 @@ bool SharedMemory::_Open(std::string_view name, Mode mode, size_t size) {
         }
         m_Fd = fd;
         m_Object = object;
+        m_Size = mode == Mode::Create ? size : BlockSize(fd);
         return true;
     }
     KLOG_ERROR("%s keeps disappearing while it is opened", object.c_str());
@@ -101,23 +118,38 @@ bool SharedMemory::_Open(std::string_view name, Mode mode, size_t size) {
 
 void* SharedMemory::Map() {
     Unmap();
-    if (m_Fd < 0) return nullptr;
-    const size_t size = BlockSize(m_Fd);
-    if (size == 0) return nullptr;
-    void* view = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, m_Fd, 0);
+    if (m_Fd < 0 || m_Size == 0) return nullptr;
+    // Only a block that still has its size is mapped: another process may have cut it.
+    m_Cut = BlockSize(m_Fd) < m_Size;
+    if (m_Cut) return nullptr;
+    void* view = ::mmap(nullptr, m_Size, PROT_READ | PROT_WRITE, MAP_SHARED, m_Fd, 0);
     if (view == MAP_FAILED) {
         KLOG_ERROR("%s: %s", m_Object.c_str(), std::strerror(errno));
         return nullptr;
     }
+    // It may still be cut while mapped: the watch keeps that from ending the program.
+    m_Watch = posix_views::Watch(view, m_Size);
+    if (m_Watch < 0) {
+        KLOG_ERROR("%s: too many shared views at once", m_Object.c_str());
+        ::munmap(view, m_Size);
+        return nullptr;
+    }
     m_View = view;
-    m_ViewSize = size;
     return view;
 }
 
+bool SharedMemory::WasCut() const {
+    return m_Cut || (m_View && posix_views::WasCut(m_Watch));
+}
+
 void SharedMemory::Unmap() {
-    if (m_View) ::munmap(m_View, m_ViewSize);
+    if (m_View) {
+        m_Cut = posix_views::WasCut(m_Watch);
+        posix_views::Unwatch(m_Watch);
+        ::munmap(m_View, m_Size);
+    }
     m_View = nullptr;
-    m_ViewSize = 0;
+    m_Watch = -1;
 }
 
 void SharedMemory::Close() {
@@ -128,6 +160,8 @@ void SharedMemory::Close() {
     ::close(m_Fd);
     m_Fd = -1;
     m_Object.clear();
+    m_Size = 0;
+    m_Cut = false;
 }
 
 }  // namespace platform

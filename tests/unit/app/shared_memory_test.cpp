@@ -1,13 +1,21 @@
 #include "app/shared_memory.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
+
+#include "unit/another_user.h"
+#include "unit/log_lines.h"
 
 namespace {
 
@@ -164,6 +172,117 @@ TEST(SharedMemory, TheBlockLivesAsLongAsItsUsers) {
     ASSERT_TRUE(first.Create(name, kSize, 0));
     EXPECT_EQ(static_cast<char*>(first.Map())[0], 0);
     first.Unmap();
+}
+
+// What another process does to the block's size: an ftruncate through a descriptor of its own.
+bool ResizeElsewhere(const std::string& name, off_t size) {
+    CChild other([&](int) {
+        const int fd = ::shm_open(platform::SharedMemory::ObjectName(name).c_str(), O_RDWR, 0);
+        return fd >= 0 && ::ftruncate(fd, size) == 0 ? 0 : 1;
+    });
+    return other.Wait() == 0;
+}
+
+TEST(SharedMemory, AnotherProcessCuttingTheBlockShortCostsNoFault) {
+    struct Case {
+        const char* what;
+        uint32_t size;
+        off_t cutTo;
+        size_t touched;  // a byte in a page past the cut
+    };
+    const Case cases[] = {
+        {"cut to nothing", kSize, 0, 0},
+        {"cut below a later page", 64 * 1024, 4096, 40000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = UniqueName("cut");
+        CSharedMemory block;
+        ASSERT_TRUE(block.Create(name, c.size, 0));
+        auto* view = static_cast<volatile uint8_t*>(block.Map());
+        ASSERT_NE(view, nullptr);
+        view[c.touched] = 1;
+        EXPECT_FALSE(block.WasCut());
+
+        // Cut while mapped: the next access would end the program with SIGBUS.
+        ASSERT_TRUE(ResizeElsewhere(name, c.cutTo));
+        EXPECT_EQ(view[c.touched], 0);
+        view[c.touched] = 2;
+        EXPECT_TRUE(block.WasCut());
+        block.Unmap();
+        EXPECT_TRUE(block.WasCut());
+        // A block smaller than its views is not mapped again.
+        EXPECT_EQ(block.Map(), nullptr);
+        EXPECT_TRUE(block.WasCut());
+        block.Unmap();
+
+        // Grown back, it maps again, zero-filled past the cut.
+        ASSERT_TRUE(ResizeElsewhere(name, c.size));
+        view = static_cast<volatile uint8_t*>(block.Map());
+        ASSERT_NE(view, nullptr);
+        EXPECT_FALSE(block.WasCut());
+        EXPECT_EQ(view[c.touched], 0);
+        block.Unmap();
+    }
+}
+
+TEST(SharedMemory, AFaultOutsideTheBlocksStillEndsTheProgram) {
+    const std::string name = UniqueName("other fault");
+    constexpr int kSurvived = 0, kNotSetUp = 100;
+    CChild child([&](int) {
+        CSharedMemory block;  // a watched view: the bus error handler is in place
+        if (!block.Create(name, kSize, 0) || !block.Map()) return kNotSetUp;
+        std::FILE* file = std::tmpfile();
+        if (!file || ::ftruncate(::fileno(file), 4096) != 0) return kNotSetUp;
+        auto* mapped = static_cast<volatile char*>(
+            ::mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_SHARED, ::fileno(file), 0));
+        if (mapped == MAP_FAILED || ::ftruncate(::fileno(file), 0) != 0) return kNotSetUp;
+        mapped[0] = 1;  // past the end of a file that is no block
+        return kSurvived;
+    });
+    // Ended by SIGBUS, or by the report of a sanitizer whose handler was there first.
+    const int code = child.Wait();
+    EXPECT_NE(code, kSurvived);
+    EXPECT_NE(code, kNotSetUp);
+    // What the child died with goes with the next user.
+    platform::NamedMutex left;
+    EXPECT_EQ(left.Open(CSharedMemory::MutexName(name)), platform::NamedMutex::OpenResult::Created);
+    CSharedMemory stale;
+    EXPECT_FALSE(stale.Open(name));
+}
+
+TEST(SharedMemory, ABlockOthersCanWriteIsRefused) {
+    const std::string name = UniqueName("open to others");
+    const std::string object = platform::SharedMemory::ObjectName(name);
+    const int fd = ::shm_open(object.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::fchmod(fd, 0666), 0);
+    ASSERT_EQ(::ftruncate(fd, kSize), 0);
+    CLogLines log;
+    CSharedMemory block;
+    EXPECT_FALSE(block.Create(name, kSize, 0));
+    EXPECT_FALSE(block.Open(name));
+    EXPECT_TRUE(log.Has("writable by other users; refused")) << log.Text();
+    ::close(fd);
+    ::shm_unlink(object.c_str());
+}
+
+TEST(SharedMemory, ABlockOfAnotherUserIsRefused) {
+    if (const char* why = CAnotherUser::Unavailable()) GTEST_SKIP() << why;
+    const std::string name = UniqueName("another user's");
+    const std::string object = platform::SharedMemory::ObjectName(name);  // this user's name
+    CAnotherUser other;
+    ASSERT_TRUE(other.Run([&] {
+        const int fd = ::shm_open(object.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
+        return fd >= 0 && ::ftruncate(fd, kSize) == 0 && ::flock(fd, LOCK_SH) == 0;
+    }));
+    CLogLines log;
+    CSharedMemory block;
+    EXPECT_FALSE(block.Create(name, kSize, 0));
+    EXPECT_FALSE(block.Open(name));
+    EXPECT_TRUE(log.Has("owned by another user; refused")) << log.Text();
+    other.Stop();
+    ::shm_unlink(object.c_str());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/byte_cursor.h"
 #include "unit/file/scoped_work_dir.h"
+#include "unit/log_lines.h"
 
 namespace {
 
@@ -17,6 +18,26 @@ TEST(ReadRecordTest, FileNames) {
     EXPECT_EQ(CReadRecord::FileNameFor("scn\\a01.txt"), "save\\read\\scn\\a01.txt");
     EXPECT_EQ(CReadRecord::FileNameFor("scn//sub/a.txt"), "save\\read\\scn\\sub\\a.txt");
     EXPECT_EQ(CReadRecord::FileNameFor("..\\..\\etc\\x"), "save\\read\\etc\\x");
+    for (const char* none : {"", "\\", "..\\.", "//"})
+        EXPECT_EQ(CReadRecord::FileNameFor(none), "") << none;
+}
+
+TEST(ReadRecordTest, NoScriptKeepsNoRecord) {
+    // An empty scene path (a script tool that asked for nothing) names no script: nothing is
+    // written for it, and nothing is logged.
+    ScopedWorkDir dir;
+    CLogLines log;
+    CReadRecord record;
+    record.Open("");
+    record.Mark(1);
+    EXPECT_TRUE(record.Save());
+    record.Open("scn\\a01.txt");
+    EXPECT_FALSE(dir.Exists("save/read"));
+    std::filesystem::create_directories(dir.Path() + "/save/read");
+    record.Open("");
+    record.Mark(1);
+    record.Open("scn\\a01.txt");
+    EXPECT_EQ(log.Text(), "");
 }
 
 TEST(ReadRecordTest, MarksSavesAndReloads) {

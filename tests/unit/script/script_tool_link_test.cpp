@@ -1,12 +1,16 @@
 // The game's side of the script-tool link, seen from the tool's side of the block: every
 // field is checked at its byte offset, as an authoring tool reads it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <string>
 
 #include "script/script_tool_link_shm.h"
+#include "unit/log_lines.h"
 
 namespace {
 
@@ -22,9 +26,9 @@ protected:
     template <typename Access>
     void Tool(Access access) {
         auto* block = static_cast<uint8_t*>(m_Tool.Map());
-        ASSERT_NE(block, nullptr);
-        access(block);
+        if (block) access(block);
         m_Tool.Unmap();
+        ASSERT_NE(block, nullptr);
     }
     uint8_t Byte(size_t offset) {
         uint8_t value = 0;
@@ -53,15 +57,15 @@ protected:
     CSharedMemory m_Tool;
 };
 
-TEST_F(ScriptToolLinkTest, AnInactiveLinkOnlySaysTheGameIsThere) {
+TEST_F(ScriptToolLinkTest, AGameTheToolDidNotStartLeavesTheBlockAlone) {
     Request("cfg\\scene\\a.txt", 1, "cfg\\flow\\0.txt");
     {
         CScriptToolLink link(m_Name);
-        EXPECT_EQ(Byte(1), 1);
         for (const char* argument : {"", "script_tool_execute", "SCRIPT_TOOL_EXECUTE "}) {
             EXPECT_FALSE(link.Start(argument)) << argument;
             EXPECT_FALSE(link.IsActive());
         }
+        EXPECT_EQ(Byte(1), 0);
         EXPECT_EQ(link.GetRequestedScene(), "");
         EXPECT_EQ(link.GetRequestedFlow(), "");
         EXPECT_EQ(link.GetRunMode(), 0);
@@ -75,6 +79,15 @@ TEST_F(ScriptToolLinkTest, AnInactiveLinkOnlySaysTheGameIsThere) {
     EXPECT_EQ(Int(264), 0);
     EXPECT_EQ(Int(536), 0);
     for (size_t offset : {268, 269, 542}) EXPECT_EQ(Byte(offset), 0) << offset;
+
+    // Without a tool the block and its journal are not even made.
+    {
+        CScriptToolLink link(m_Name + " of nobody");
+        EXPECT_FALSE(link.Start(""));
+    }
+    platform::SharedMemory none;
+    EXPECT_FALSE(none.Open(m_Name + " of nobody"));
+    EXPECT_FALSE(none.Open(script_tool::JournalName(m_Name + " of nobody")));
 }
 
 TEST_F(ScriptToolLinkTest, AnActiveLinkReportsAtTheFieldsAndInTheJournal) {
@@ -143,6 +156,63 @@ TEST_F(ScriptToolLinkTest, APathTooLongForItsFieldIsNotCutIntoAnotherName) {
     link.ReportSceneFile(std::string(260, 'b'));
     EXPECT_EQ(Text(4), "");
     EXPECT_EQ(Int(264), 42);  // the next field is untouched
+}
+
+// Another process cuts the block or the journal short while the game runs (ftruncate to 0,
+// or to 0 and back): the game goes on to its end, says once that the tool lost its reports,
+// and reports again once the block has its size back.
+TEST_F(ScriptToolLinkTest, ABlockOrJournalCutShortByAnotherProcessDoesNotStopTheGame) {
+    struct Case {
+        const char* what;
+        bool journal;  // the journal, else the block
+        bool grownBack;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"block cut to nothing", false, false, "cut the block"},
+        {"block cut and grown back", false, true, nullptr},
+        {"journal cut to nothing", true, false, "cut the report journal"},
+        {"journal cut and grown back", true, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(m_Tool.Create(m_Name + c.what, 544, 0));
+        Request("cfg\\scene\\a.txt", 0, "");
+        CLogLines log;
+        {
+            CScriptToolLink link(m_Tool.GetName());
+            ASSERT_TRUE(link.Start("SCRIPT_TOOL_EXECUTE"));
+            link.ReportSceneFile("cfg\\scene\\a.txt");
+            const std::string object = platform::SharedMemory::ObjectName(
+                c.journal ? script_tool::JournalName(m_Tool.GetName()) : m_Tool.GetName());
+            const size_t size = c.journal ? script_tool::kJournalSize : script_tool::kBlockSize;
+            const pid_t other = ::fork();
+            if (other == 0) {
+                const int fd = ::shm_open(object.c_str(), O_RDWR, 0);
+                const bool cut = fd >= 0 && ::ftruncate(fd, 0) == 0 &&
+                                 (!c.grownBack || ::ftruncate(fd, off_t(size)) == 0);
+                ::_exit(cut ? 0 : 1);
+            }
+            int status = 0;
+            ::waitpid(other, &status, 0);
+            ASSERT_EQ(status, 0);
+            for (int id = 2; id < 50; ++id) {
+                link.ReportSceneCommand(id);
+                link.ReportFlowFile("cfg\\flow\\1.txt");
+            }
+            EXPECT_EQ(link.GetRequestedScene(), "cfg\\scene\\a.txt");
+            if (c.grownBack || c.journal) {
+                EXPECT_EQ(Int(264), 49);  // reports reach the block
+            }
+            link.Finish();
+        }
+        if (c.logged) {
+            EXPECT_TRUE(log.Has(c.logged)) << log.Text();
+            EXPECT_EQ(log.Count(), 1u) << log.Text();
+        } else {
+            EXPECT_EQ(log.Text(), "");
+        }
+    }
 }
 
 }  // namespace
