@@ -55,7 +55,7 @@ void CAppBase::ForceClose() {
 
 bool CAppBase::ProcessMessages() {
     PumpMessages();
-    return m_WindowThread.IsRunning();
+    return IsRunning();
 }
 
 void CAppBase::RequestStop() {

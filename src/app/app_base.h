@@ -32,6 +32,8 @@ public:
     virtual void ForceClose();
     // Dispatches every pending window message; false once the window thread is to end.
     virtual bool ProcessMessages();
+    // False once the window thread is to end; dispatches nothing.
+    bool IsRunning() const { return m_WindowThread.IsRunning(); }
     virtual void RequestStop();
 
     CWindow* GetWindow() { return m_Window.get(); }

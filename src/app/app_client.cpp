@@ -44,6 +44,10 @@ bool CAppClient::ProcessMessages() {
     return m_App && m_App->ProcessMessages();
 }
 
+bool CAppClient::IsRunning() const {
+    return m_App && m_App->IsRunning();
+}
+
 void CAppClient::RequestStop() {
     if (m_App) m_App->RequestStop();
 }

@@ -25,6 +25,8 @@ public:
     virtual void ForceClose();
     // False without an application.
     virtual bool ProcessMessages();
+    // The application's IsRunning, without dispatching; false without an application.
+    bool IsRunning() const;
     virtual void RequestStop();
     CAppBase* GetApp() const { return m_App; }
     WindowHandle GetHWnd() const { return m_HWnd; }

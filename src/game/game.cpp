@@ -151,11 +151,18 @@ void CGame::MarkReplayPassed(int32_t category, int32_t key) {
     m_UnlockLists.MarkReplayPassed(GetConfigStore(), category, key);
 }
 
-bool CGame::_RunFrame(bool present) {
+void CGame::ReadFrameInput() {
     m_Keyboard.Update();
     m_Mouse.Update();
-    // The buttons fed the mouse in this frame's Move offer themselves afresh.
     CPointerTargets::GetInstance().Clear();
+}
+
+void CGame::NotifyFrameEnded() {
+    if (m_Observer) m_Observer->OnFrameEnded(*this);
+}
+
+bool CGame::_RunFrame(bool present) {
+    ReadFrameInput();
     if (!IsWindowActive()) return false;
     m_FrameController.BeginFrame();
     _Measure(CFrameStatistics::kMove, [&] {
@@ -214,13 +221,16 @@ void CGame::Main() {
         _Measure(CFrameStatistics::kMessage, [&] { running = ProcessMessages(); });
         if (!running) break;
         const bool changed = _RunFrame(catchUp == 0);
+        // A close that came during the frame (it ends a modal question's loop) ends the game
+        // at once, without waiting out the frame.
+        if (!IsRunning()) break;
         if (catchUp > 0) {
             --catchUp;
             m_IdlePacer.OnFrame(changed, false);
         } else {
             _Measure(CFrameStatistics::kSleep, [&] { catchUp = _EndFrame(changed) - 1; });
         }
-        if (m_Observer) m_Observer->OnFrameEnded(*this);
+        NotifyFrameEnded();
     }
     if (m_Observer) m_Observer->OnGameEnding(*this);
 }

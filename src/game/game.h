@@ -61,6 +61,15 @@ public:
     bool AskQuit();
     bool AskConfirm();
 
+    // Every frame of the main loop and of the modal questions' loops starts and ends through
+    // these, so the observer hears of each one (a frame limit, screenshots and the gamepad
+    // go on while a question is open).
+    // Reads the keyboard and the mouse afresh; the pointer targets start empty, for the
+    // frame's buttons to offer themselves.
+    void ReadFrameInput();
+    // Tells the observer a frame has ended.
+    void NotifyFrameEnded();
+
     bool IsCancelPressed();
     bool IsDecideDown();
     bool IsDecidePressed();

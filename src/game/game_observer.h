@@ -10,7 +10,7 @@ class IGameObserver {
 public:
     // Once the game is set up, right before the first frame.
     virtual void OnGameStarted(CGame& game) {}
-    // After every pass of the main loop, active or not.
+    // After every frame, active or not: of the main loop and of a modal question's loop.
     virtual void OnFrameEnded(CGame& game) {}
     // After the main loop, while the game and its window still exist.
     virtual void OnGameEnding(CGame& game) {}

@@ -41,8 +41,7 @@ bool CModalConfirm::Run() {
 
     bool closing = false;
     while (m_Game.ProcessMessages()) {
-        m_Game.GetKeyboard().Update();
-        m_Game.GetMouse().Update();
+        m_Game.ReadFrameInput();
         if (m_Game.IsWindowActive()) {
             frames.BeginFrame();
             list.Update();
@@ -64,6 +63,7 @@ bool CModalConfirm::Run() {
             }
         }
         frames.EndFrame();
+        m_Game.NotifyFrameEnded();
     }
     crossfade.Start(kCrossfadeKind, kCrossfadeFrames);
     m_Game.GetSceneManager().Redraw();

@@ -76,6 +76,17 @@ INPUT
     run --headless --frames 100 --input yes.txt --log-level info 2> yes.log || fail "yes: exit $?"
     grep -q "ran 100 frames" yes.log && fail "answering yes did not end the game"
     grep -q "ran 2[0-9] frames" yes.log || fail "answering yes ended at the wrong time"
+    # The demo title's own quit question still open at the frame limit: the game ends there
+    # and saves. The time limit makes a hang fail instead of stalling the suite.
+    mkdir open
+    printf '40 click 400 403\n' > open.txt
+    code=0
+    timeout 30 "$korvane" --data "$KORVANE_DEMO_DATA" --save-dir "$work/open" --headless \
+        --start-scene 6 --frames 100 --input open.txt --log-level info 2> open.log || code=$?
+    [ "$code" = 0 ] || fail "question open at the limit: exit code $code"
+    grep -q "question 1" open.log || fail "the quit question did not open"
+    grep -q "ran 100 frames" open.log || fail "the run did not end at the limit: $(tail -3 open.log)"
+    for f in save00.sav global.sav cfg.sav; do [ -s "open/$f" ] || fail "open/$f not written"; done
     ;;
 
   xvfb_window)

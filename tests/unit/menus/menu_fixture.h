@@ -138,6 +138,14 @@ protected:
         WriteFile(enginePath, std::vector<uint8_t>(text.begin(), text.end()));
     }
 
+    // The modal questions' pictures: the quit and the confirmation messages, yes and no.
+    void WriteYesNoPictures() {
+        for (const char* name : {"obj\\d_007_000.bmp", "obj\\d_007_004.bmp"})
+            WriteFile(name, SolidBmp(304, 150, 0x405060));
+        WriteFile("obj\\d_009_000.bmp", StripBmp(60, 30));
+        WriteFile("obj\\d_009_001.bmp", StripBmp(60, 30));
+    }
+
     // Each run's window thread drives the virtual clock.
     void RunBody(std::function<void(CGame&)> body) {
         ReleaseClock();

@@ -96,6 +96,22 @@ TEST_F(TitleTest, QuitWithoutConfirmationClosesAtOnce) {
     EXPECT_TRUE(m_Host.GetMessageBoxes().empty());
 }
 
+TEST_F(TitleTest, QuitQuestionOpenAtTheFrameLimitEndsTheGameAndSaves) {
+    WriteYesNoPictures();
+    ClickAt(30, kButtonAt[9].x, kButtonAt[9].y);
+    // Should the question miss the limit, a close confirmed much later ends the run instead of
+    // letting it stall.
+    m_Host.Inject(600, Valued(platform::InputEvent::Kind::MessageBoxAnswer, 1));
+    m_Host.Inject(600, Valued(platform::InputEvent::Kind::Close, 0));
+    constexpr int32_t kTextSpeed = 3;  // a setting, to see the stores saved at the end
+    std::vector<int> ids = RunScenes(
+        kSceneTitle, 100, {}, [](CGame& game) { game.GetConfigStore().Int(kTextSpeed) = 2; });
+    // Every frame counts, the question's too, and none ends after the limit.
+    EXPECT_EQ(ids.size(), 100u);
+    EXPECT_TRUE(m_Host.GetMessageBoxes().empty());
+    RunBody([](CGame& game) { EXPECT_EQ(game.GetConfigStore().Int(kTextSpeed), 2); });
+}
+
 TEST_F(TitleTest, SecondStoryClearsThePlayStateAndAsksForTheSecondFlow) {
     ClickAt(30, kButtonAt[0].x, kButtonAt[0].y);
     ClickAt(70, kButtonAt[2].x, kButtonAt[2].y);
