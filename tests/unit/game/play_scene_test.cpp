@@ -229,7 +229,7 @@ protected:
         Script("cfg\\flow\\0.txt", R"(PlayScene scene="scn\a.txt")");
         // More pictures than the stage keeps, so that they are loaded again and again.
         for (int i = 0; i < kPictures; ++i)
-            m_Data.Picture("bg\\" + std::to_string(i) + ".bmp", 800, 600, 0x081018u * uint32_t(i));
+            m_Data.Picture("bg\\" + std::to_string(i) + ".bmp", 200, 150, 0x081018u * uint32_t(i));
     }
     static constexpr int kPictures = 20;
     static std::string Background(int i) {
