@@ -8,7 +8,7 @@ CImageLoader::~CImageLoader() {
         m_Stop = true;
     }
     m_Queued.notify_all();
-    if (m_Worker.joinable()) m_Worker.join();
+    for (std::thread& worker : m_Workers) worker.join();
 }
 
 CImageLoader::Jobs::iterator CImageLoader::_Find(const std::string& file) {
@@ -27,13 +27,14 @@ void CImageLoader::Request(const std::string& file) {
         std::lock_guard<std::mutex> lock(m_Mutex);
         if (m_Capacity == 0 || _Find(file) != m_Jobs.end()) return;
         if (m_Jobs.size() >= m_Capacity) {
-            const auto done = std::find_if(m_Jobs.begin(), m_Jobs.end(),
-                                           [](const SJob& job) { return job.state == State::kDone; });
+            const auto done = std::find_if(m_Jobs.begin(), m_Jobs.end(), [](const SJob& job) {
+                return job.state == State::kDone;
+            });
             if (done == m_Jobs.end()) return;
             m_Jobs.erase(done);
         }
         m_Jobs.push_back(SJob{file});
-        if (!m_Worker.joinable()) m_Worker = std::thread([this] { _Run(); });
+        if (m_Workers.size() < kWorkers) m_Workers.emplace_back([this] { _Run(); });
     }
     m_Queued.notify_one();
 }

@@ -1,7 +1,7 @@
-// CImageLoader: decodes picture files on a worker thread of its own, so that a picture asked
+// CImageLoader: decodes picture files on worker threads of its own, so that a picture asked
 // for ahead of its use is ready when it is needed and its decoding costs the caller's frames
 // nothing. Only the reading and decoding happen there (CImageFile); the caller makes its
-// surfaces on its own thread. What the caller gets never depends on the worker's timing: a
+// surfaces on its own thread. What the caller gets never depends on the workers' timing: a
 // picture still being decoded is waited for, one still queued is decoded by the caller.
 #pragma once
 
@@ -12,14 +12,18 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "graphics/image_file.h"
 
 class CImageLoader {
 public:
+    // Two pictures decode at once: while skipping, the window thread mostly waits for them.
+    static constexpr size_t kWorkers = 2;
+
     // Holds at most capacity pictures (queued, being decoded or decoded and not taken).
     explicit CImageLoader(size_t capacity) : m_Capacity(capacity) {}
-    // Ends the worker; pictures not taken are dropped.
+    // Ends the workers; pictures not taken are dropped.
     ~CImageLoader();
     CImageLoader(const CImageLoader&) = delete;
     CImageLoader& operator=(const CImageLoader&) = delete;
@@ -48,9 +52,9 @@ private:
 
     const size_t m_Capacity;
     mutable std::mutex m_Mutex;
-    std::condition_variable m_Queued;   // the worker waits for work
+    std::condition_variable m_Queued;   // the workers wait for work
     std::condition_variable m_Decoded;  // takers wait for a picture being decoded
     Jobs m_Jobs;                        // in the order requested
     bool m_Stop = false;
-    std::thread m_Worker;  // started by the first request
+    std::vector<std::thread> m_Workers;  // started by the first requests, up to kWorkers
 };

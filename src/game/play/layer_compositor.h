@@ -53,7 +53,7 @@ public:
     bool IsBusy() const { return m_Transition.IsActive(); }
     // Drops every layer, the overlay and the queue at once.
     void Forget();
-    // Starts loading a picture a script is about to show (on the image loader's thread).
+    // Starts loading a picture a script is about to show (on the image loader's threads).
     void Prefetch(const std::string& file);
     // Loaded, or being loaded ahead.
     bool IsPrefetched(const std::string& file) const { return m_Cache.IsKnown(file); }

@@ -1,7 +1,7 @@
 // CPictureCache: the stage's pictures by file name, kept after they leave the screen. Stories
 // show the same backgrounds and characters again and again, and the play scene asks for the
 // pictures a script is about to show before it gets there: those are decoded on the image
-// loader's thread, so that a change of pictures never stalls a frame and the script never
+// loader's threads, so that a change of pictures seldom stalls a frame and the script never
 // waits a frame for them. The least recently used picture goes once the cache is full; a
 // layer showing it keeps it alive. A file that cannot be loaded is remembered as missing.
 #pragma once
