@@ -32,7 +32,18 @@ void CDirtyRectList::Clear() {
 }
 
 void CDirtyRectList::SetBounds(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    m_Pending = RECT{left, top, right, bottom};
+    const RECT bounds{left, top, right, bottom};
+    if (m_HasBounds && ContainsRect(bounds, m_Bounds)) {
+        // Wider bounds hold everything added under the old ones, so they apply at once:
+        // otherwise the area they uncover would be cut from the rectangles that follow and
+        // never drawn. The full entry (the old bounds) stays as an ordinary one.
+        m_Bounds = bounds;
+        m_BoundsArea = AreaOf(bounds);
+        m_Full = false;
+        m_HasPending = false;
+        return;
+    }
+    m_Pending = bounds;
     m_HasPending = true;
 }
 

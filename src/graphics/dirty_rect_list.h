@@ -23,7 +23,8 @@ public:
     }
     int GetCount() const { return m_Count; }
     RECT GetRect(int index) const;
-    // Pending until the next Clear.
+    // Bounds that hold the present ones apply at once; others wait for the next Clear, so
+    // that what was added under the old bounds is drawn first.
     void SetBounds(int32_t left, int32_t top, int32_t right, int32_t bottom);
     RECT GetBounds() const { return m_Bounds; }
     bool HasBounds() const { return m_HasBounds; }

@@ -40,6 +40,12 @@ bool CSurface::Load(const std::string& fileName, int bpp, bool flag) {
     return _Made(_NewImpl(flag)->Load(fileName, bpp, flag));
 }
 
+bool CSurface::LoadImage(const CImageFile& image, const std::string& fileName, int bpp) {
+    // Without the flag the new implementation is the memory kind.
+    auto* memory = static_cast<CMemorySurface*>(_NewImpl(false));
+    return _Made(memory->LoadImage(image, fileName, bpp));
+}
+
 void CSurface::Release() {
     m_Impl.reset();
 }

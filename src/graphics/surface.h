@@ -10,6 +10,8 @@
 #include "graphics/surface_forwarder.h"
 #include "graphics/surface_interface.h"
 
+class CImageFile;
+
 // The handle every part of the game holds. It owns one implementation (memory or DIB
 // layout) and forwards to it; with none it answers false, 0, null or -1.
 class CSurface : public CSurfaceForwarder<CSurface> {
@@ -23,6 +25,9 @@ public:
     [[nodiscard]] bool Create(int32_t width, int32_t height, int bpp = 0,
                               bool flag = false) override;
     [[nodiscard]] bool Load(const std::string& fileName, int bpp = 0, bool flag = false) override;
+    // Load's second half: a memory surface made from a picture decoded already (the name is
+    // kept, so that Restore reads the file again).
+    [[nodiscard]] bool LoadImage(const CImageFile& image, const std::string& fileName, int bpp = 0);
     void Release() override;
 
     void SetAutoRestore(bool autoRestore) override;

@@ -12,8 +12,9 @@
 #   menus_save_full  slot 3 saved over while the disk is full: the save is refused, the
 #                 slot's save and thumbnail stay as they were
 #   menus_extras  after the story's first days: the sound room plays a track the story
-#                 played, a passed scene is replayed and ends back on the replay screen, the
-#                 gallery shows the pictures seen and keeps the others locked
+#                 played and leaves nothing behind on the title, a passed scene is replayed
+#                 and ends back on the replay screen, the gallery shows the pictures seen
+#                 (one of them viewed full screen) and keeps the others locked
 # Screens are compared by the CRC of their pixels with menus_goldens.txt.
 set -euo pipefail
 
@@ -174,7 +175,7 @@ case "$case_name" in
     [ -n "$audio_check" ] || fail "no audio_check tool given"
     run menus_story.txt 650 story.log --start-scene 6
     grep -q "a choice of 2 options" story.log || fail "the story did not reach its choice"
-    run menus_extras.txt 1240 extras.log --start-scene 6 --audio-out "$work/extras.wav"
+    run menus_extras.txt 1360 extras.log --start-scene 6 --audio-out "$work/extras.wav"
     # The replay started at the prologue and its end came back to the replay screen.
     sed -n '/scene script scn\\s01.txt/,$p' extras.log | grep -q "back to scene 12" \
         || fail "the replay did not return to the replay screen"

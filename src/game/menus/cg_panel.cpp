@@ -15,12 +15,23 @@ constexpr int kFirstViewFrames = 20;
 constexpr int kNextViewFrames = 10;
 constexpr int kCloseViewFrames = 20;
 constexpr int kCrossfadeKind = 1;
+constexpr int kViewerPriority = 100;  // above everything else of the panel
 
 }  // namespace
 
 CCgPanel::CCgPanel(CGame* game) : CThumbnailPanel(game, kTitlePicture, kCompletionLabel) {
-    Add(&m_Viewer, 100);
-    SetHidden(&m_Viewer, true);
+    // The viewer covers the whole screen: a picture smaller than it, or none, shows on black.
+    const SIZE screen = game->GetPresenter().GetBackBuffer().GetSize();
+    m_ViewerBack.SetRect(0, 0, screen.cx, screen.cy);
+    m_ViewerBack.SetColor(0);
+    Add(&m_ViewerBack, kViewerPriority);
+    Add(&m_Viewer, kViewerPriority);
+    _SetViewerShown(false);
+}
+
+void CCgPanel::_SetViewerShown(bool shown) {
+    SetHidden(&m_ViewerBack, !shown);
+    SetHidden(&m_Viewer, !shown);
 }
 
 int CCgPanel::GetPageCount() const {
@@ -84,13 +95,13 @@ void CCgPanel::_ShowViewed(int frames) {
     m_Game->GetScreenTransition().Start(kCrossfadeKind, frames);
     const std::string& picture = m_ViewList[size_t(m_ViewIndex)];
     if (!m_Viewer.Load(picture)) KLOG_WARN("cannot load %s", platform::SjisToUtf8(picture).c_str());
-    SetHidden(&m_Viewer, false);
+    _SetViewerShown(true);
 }
 
 void CCgPanel::_BusyInput(bool decide, bool cancel) {
     if (cancel) {
         m_Game->GetScreenTransition().Start(kCrossfadeKind, kCloseViewFrames);
-        SetHidden(&m_Viewer, true);
+        _SetViewerShown(false);
         m_Viewer.Release();
         m_Viewing = false;
         GetGrid().ClearChoice();

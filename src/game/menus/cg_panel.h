@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/menus/thumbnail_panel.h"
+#include "graphics/box_object.h"
 #include "graphics/sprite.h"
 
 class CCgPanel : public CThumbnailPanel {
@@ -30,8 +31,10 @@ private:
     using Group = std::vector<std::pair<int32_t, std::string>>;
 
     void _ShowViewed(int frames);
+    void _SetViewerShown(bool shown);
 
     std::vector<Group> m_Groups;
+    CBoxObject m_ViewerBack;
     CSprite m_Viewer;
     std::vector<std::string> m_ViewList;
     bool m_Viewing = false;

@@ -42,6 +42,10 @@ constexpr SButton kGlows[3] = {{"obj\\e_006_000.bmp", 224, 512},
 
 constexpr int kLeaveFadeFrames = 20;
 
+// Drawing order: the screen, the panel, the glows, the buttons; a busy panel above them all.
+constexpr int kPanelPriority = 10;
+constexpr int kBusyPanelPriority = 100;
+
 }  // namespace
 
 void CExtraScene::Init() {
@@ -98,8 +102,8 @@ void CExtraScene::_OpenPanel(int mode) {
     else
         m_Panel = std::make_unique<CReplayPanel>(m_Game);
     m_Panel->Init();
-    m_List.Add(m_Panel.get(), 10);
-    m_Mode = mode;
+    m_List.Add(m_Panel.get(), kPanelPriority);
+    m_Mode = m_PanelMode = mode;
 }
 
 void CExtraScene::_SelectCategory(int category) {
@@ -147,8 +151,16 @@ void CExtraScene::OnButtonPressed(int id) {
     } else if (id >= kPageButton && id < kPageButton + kPageButtons) {
         _SelectPage(id - kPageButton);
     } else if (id == kGalleryButton || id == kReplayButton) {
-        m_PendingMode = id == kGalleryButton ? kGallery : kReplay;
-        m_Mode = kChanging;
+        const int mode = id == kGalleryButton ? kGallery : kReplay;
+        if (mode == m_PanelMode) {
+            // The panel already shown stays as it is; a change asked for before is called off.
+            m_PendingMode = kChanging;
+            m_Mode = m_PanelMode;
+            _ShowSelection();
+        } else {
+            m_PendingMode = mode;
+            m_Mode = kChanging;
+        }
     }
 }
 
@@ -173,10 +185,13 @@ int CExtraScene::Move() {
         _SelectCategory(m_Category);
     }
     if (m_Panel->IsBusy()) {
-        // The panel has taken the input: the buttons rest and cancel is the panel's.
+        // The panel has taken the input: the buttons rest and cancel is the panel's. What
+        // it shows then (the viewer) covers the whole screen, buttons included.
         m_Group.DisableAll();
+        m_List.SetPriority(m_Panel.get(), kBusyPanelPriority);
         m_Panel->HandleInput(cursor.x, cursor.y, decide, cancel);
         if (!m_Panel->IsBusy()) {
+            m_List.SetPriority(m_Panel.get(), kPanelPriority);
             m_Group.EnableAll();
             _ShowPageButtons();
         }

@@ -43,6 +43,7 @@ private:
     int m_Mode = kChanging;
     int m_Category = 0;
     int m_Page = 0;
+    int m_PanelMode = kChanging;    // the mode of the panel shown (or being shown)
     int m_PendingMode = kChanging;  // a panel change waiting for the old panel to settle
     std::unique_ptr<CThumbnailPanel> m_Panel;
     std::unique_ptr<CThumbnailPanel> m_Closing;

@@ -1,5 +1,7 @@
 #include "game/menus/save_row.h"
 
+#include <algorithm>
+
 #include "file/path.h"
 #include "file/safe_file.h"
 #include "game/menus/slot_writer.h"
@@ -15,6 +17,8 @@ constexpr int32_t kRowStep = 126;
 constexpr int32_t kNumberX[2] = {264, 276};
 constexpr int32_t kDateX[12] = {378, 390, 402, 414, 462, 474, 522, 534, 582, 594, 642, 654};
 constexpr int32_t kDateDy = 22;  // the date stands where its placeholder does
+// Where the month, day, hour and minute begin in kDateX: a separator stands before each.
+constexpr int kDateGroupStart[4] = {4, 6, 8, 10};
 constexpr int32_t kCounterX[2] = {265, 277};
 constexpr int32_t kCounterDy = 40;
 constexpr POINT kMark{379, 40};  // (x, dy)
@@ -57,6 +61,7 @@ void CSaveRow::Init(int row) {
     for (CSprite& s : m_Date) Add(&s, 10);
     for (CSprite& s : m_Counter) Add(&s, 10);
     for (CSprite& s : m_Placeholders) Add(&s, 10);
+    for (CSprite& s : m_Separators) Add(&s, 10);
     for (CSprite* s : {&m_Mark, &m_Empty, &m_DatePlaceholder}) Add(s, 10);
     Add(&m_Frame, 5);
     Add(&m_Thumbnail, 6);
@@ -89,6 +94,27 @@ void CSaveRow::_ShowNumber(CSprite* sprites, int count, int value, const int32_t
     }
 }
 
+void CSaveRow::_ShowDateSeparators(SSlotPictures& pictures, int32_t y) {
+    // The separators are the placeholder's columns between the groups of digits, so a used
+    // date reads in the same form as an empty one ("----/--/-- --:--").
+    const SIZE digit = pictures.digits.GetSize();
+    const SIZE placeholder = pictures.placeholderDate.GetSize();
+    for (int gap = 0; gap < int(m_Separators.size()); ++gap) {
+        const int start = kDateGroupStart[gap];
+        const int32_t left = kDateX[start - 1] + digit.cx - kDatePlaceholder.x;
+        const int32_t right = std::min(kDateX[start] - kDatePlaceholder.x, placeholder.cx);
+        CSprite& separator = m_Separators[size_t(gap)];
+        _ShowSurface(separator, pictures.placeholderDate, kDatePlaceholder.x, y);
+        if (left >= right) {
+            SetHidden(&separator, true);
+            continue;
+        }
+        separator.SetSrcRect(left, 0, right, placeholder.cy);
+        separator.SetDestRect(kDatePlaceholder.x + left, y, kDatePlaceholder.x + right,
+                              y + placeholder.cy);
+    }
+}
+
 void CSaveRow::_LoadThumbnail(int k) {
     const std::string name = CSlotWriter::ThumbnailFile(k);
     if (m_Thumbnail.Load(name)) return;
@@ -110,6 +136,7 @@ void CSaveRow::Show(const CVariableStore& slot, int k, bool lastSaved, SSlotPict
             _ShowNumber(&m_Date[size_t(2 + 2 * part)], 2, slot.Int(play_var::kSaveTime + part),
                         &kDateX[2 + 2 * part], y, pictures);
         }
+        _ShowDateSeparators(pictures, y);
         _ShowNumber(m_Counter.data(), 2, slot.Int(play_var::kDay), kCounterX, m_Y + kCounterDy,
                     pictures);
         _ShowSurface(m_Mark,

@@ -39,12 +39,14 @@ private:
     void _ShowNumber(CSprite* sprites, int count, int value, const int32_t* xs, int32_t y,
                      SSlotPictures& pictures);
     void _ShowSurface(CSprite& sprite, CSurface& picture, int32_t x, int32_t y);
+    void _ShowDateSeparators(SSlotPictures& pictures, int32_t y);
     // Loads the slot's thumbnail; a damaged one is set aside and a blank one shown.
     void _LoadThumbnail(int k);
 
     int32_t m_Y = 0;
     std::array<CSprite, 2> m_Number;
-    std::array<CSprite, 12> m_Date;  // year (4), month, day, hour, minute (2 each)
+    std::array<CSprite, 12> m_Date;       // year (4), month, day, hour, minute (2 each)
+    std::array<CSprite, 4> m_Separators;  // between the groups of the date
     std::array<CSprite, 2> m_Counter;
     CSprite m_Mark;
     CSprite m_Frame;

@@ -118,7 +118,7 @@ void CSoundViewScene::_MakeBackground() {
     PlacePicture(m_TimeSeparator, kSeparatorPicture, kSeparatorPlace.x, kSeparatorPlace.y);
     m_TimeDisplay.Add(&m_TimeSeparator, 0);
     m_List.Add(&m_TimeDisplay, 20);
-    m_List.SetHidden(&m_TimeDisplay, true);
+    _ShowTime(0);
 }
 
 void CSoundViewScene::_MakeControls() {
@@ -237,13 +237,12 @@ void CSoundViewScene::_Play() {
         m_TrackTitle.SetPos(kTrackTitlePlace.x, kTrackTitlePlace.y);
     }
     m_List.SetHidden(&m_TrackTitle, false);
-    m_List.SetHidden(&m_TimeDisplay, false);
-    m_ShownSecond = -1;
     _ShowTime(0);
 }
 
 void CSoundViewScene::_Stop() {
-    m_List.SetHidden(&m_TimeDisplay, true);
+    // The display stops counting and goes back to 00:00, what it shows while nothing plays.
+    _ShowTime(0);
     if (!m_Playing) return;
     m_Game->GetChannel(kMusicChannel).Stop();
     _SetControlShown(kPlay, true);

@@ -8,6 +8,7 @@
 #include "game/game.h"
 #include "game/play/play_scene.h"
 #include "graphics/rule_image.h"
+#include "platform/log.h"
 #include "script/play_variables.h"
 #include "script/variable_store.h"
 
@@ -124,9 +125,6 @@ void CEndingScene::Init() {
     m_Reveal.SetPos(kRevealPos.x, kRevealPos.y);
     m_Reveal.SetAlpha(0);
     m_List.Add(&m_Reveal, kPicturePriority);
-    CRuleImage& rule = GetSpriteRuleImage();
-    (void)rule.Load(kRuleFile);
-    rule.SetSoftness(kRuleSoftness);
     if (m_Black.Create(screen.cx, screen.cy)) m_Black.GetOwnSurface().Fill(0);
     m_Black.SetAlpha(0);
     m_List.Add(&m_Black, kBlackPriority);
@@ -157,12 +155,12 @@ bool CEndingScene::_Run(const SStep& step) {
                 m_Opening[size_t(i)].SetAlpha(i == step.arg ? 256 : 0);
             }
             m_Level = 0;
-            m_Reveal.SetAlpha(256);
-            m_Reveal.SetBlend(kRuleBlend, m_Level);
+            _PrepareReveal();
+            _ShowRevealLevel();
             return true;
         case kReveal:
             m_Level = std::min(m_Level + kRevealStep, 1024);
-            m_Reveal.SetBlend(kRuleBlend, m_Level);
+            _ShowRevealLevel();
             return m_Level >= 1024;
         case kWait:
             m_Wait = step.arg;
@@ -211,6 +209,28 @@ bool CEndingScene::_Run(const SStep& step) {
             return true;
     }
     return true;
+}
+
+void CEndingScene::_PrepareReveal() {
+    // The sprite rule image is shared (dialogs load theirs), so it is loaded for each reveal.
+    CRuleImage& rule = GetSpriteRuleImage();
+    m_RuleReveal = rule.Load(kRuleFile);
+    if (m_RuleReveal) {
+        rule.SetSoftness(kRuleSoftness);
+    } else {
+        // Without its rule the reveal would draw nothing at all: it fades in instead.
+        KLOG_WARN("cannot load the rule picture %s: the opening fades in", kRuleFile);
+        m_Reveal.ClearBlend();
+    }
+}
+
+void CEndingScene::_ShowRevealLevel() {
+    if (m_RuleReveal) {
+        m_Reveal.SetAlpha(256);
+        m_Reveal.SetBlend(kRuleBlend, m_Level);
+    } else {
+        m_Reveal.SetAlpha(m_Level / 4);
+    }
 }
 
 void CEndingScene::_Fade(CSprite& sprite, int from, int to) {

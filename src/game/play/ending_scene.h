@@ -49,6 +49,9 @@ private:
     };
 
     void _BuildProgram();
+    // Loads the rule picture of the opening's reveal; without it the reveal is a fade.
+    void _PrepareReveal();
+    void _ShowRevealLevel();
     // Runs (or goes on with) a step; true once it has finished.
     bool _Run(const SStep& step);
     void _Fade(CSprite& sprite, int from, int to);
@@ -62,7 +65,8 @@ private:
     bool m_Done = false;
     bool m_Started = false;  // the current step has begun
     int m_Level = 0;
-    int m_Caption = -1;  // caption slot in use
+    bool m_RuleReveal = false;  // the reveal goes through the rule picture
+    int m_Caption = -1;         // caption slot in use
     CBoxObject m_Back;
     std::array<CSprite, 3> m_Opening;
     CSprite m_Reveal;

@@ -37,7 +37,7 @@ void CNoiseOverlay::Update() {
 }
 
 CLayerCompositor::CLayerCompositor(int32_t width, int32_t height)
-    : m_Width(width), m_Height(height), m_Cache(kLayers + kLookAheadPictures) {
+    : m_Width(width), m_Height(height), m_Cache(kLayers + kLookAheadPictures, kLookAheadPictures) {
     m_Base.SetColor(0);
     m_Base.SetRect(0, 0, width, height);
     m_List.Add(&m_Base, kBasePriority);
@@ -162,10 +162,8 @@ void CLayerCompositor::Forget() {
     _SetOverlay(false);
 }
 
-bool CLayerCompositor::Prefetch(const std::string& file) {
-    if (m_Cache.Contains(file)) return false;
-    m_Cache.Get(file);
-    return true;
+void CLayerCompositor::Prefetch(const std::string& file) {
+    m_Cache.Request(file);
 }
 
 void CLayerCompositor::DrawPicture(CSurface* target) {

@@ -53,8 +53,10 @@ public:
     bool IsBusy() const { return m_Transition.IsActive(); }
     // Drops every layer, the overlay and the queue at once.
     void Forget();
-    // Loads a picture a script is about to show; false when it was loaded already.
-    bool Prefetch(const std::string& file);
+    // Starts loading a picture a script is about to show (on the image loader's threads).
+    void Prefetch(const std::string& file);
+    // Loaded, or being loaded ahead.
+    bool IsPrefetched(const std::string& file) const { return m_Cache.IsKnown(file); }
 
     // What the play scene puts in its draw list.
     IGraphicObject& GetObject() { return m_Transition; }

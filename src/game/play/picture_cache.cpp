@@ -10,6 +10,14 @@ bool CPictureCache::Contains(const std::string& file) const {
                        [&](const SEntry& entry) { return entry.file == file; });
 }
 
+bool CPictureCache::IsKnown(const std::string& file) const {
+    return Contains(file) || m_Loader.IsRequested(file);
+}
+
+void CPictureCache::Request(const std::string& file) {
+    if (!Contains(file)) m_Loader.Request(file);
+}
+
 std::shared_ptr<CSurface> CPictureCache::Get(const std::string& file) {
     ++m_Clock;
     for (SEntry& entry : m_Entries) {
@@ -18,7 +26,10 @@ std::shared_ptr<CSurface> CPictureCache::Get(const std::string& file) {
         return entry.surface;
     }
     auto surface = std::make_shared<CSurface>();
-    if (!surface->Load(file)) {
+    std::unique_ptr<CImageFile> image;
+    const bool loaded = m_Loader.Take(file, image) ? image && surface->LoadImage(*image, file)
+                                                   : surface->Load(file);
+    if (!loaded) {
         KLOG_WARN("cannot load the picture %s", platform::SjisToUtf8(file).c_str());
         surface.reset();
     }

@@ -295,6 +295,8 @@ void CPlayScene::LoadSceneScript(const std::string& path, bool record) {
     }
     if (GetPlayStore().Int(play_var::kReplayMode) != 0 && m_ReplayBegin.IsArmed())
         _JumpToReplayBegin();
+    // The scene's first pictures load while the frame ends, before its first commands run.
+    PrefetchPictures();
 }
 
 void CPlayScene::_JumpToReplayBegin() {
@@ -422,9 +424,9 @@ void CPlayScene::PlayClick() {
     m_Game->GetChannel(CGameSound::kClickChannel).Play(false, 0);
 }
 
-bool CPlayScene::PrefetchPicture() {
+void CPlayScene::PrefetchPictures() {
     const uint32_t at = m_SceneControl.GetCurrentId();
-    if (at != kAdvNoId && at == m_PrefetchedAt) return false;
+    if (at != kAdvNoId && at == m_PrefetchedAt) return;
     CLayerCompositor& compositor = m_Layers.GetCompositor();
     const CAdvCommand* command = m_SceneControl.GetCurrent();
     int pictures = 0;
@@ -437,12 +439,11 @@ bool CPlayScene::PrefetchPicture() {
             command->kind == kCharacterKind && command->num[0] >= 0 && command->num[0] <= 2;
         if (background || character) {
             ++pictures;
-            if (compositor.Prefetch(command->str[0])) return true;
+            compositor.Prefetch(command->str[0]);
         }
         command = m_SceneControl.Find(command->next);
     }
     m_PrefetchedAt = at;
-    return false;
 }
 
 bool CPlayScene::FinishToolRun() {

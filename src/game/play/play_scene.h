@@ -90,9 +90,9 @@ public:
     void ReplayVoice();
     // What the frame's buttons show: the backlog, the voice, the auto and skip modes.
     void RefreshButtons();
-    // Loads the next picture the scene script is about to show, looking a little way ahead
-    // along its commands; false when every such picture is loaded already.
-    bool PrefetchPicture();
+    // Has the pictures the scene script is about to show loaded ahead, looking a little way
+    // along its commands; the loading happens off the window thread.
+    void PrefetchPictures();
     // Ends the run when the script tool started it; false otherwise.
     bool FinishToolRun();
     // Sub-scene 2..5 helpers: the game's click sound.
@@ -158,8 +158,8 @@ private:
     CReplayTemplate m_ReplayBegin;
     CReplayTemplate m_ReplayEnd;
     int32_t m_WaitFrames = 0;
-    // Where the scene script stood when the pictures ahead of it were all loaded: no need
-    // to look again until it moves.
+    // Where the scene script stood when the pictures ahead of it were asked for: no need to
+    // look again until it moves.
     uint32_t m_PrefetchedAt = kAdvNoId;
     FlowAction m_FlowAction = kNoAction;
     std::string m_FlowFile;

@@ -68,6 +68,8 @@ void CScriptRunner::_StopVoice() {
 
 int CScriptRunner::Move() {
     _Step();
+    // Whatever the step did, the pictures the script is about to show load meanwhile.
+    m_Play.PrefetchPictures();
     m_Play.GetView().Update();
     return 0;
 }
@@ -121,7 +123,6 @@ void CScriptRunner::_Step() {
         wait = 0;
     } else if (wait > 0) {
         --wait;
-        m_Play.PrefetchPicture();
         return;
     }
 
@@ -135,11 +136,7 @@ void CScriptRunner::_Step() {
             autoMode && !m_Play.GetStageSound().IsPlaying(kVoice) && m_AutoCounter == 0;
         if (skipping || click || wheel > 0 || autoReady) _TakeMessageAway();
     }
-    // While the text waits, the pictures ahead are loaded.
-    if (box.IsActive()) {
-        m_Play.PrefetchPicture();
-        return;
-    }
+    if (box.IsActive()) return;
 
     if (m_ReplayEndReached) {
         m_ReplayEndReached = false;
@@ -147,9 +144,6 @@ void CScriptRunner::_Step() {
         SettlePassedReplayPoint(m_Play);
     }
 
-    // A picture to come is loaded in a frame of its own, so that a change of several
-    // pictures never lands in one frame.
-    if (m_Play.PrefetchPicture()) return;
     uint32_t last = uint32_t(play.Int(play_var::kSceneId));
     if (m_Play.GetSceneControl().Execute(last)) {
         play.Int(play_var::kSceneId) = int32_t(last);

@@ -110,10 +110,12 @@ void CStageSound::SetPan(int channel, int32_t pan) {
 
 void CStageSound::_StartPlay(int channel, int32_t times, int32_t fadeMs) {
     SChannel* found = _Find(channel, "Play");
-    // A channel whose file could not be opened stays silent and is not remembered.
-    if (!found || !found->sound->HasInner()) return;
+    if (!found) return;
+    // A channel whose file could not be opened is still marked as playing it, so that a save
+    // made now names the sound and its loading tries the file again; the channel stays silent.
     if (times == 0) _SetLooping(channel, true);
     found->loaded = true;
+    if (!found->sound->HasInner()) return;
     found->sound->SetVolume(_DeviceVolume(channel));
     if (fadeMs > 0) {
         found->sound->FadeIn(times, uint32_t(fadeMs), 0);

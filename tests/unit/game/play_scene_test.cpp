@@ -211,12 +211,82 @@ TEST_F(StoryTest, PicturesAheadAreLoadedWhileALineWaits) {
     Play(60, TextAtOnce, [&](CGame& game, uint64_t) {
         if (checked || WaitingText(game) != "wait") return;
         CLayerCompositor& compositor = PlayScene(game).GetStageLayers().GetCompositor();
-        // Loaded already (nothing new to load), though not shown yet.
-        EXPECT_FALSE(compositor.Prefetch("bg\\a.bmp"));
+        // Asked for already, though not shown yet.
+        EXPECT_TRUE(compositor.IsPrefetched("bg\\a.bmp"));
+        EXPECT_FALSE(compositor.IsPrefetched("bg\\other.bmp"));
         EXPECT_FALSE(compositor.GetLayer(0).IsValid());
         checked = true;
     });
     EXPECT_TRUE(checked);
+}
+
+// Loading the pictures ahead costs the script no frame: the first frame a text is on screen,
+// and the frames a skip takes, are the same with the pictures to come as without them.
+class LookAheadTest : public PlaySceneTest {
+protected:
+    void SetUp() override {
+        PlaySceneTest::SetUp();
+        Script("cfg\\flow\\0.txt", R"(PlayScene scene="scn\a.txt")");
+        // More pictures than the stage keeps, so that they are loaded again and again.
+        for (int i = 0; i < kPictures; ++i)
+            m_Data.Picture("bg\\" + std::to_string(i) + ".bmp", 200, 150, 0x081018u * uint32_t(i));
+    }
+    static constexpr int kPictures = 20;
+    static std::string Background(int i) {
+        return "Background image=\"bg\\" + std::to_string(i % kPictures) + ".bmp\"\n";
+    }
+    // The frame on which the message's text first shows.
+    uint64_t FirstTextFrame() {
+        uint64_t first = 0;
+        Play(60, TextAtOnce, [&](CGame& game, uint64_t frame) {
+            if (!first && PlayScene(game).GetMessageBox().GetText() == "first") first = frame;
+        });
+        return first;
+    }
+    // Frames from the start until the story is over, skipping all the way (Control held).
+    uint64_t SkipFrames() {
+        uint64_t last = 0;
+        KeyDown(m_Host.GetFrame(), VK_CONTROL);
+        Play(
+            4000, [](CGame& game) { game.GetConfigStore().Int(5) = 0; },
+            [&](CGame& game, uint64_t frame) {
+                if (game.GetSceneManager().GetSceneId() == 19) last = frame;
+            });
+        m_Host.Inject(m_Host.GetFrame(), Key(VK_CONTROL, false));
+        return last;
+    }
+};
+
+TEST_F(LookAheadTest, TheFirstTextShowsOnTheSameFrameWithPicturesAhead) {
+    Script("scn\\a.txt", "Message text=\"first\"\n");
+    const uint64_t alone = FirstTextFrame();
+    std::string scene = "Message text=\"first\"\n";
+    for (int i = 0; i < 8; ++i) scene += Background(i);
+    scene += "Transition type=1 time=100\n";
+    Script("scn\\a.txt", scene);
+    EXPECT_GT(alone, 0u);
+    EXPECT_EQ(FirstTextFrame(), alone);
+}
+
+TEST_F(LookAheadTest, SkippingIsNoSlowerForABackgroundEveryFiveLines) {
+    // 1,000 lines, with a transition every five: once with a new background each time.
+    std::string plain, pictures;
+    for (int line = 0; line < 1000; ++line) {
+        if (line % 5 == 0) {
+            pictures += Background(line / 5);
+            plain += "Transition type=1 time=100\n";
+            pictures += "Transition type=1 time=100\n";
+        }
+        const std::string message = "Message text=\"line " + std::to_string(line) + "\"\n";
+        plain += message;
+        pictures += message;
+    }
+    Script("scn\\a.txt", plain);
+    const uint64_t without = SkipFrames();
+    Script("scn\\a.txt", pictures);
+    const uint64_t with = SkipFrames();
+    EXPECT_GT(without, 1000u);
+    EXPECT_EQ(with, without);
 }
 
 TEST_F(StoryTest, TheFrameSkipButtonTurnsSkipModeOn) {

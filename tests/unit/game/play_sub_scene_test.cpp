@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -286,6 +287,25 @@ TEST_F(InterludeTest, TheEndingCanBeCutShortOnlyOnceSeen) {
         }
         EXPECT_EQ(seenAfter, seen);
     }
+}
+
+TEST_F(InterludeTest, TheEndingsOpeningFadesInWithoutItsRulePicture) {
+    Script("cfg\\flow\\0.txt", "ImageSequence");
+    // The revealed picture, without the rule picture that shapes its reveal.
+    m_Data.Picture("obj\\k_004_004.bmp", 100, 100, 0xC02020);
+    std::vector<uint8_t> shown;  // red inside the picture, each frame until it is whole
+    Play(120, TextAtOnce, [&](CGame& game, uint64_t) {
+        if (!SubScene<CEndingScene>(game) || (!shown.empty() && shown.back() == 0xC0)) return;
+        SIZE size{};
+        const std::vector<uint8_t> rgb = m_Host.GetFrameRgb(&size);
+        shown.push_back(rgb[(size_t(200) * size_t(size.cx) + 300) * 3]);
+    });
+    // From the grey back (0x32) up to the whole picture, one way.
+    ASSERT_FALSE(shown.empty());
+    EXPECT_LE(shown.front(), 0x32);
+    EXPECT_EQ(shown.back(), 0xC0);
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_GT(shown.size(), 40u) << "a fade, not a cut";
 }
 
 TEST(ScreenShake, JerksOrSwingsAndStopsAtARestPoint) {

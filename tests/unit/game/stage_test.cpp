@@ -160,11 +160,32 @@ TEST_F(StageSoundTest, RestoreResumesLoopingChannelsOnly) {
     EXPECT_EQ(restored.Int(120), 70);
 }
 
-TEST_F(StageSoundTest, MissingSoundsAndBadChannelsChangeNothing) {
-    EXPECT_FALSE(m_Sound->Load(1, "bgm\\missing.ogg"));
+TEST_F(StageSoundTest, AMissingSoundIsRememberedSilentlyAndALaterRestoreFindsIt) {
+    EXPECT_FALSE(m_Sound->Load(1, "bgm\\late.wav"));
+    m_Sound->SetVolume(1, 60);
     m_Sound->Play(1, 0);
-    EXPECT_EQ(m_Store.Int(106), 0);
-    EXPECT_FALSE(m_Sound->IsLoaded(1));
+    // Mirrored as written, so a save made now names the looping sound; nothing plays.
+    EXPECT_EQ(m_Store.Int(106), 1 << 1);
+    EXPECT_EQ(m_Store.Str(11), "bgm\\late.wav");
+    EXPECT_TRUE(m_Sound->IsLoaded(1));
+    EXPECT_FALSE(m_Sound->IsPlaying(1));
+    // The file is there by the time that save is loaded: the channel plays it.
+    m_Data.Sound("bgm\\late.wav", 400);
+    CVariableStore restored = m_Store;
+    m_Sound.reset();
+    CStageSound sound(restored, Window(), nullptr);
+    sound.Restore();
+    EXPECT_TRUE(sound.IsPlaying(1));
+    EXPECT_EQ(restored.Int(106), 1 << 1);
+    // Stopping the silent channel clears its bit like any other.
+    EXPECT_FALSE(sound.Load(2, "bgm\\missing.wav"));
+    sound.Play(2, 0);
+    EXPECT_EQ(restored.Int(106), (1 << 1) | (1 << 2));
+    sound.Stop(2);
+    EXPECT_EQ(restored.Int(106), 1 << 1);
+}
+
+TEST_F(StageSoundTest, BadChannelsChangeNothing) {
     EXPECT_FALSE(m_Sound->Load(30, "bgm\\theme.wav"));
     EXPECT_FALSE(m_Sound->Load(-1, "bgm\\theme.wav"));
     m_Sound->Play(-1, 0);

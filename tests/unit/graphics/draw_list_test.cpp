@@ -88,6 +88,26 @@ TEST(DirtyRectList, BoundsClipPendUntilClearAndFillUp) {
     EXPECT_EQ(RectsOf(list), (std::vector<RECT>{{0, 0, 640, 480}}));
 }
 
+TEST(DirtyRectList, WiderBoundsApplyAtOnceNarrowerOnesAtTheNextClear) {
+    CDirtyRectList list;
+    list.SetBounds(0, 0, 800, 496);
+    list.Clear();
+    list.Add(0, 0, 800, 496);
+    ASSERT_TRUE(list.IsFull());
+    // A clip taken away (bounds far out): the area below the old bounds is drawn too.
+    list.SetBounds(-1000, -1000, 10000, 10000);
+    list.Add(0, 0, 800, 600);
+    EXPECT_FALSE(list.IsFull());
+    EXPECT_EQ(RectsOf(list), (std::vector<RECT>{{0, 0, 800, 600}}));
+    // Narrower again: what is added before the next Clear is still cut to the wide bounds.
+    list.SetBounds(0, 0, 100, 100);
+    list.Add(50, 50, 900, 700);
+    EXPECT_EQ(RectsOf(list), (std::vector<RECT>{{0, 0, 900, 700}}));
+    list.Clear();
+    list.Add(50, 50, 900, 700);
+    EXPECT_EQ(RectsOf(list), (std::vector<RECT>{{50, 50, 100, 100}}));
+}
+
 // A child that records what the list asks of it.
 class Probe : public IGraphicObject {
 public:

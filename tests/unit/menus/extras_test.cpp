@@ -123,6 +123,61 @@ TEST_F(ExtrasTest, ViewerShowsSeenVariantsUntilCancelled) {
     EXPECT_EQ(ids.back(), kSceneGallery);  // the cancel closed the viewer, not the screen
 }
 
+TEST_F(ExtrasTest, TheViewerCoversTheWholeScreenAndItsButtons) {
+    // The second category's button, at (292, 545), and the back button, at (738, 545).
+    WriteFile("obj\\e_003_002.bmp", menu_test::StripBmp(48, 24));
+    WriteFile("obj\\d_003_008.bmp", menu_test::StripBmp(48, 24));
+    constexpr POINT kCategory2{300, 555};
+    ClickAt(kPageIn, kCell0.x, kCell0.y);
+    ClickAt(kPageIn + 30, kCategory2.x, kCategory2.y);  // under the viewer: nothing
+    std::vector<uint32_t> underViewer;
+    int category = -1;
+    RunScenes(
+        kSceneGallery, kPageIn + 60,
+        [&](CGame& game, uint64_t frame) {
+            if (frame != kPageIn + 50) return;
+            SIZE size{};
+            const std::vector<uint8_t> rgb = m_Host.GetFrameRgb(&size);
+            for (POINT at : {kCategory2, POINT{760, 560}}) {
+                const size_t i = (size_t(at.y) * size_t(size.cx) + size_t(at.x)) * 3;
+                underViewer.push_back(uint32_t(rgb[i]) << 16 | uint32_t(rgb[i + 1]) << 8 |
+                                      rgb[i + 2]);
+            }
+            category = Extras(game)->GetPanel()->GetCategory();
+        },
+        Unlock);
+    // The picture (0x8080FF) where the category button is; the back button is gone too.
+    EXPECT_EQ(underViewer, (std::vector<uint32_t>{0x8080FF, 0x8080FF}));
+    EXPECT_EQ(category, 0);
+}
+
+TEST_F(ExtrasTest, TheModeButtonOfThePanelShownChangesNothing) {
+    for (const char* name :
+         {"obj\\e_003_001.bmp", "obj\\e_003_002.bmp", "obj\\e_003_011.bmp", "obj\\e_003_012.bmp"})
+        WriteFile(name, menu_test::StripBmp(48, 24));
+    // The second category (empty) sends the page out; while it moves, the replay is asked
+    // for (the change waits), the first category is chosen again (both mode buttons show
+    // unselected meanwhile), and then the gallery, the panel already shown.
+    ClickAt(kPageIn, 300, 555);
+    ClickAt(kPageIn + 4, 662, 555);
+    ClickAt(kPageIn + 8, 250, 555);
+    ClickAt(kPageIn + 12, 610, 555);
+    const CThumbnailPanel* first = nullptr;
+    bool kept = true;
+    int mode = -1;
+    RunScenes(
+        kSceneGallery, kPageIn + 120,
+        [&](CGame& game, uint64_t frame) {
+            const CThumbnailPanel* panel = Extras(game)->GetPanel();
+            if (frame == kPageIn) first = panel;
+            if (frame > kPageIn) kept = kept && panel == first;
+            mode = Extras(game)->GetMode();
+        },
+        Unlock);
+    EXPECT_TRUE(kept) << "the gallery was built again";
+    EXPECT_EQ(mode, CExtraScene::kGallery);
+}
+
 TEST_F(ExtrasTest, ReplayStartsThePlaySceneWithTheChosenKeys) {
     ClickAt(kPageIn, kCell1.x, kCell1.y);
     int32_t replayMode = -1, category = -1, key = -1, leftover = -1;

@@ -127,6 +127,30 @@ TEST_F(SaveLoadTest, OverwritingAsksAndKeepsTheComment) {
     });
 }
 
+TEST_F(SaveLoadTest, AUsedDateHasTheSeparatorsOfTheEmptyOne) {
+    // The empty row's date: red between the groups of digits, where its separators are.
+    WriteFile("obj\\d_002_001.bmp", menu_test::Bmp(290, 18, [](int32_t x, int32_t) {
+                  const bool gap = (x >= 48 && x < 84) || (x >= 108 && x < 144) ||
+                                   (x >= 168 && x < 204) || (x >= 228 && x < 264);
+                  return gap ? 0xFF0000u : 0x000080u;
+              }));
+    SeedSlot(0, [](CVariableStore& slot) {
+        for (int i = 0; i < 5; ++i) slot.Int(151 + i) = 2026 - 2014 * (i > 0);
+    });
+    std::vector<uint32_t> seen;
+    RunScenes(kSceneLoadInPlay, 30, [&](CGame&, uint64_t frame) {
+        if (frame != 29) return;
+        SIZE size{};
+        const std::vector<uint8_t> rgb = m_Host.GetFrameRgb(&size);
+        // The middle of each separator, then a year digit, on the first row's date line.
+        for (int32_t x : {444, 504, 564, 624, 383}) {
+            const size_t at = (size_t(110) * size_t(size.cx) + size_t(x)) * 3;
+            seen.push_back(uint32_t(rgb[at]) << 16 | uint32_t(rgb[at + 1]) << 8 | rgb[at + 2]);
+        }
+    });
+    EXPECT_EQ(seen, (std::vector<uint32_t>{0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000, 0xFFFFFF}));
+}
+
 TEST_F(SaveLoadTest, LoadingReachesOnlyUsedSlotsAndEntersPlay) {
     SeedSlot(1, [](CVariableStore& slot) { slot.Int(7) = 42; });
     ClickAt(30, Row(0).x, Row(0).y);  // empty: cannot be chosen

@@ -80,6 +80,48 @@ TEST_F(SoundRoomTest, OnlyHeardEntriesHaveButtons) {
         HearOneAndThree);
 }
 
+TEST_F(SoundRoomTest, LeavingTakesTheWholeRoomOffTheTitle) {
+    WriteFile("obj\\c_000_000.bmp", menu_test::SolidBmp(800, 600, 0xFFFFFF));
+    m_Host.Inject(40, Key(VK_ESCAPE, true));
+    m_Host.Inject(41, Key(VK_ESCAPE, false));
+    std::vector<uint8_t> title, back;
+    RunScenes(
+        kSceneTitle, 90,
+        [&](CGame& game, uint64_t frame) {
+            if (frame == 5) {
+                title = m_Host.GetFrameRgb();
+                game.GetSceneManager().CallScene(kSceneSoundRoom);
+            }
+            if (frame == 89) back = m_Host.GetFrameRgb();
+        },
+        HearOneAndThree);
+    // The room's black bottom and its controls are gone with it: the title shows as before.
+    ASSERT_FALSE(title.empty());
+    EXPECT_TRUE(back == title) << "the title differs after the sound room";
+}
+
+TEST_F(SoundRoomTest, TheTimeShowsZeroWhileNothingPlays) {
+    WriteFile("obj\\g_004_000.bmp", menu_test::SolidBmp(8, 12, 0xFF0000));
+    WriteFile("obj\\g_004_001.bmp", menu_test::SolidBmp(8, 12, 0x0000FF));
+    ClickAt(10, EntryRow(0).x, EntryRow(0).y);
+    ClickAt(20, kPlay.x, kPlay.y);
+    ClickAt(110, kStop.x, kStop.y);
+    std::vector<uint32_t> secondsOnes;  // the colour of the last digit, each frame
+    RunScenes(
+        kSceneSoundRoom, 130,
+        [&](CGame&, uint64_t) {
+            SIZE size{};
+            const std::vector<uint8_t> rgb = m_Host.GetFrameRgb(&size);
+            const size_t at = (size_t(535) * size_t(size.cx) + 245) * 3;
+            secondsOnes.push_back(uint32_t(rgb[at]) << 16 | uint32_t(rgb[at + 1]) << 8 |
+                                  rgb[at + 2]);
+        },
+        HearOneAndThree);
+    EXPECT_EQ(secondsOnes[5], 0xFF0000u);    // 00:00 before anything plays
+    EXPECT_EQ(secondsOnes[100], 0x0000FFu);  // 00:01 a second and a half into the track
+    EXPECT_EQ(secondsOnes[125], 0xFF0000u);  // stopped: 00:00 again
+}
+
 TEST_F(SoundRoomTest, PlaysSkipsLockedEntriesAndStops) {
     ClickAt(10, EntryRow(0).x, EntryRow(0).y);
     ClickAt(20, kPlay.x, kPlay.y);
