@@ -7,6 +7,7 @@
 #   replay_keys DEMO_DIR KORVANE_CHECK        a replay entry whose key no replay point carries is reported
 #   optional_flows DEMO_DIR KORVANE_CHECK     the after-story's flow may be left out, not broken
 #   forms DEMO_DIR KORVANE                    one input script gives the same frames on both forms
+#   layout DEMO_DIR DEMO_SOURCE               the pictures fit the places the screens draw them at
 set -euo pipefail
 
 case_name="$1"
@@ -108,6 +109,11 @@ case "$case_name" in
       [ -f "$work/data$shot.png" ] || fail "data$shot.png missing"
       cmp -s "$work/data$shot.png" "$work/data-packed$shot.png" || fail "frame $shot differs between the loose and the packed data"
     done
+    ;;
+
+  layout)
+    python3 "$here/demo_layout.py" "$tool/inventory.txt" "$dir/data" > "$work/out" \
+        || fail "the pictures do not fit their places: $(cat "$work/out")"
     ;;
 
   *)

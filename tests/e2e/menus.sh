@@ -5,8 +5,10 @@
 #                 quit question; the settings are read back after a restart
 #   menus_title_real  the same settings given in a window under X with xdotool: the same
 #                 settings stored and the same last screen
-#   menus_save_load  into the story, save in slot 3 with a comment typed in Japanese, back
-#                 to the title; a new start loads slot 3: the same stage, line and music
+#   menus_save_load  into the story (a look back at the line before, the system button's
+#                 caption, the settings over the play), save in slot 3 with a comment typed
+#                 in Japanese, back to the title; a new start loads slot 3: the same stage,
+#                 line and music
 #   menus_save_load_real  the same path in a window under X with xdotool; the loaded screen
 #                 is the one the headless game shows for the slot the window saved
 #   menus_save_full  slot 3 saved over while the disk is full: the save is refused, the
@@ -123,7 +125,7 @@ case "$case_name" in
 
   menus_save_load)
     [ -n "$audio_check" ] || fail "no audio_check tool given"
-    run menus_save.txt 700 save.log --start-scene 6
+    run menus_save.txt 720 save.log --start-scene 6
     check_slot3 save
     # Two new starts load slot 3: one on the demo data, one without the music playing at the
     # save; what differs between their sound is that music.
@@ -159,7 +161,7 @@ case "$case_name" in
     ;;
 
   menus_save_full)
-    run menus_save.txt 700 save.log --start-scene 6
+    run menus_save.txt 720 save.log --start-scene 6
     check_slot3 save
     cp save/save03.sav save/image03.bmp .
     # Slot 3 saved over while the disk is full: every file the game writes stops at 16 KiB

@@ -20,6 +20,8 @@ constexpr SLookEntry kLooks[] = {
     {"smalltext", PaintSmallText},
     {"digit", PaintDigit},
     {"bigdigit", PaintBigDigit},
+    {"lcddigit", PaintLcdDigit},
+    {"slottext", PaintSlotText},
     {"badge", PaintBadge},
     {"segment", PaintSegment},
     {"prompt", PaintPrompt},

@@ -34,6 +34,8 @@ void PaintHeading(CPicture& picture, const SLookArgs& args);
 void PaintSmallText(CPicture& picture, const SLookArgs& args);
 void PaintDigit(CPicture& picture, const SLookArgs& args);
 void PaintBigDigit(CPicture& picture, const SLookArgs& args);
+void PaintSlotText(CPicture& picture, const SLookArgs& args);
+void PaintLcdDigit(CPicture& picture, const SLookArgs& args);
 void PaintBadge(CPicture& picture, const SLookArgs& args);
 void PaintSegment(CPicture& picture, const SLookArgs& args);
 void PaintPrompt(CPicture& picture, const SLookArgs& args);

@@ -58,10 +58,15 @@ double TextWidth(cairo_t* cr, const std::string& text, const STextStyle& style) 
 void DrawTextAt(cairo_t* cr, const std::string& text, double x, double y, const STextStyle& style) {
     SelectFont(cr, style);
     cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, style.stretch, 1);
+    const auto textPath = [&] {
+        cairo_move_to(cr, 0, 0);
+        cairo_text_path(cr, text.c_str());
+    };
     if (style.glow > 0) {
         for (int i = 4; i >= 1; --i) {
-            cairo_move_to(cr, x, y);
-            cairo_text_path(cr, text.c_str());
+            textPath();
             SetColour(cr, style.glowColour, 0.12);
             cairo_set_line_width(cr, style.glow * i / 2);
             cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -69,15 +74,13 @@ void DrawTextAt(cairo_t* cr, const std::string& text, double x, double y, const 
         }
     }
     if (style.outline > 0) {
-        cairo_move_to(cr, x, y);
-        cairo_text_path(cr, text.c_str());
+        textPath();
         SetColour(cr, style.outlineColour);
         cairo_set_line_width(cr, style.outline * 2);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         cairo_stroke(cr);
     }
-    cairo_move_to(cr, x, y);
-    cairo_text_path(cr, text.c_str());
+    textPath();
     SetColour(cr, style.colour);
     cairo_fill(cr);
     cairo_restore(cr);
@@ -90,11 +93,13 @@ void DrawTextBox(cairo_t* cr, const std::string& text, double x, double y, doubl
     for (;;) {
         SelectFont(cr, style);
         cairo_text_extents(cr, text.c_str(), &te);
-        if (te.x_advance + 2 * style.outline <= w - 2 || style.size <= 6) break;
+        const double room = w - 2 - 2 * style.outline;
+        style.stretch = std::max(style.minStretch, std::min(1.0, room / te.x_advance));
+        if (te.x_advance * style.stretch <= room || style.size <= 6) break;
         style.size -= 1;
     }
     cairo_font_extents(cr, &fe);
-    const double tx = x + (w - te.x_advance) / 2;
+    const double tx = x + (w - te.x_advance * style.stretch) / 2;
     const double ty = y + (h - (fe.ascent + fe.descent)) / 2 + fe.ascent;
     DrawTextAt(cr, text, tx, ty, style);
 }

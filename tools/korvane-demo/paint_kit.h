@@ -44,6 +44,9 @@ struct STextStyle {
     uint32_t outlineColour = theme::kInk;
     double glow = 0;  // radius of a soft glow, 0 for none
     uint32_t glowColour = theme::kGold;
+    double stretch = 1;     // horizontal scale of the glyphs
+    double minStretch = 1;  // DrawTextBox may narrow the glyphs down to this before it
+                            // shrinks the size (tall digits in narrow cells)
 };
 
 // Draws UTF-8 text centred in the box; shrinks the size until it fits the width.

@@ -62,14 +62,15 @@ void LabelColumn(cairo_t* cr, const std::vector<std::string>& labels, double x, 
 void PaintWindow(CPicture& picture, const SLookArgs&) {
     cairo_t* cr = picture.Cr();
     const double w = picture.Width(), h = picture.Height();
-    RoundRect(cr, 2, 8, w - 4, h - 10, 14);
-    FillVertical(cr, 8, h, 0x1B2440, 0x0D1226, 0.82);
+    RoundRect(cr, 2, 2, w - 4, h - 4, 14);
+    FillVertical(cr, 2, h, 0x1B2440, 0x0D1226, 0.82);
     SetColour(cr, theme::kGold, 0.9);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
-    // The name plate over the top edge, where the speaker's name is written.
-    RoundRect(cr, 18, 0, 190, 30, 8);
-    FillVertical(cr, 0, 30, 0x3A5490, 0x24305A, 0.95);
+    // The name plate under the speaker's name: the window stands at (12, 428) and writes the
+    // name from (42, 444), its letters about 447 to 465 on the screen, the text from 473.
+    RoundRect(cr, 16, 13, 200, 29, 8);
+    FillVertical(cr, 13, 42, 0x3A5490, 0x24305A, 0.95);
     SetColour(cr, theme::kGold);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
@@ -117,9 +118,6 @@ void PaintHighlight(CPicture& picture, const SLookArgs&) {
 
 void PaintDialog(CPicture& picture, const SLookArgs& args) {
     cairo_t* cr = picture.Cr();
-    cairo_rectangle(cr, 0, 0, picture.Width(), picture.Height());
-    SetColour(cr, theme::kInk);
-    cairo_fill(cr);
     Panel(cr, 0, 0, picture.Width(), picture.Height(), 12, 1.0);
     STextStyle style;
     style.size = 18;
@@ -155,7 +153,18 @@ void PaintCellFrame(CPicture& picture, const SLookArgs&) {
 }
 
 void PaintCaptionFrame(CPicture& picture, const SLookArgs&) {
-    Panel(picture.Cr(), 0, 0, picture.Width(), picture.Height(), 8, 0.9);
+    // A header for the category's caption (drawn from 2 rows below the top), the completion
+    // under it.
+    cairo_t* cr = picture.Cr();
+    const double w = picture.Width(), h = picture.Height();
+    RoundRect(cr, 1, 1, w - 2, h - 2, 8);
+    FillVertical(cr, 0, h, 0x24305A, theme::kNavy, 0.9);
+    SetColour(cr, theme::kGold, 0.85);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    cairo_rectangle(cr, 10, 18.5, w - 20, 1);
+    SetColour(cr, theme::kGold, 0.5);
+    cairo_fill(cr);
 }
 
 void PaintVolumePanel(CPicture& picture, const SLookArgs& args) {
@@ -168,7 +177,7 @@ void PaintVolumePanel(CPicture& picture, const SLookArgs& args) {
     title.colour = theme::kCream;
     DrawTextBox(cr, args.Text(), 0, 4, picture.Width(), 40, title);
     // Bars start 63 rows below the panel, two columns; labels sit left of the minus buttons.
-    LabelColumn(cr, {"音楽", "あかり", "うい", "ボイス"}, 8, 55, 44, 84);
+    LabelColumn(cr, {"音楽", "あかり", "ゆい", "ボイス"}, 8, 55, 44, 84);
     LabelColumn(cr, {"効果音", "しお", "ルイ"}, 232, 55, 44, 84);
     for (int k = 0; k < 7; ++k) {
         const double x = 225 * (k % 2) + 280 - 169 + 0.5, y = 44 * (k / 2) + 191 - 128 + 0.5;
@@ -219,6 +228,14 @@ void PaintSoundPanel(CPicture& picture, const SLookArgs&) {
     cairo_move_to(cr, 0, 0.5);
     cairo_line_to(cr, picture.Width(), 0.5);
     SetColour(cr, theme::kGold);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    // The playing time's window: the digits stand at (201, 530) on the screen, the PLAY TIME
+    // label under them (this picture stands at y 496).
+    RoundRect(cr, 192.5, 28.5, 68, 40, 5);
+    SetColour(cr, theme::kInk, 0.9);
+    cairo_fill_preserve(cr);
+    SetColour(cr, theme::kGold, 0.6);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
     // The volume track under the knob: 11 steps 12 pixels apart from x 540.

@@ -179,12 +179,15 @@ void PaintScene(CPicture& picture, const SLookArgs& args) {
     } else if (place == "lamproom") {
         PaintLampRoom(cr, w, h, sky, random);
     } else if (place == "hill") {
+        // The title's hill stands left of the logo and the buttons in the middle.
+        const bool title = args.Option("title") == "1";
+        const double peak = w * (title ? 0.2 : 0.62);
         Sky(cr, w, h * 0.55, sky, random);
         Sea(cr, w, h * 0.55, h, sky, random);
-        Hill(cr, w, h, w * 0.62, h * 0.42, MixColour(sky.land, 0x000000, 0.1), random);
-        DrawLighthouse(cr, w * 0.62, h * 0.44, h * 0.32, lit);
-        if (lit) Beam(cr, w * 0.62, h * 0.44 - h * 0.29, w * 0.6, M_PI + 0.25);
-        if (args.Option("title") == "1") Beam(cr, w * 0.62, h * 0.44 - h * 0.29, w * 0.5, -0.2);
+        Hill(cr, w, h, peak, h * 0.42, MixColour(sky.land, 0x000000, 0.1), random);
+        DrawLighthouse(cr, peak, h * 0.44, h * 0.32, lit);
+        if (lit) Beam(cr, peak, h * 0.44 - h * 0.29, w * 0.6, M_PI + 0.25);
+        if (title) Beam(cr, peak, h * 0.44 - h * 0.29, w * 0.5, -0.2);
     } else if (place == "street") {
         Sky(cr, w, h * 0.5, sky, random);
         Town(cr, w, h * 0.62, sky, random);

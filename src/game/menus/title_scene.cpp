@@ -53,6 +53,9 @@ constexpr POINT kLogoPlace{312, 24};
 constexpr const char* kStripPicture = "obj\\c_001_001.bmp";
 constexpr POINT kStripPlace{0, 568};
 constexpr int kBrightness = 76;
+// The logo and the strip are dimmed less than the background: at the background's 76 even
+// white on black would stay under 2.5:1, and the title could not be read.
+constexpr int kCopyBrightness = 192;
 
 // Global number 0: the story has been finished once, so start offers the start page.
 constexpr int kGlobalStoryFinished = 0;
@@ -88,7 +91,7 @@ void CTitleScene::_MakeDimmedCopies() {
         {kLogoPicture, {&m_Logo, &m_DimmedLogo}}, {kStripPicture, {&m_Strip, &m_DimmedStrip}}};
     for (const auto& [name, target] : copies) {
         CSurface original;
-        if (!original.Load(name) || !MakeDimmedCopy(original, *target.second, kBrightness)) {
+        if (!original.Load(name) || !MakeDimmedCopy(original, *target.second, kCopyBrightness)) {
             KLOG_WARN("cannot load %s", name);
         }
         target.first->Attach(target.second);

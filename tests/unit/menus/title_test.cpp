@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/menus/title_scene.h"
 #include "game/scene_ids.h"
 #include "scene/scene_manager.h"
@@ -110,6 +112,31 @@ TEST_F(TitleTest, QuitQuestionOpenAtTheFrameLimitEndsTheGameAndSaves) {
     EXPECT_EQ(ids.size(), 100u);
     EXPECT_TRUE(m_Host.GetMessageBoxes().empty());
     RunBody([](CGame& game) { EXPECT_EQ(game.GetConfigStore().Int(kTextSpeed), 2); });
+}
+
+// Relative luminance of a grey level, and the contrast of two of them (the usual formulas
+// of the accessibility guidelines).
+double Luminance(uint32_t level) {
+    const double c = level / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+double Contrast(uint32_t light, uint32_t dark) {
+    return (Luminance(light) + 0.05) / (Luminance(dark) + 0.05);
+}
+
+TEST_F(TitleTest, TheLogoStaysReadableOverTheDimmedBackground) {
+    // A white logo on the title: the background is dimmed to 76, the logo far less, so
+    // white on the darkest background still reads at 4.5:1 or better.
+    COLORVALUE logo = 0, background = 0;
+    RunScenes(kSceneTitle, 20, [&](CGame& game, uint64_t frame) {
+        if (frame != 20) return;
+        CSurface& screen = game.GetPresenter().GetBackBuffer();
+        logo = screen.GetPixel(400, 60) & 0xFFFFFF;
+        background = screen.GetPixel(100, 300) & 0xFFFFFF;
+    });
+    EXPECT_EQ(background, 0x392613u);  // 0xC08040 at 76 / 256
+    EXPECT_EQ(logo >> 16, logo & 0xFF);
+    EXPECT_GE(Contrast(logo & 0xFF, 0), 4.5) << std::hex << logo;
 }
 
 TEST_F(TitleTest, SecondStoryClearsThePlayStateAndAsksForTheSecondFlow) {
