@@ -9,7 +9,14 @@ korvane="$2"
 audio_check="${3:-}"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# KORVANE_KEEP_SHOTS=DIR keeps the case's screenshots there, to look at them (a golden that
+# changed is looked at before its CRC is taken).
+keep_shots() {
+  [ -n "${KORVANE_KEEP_SHOTS:-}" ] || return 0
+  mkdir -p "$KORVANE_KEEP_SHOTS"
+  find "$work" -name '*.png' -exec cp {} "$KORVANE_KEEP_SHOTS"/ \; 2>/dev/null || true
+}
+trap 'keep_shots; rm -rf "$work"' EXIT
 cd "$work"
 mkdir -p save
 # The game records where it is installed in the user's data folder: keep that in the case.

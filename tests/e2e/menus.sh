@@ -27,7 +27,14 @@ save_tool="$4"
 audio_check="${5:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# KORVANE_KEEP_SHOTS=DIR keeps the case's screenshots there, to look at them (a golden that
+# changed is looked at before its CRC is taken).
+keep_shots() {
+  [ -n "${KORVANE_KEEP_SHOTS:-}" ] || return 0
+  mkdir -p "$KORVANE_KEEP_SHOTS"
+  find "$work" -name '*.png' -exec cp {} "$KORVANE_KEEP_SHOTS"/ \; 2>/dev/null || true
+}
+trap 'keep_shots; rm -rf "$work"' EXIT
 cd "$work"
 mkdir -p shots save
 
