@@ -13,9 +13,9 @@ namespace {
 
 struct SStop {
     const char* name;
-    int steps;           // of Stage(save), Stage(image), Commit, Finish done before the stop
-    bool halfWritten;    // the stop came while the image's staged copy was being written
-    bool movedOne;       // the stop came while Finish moved the files: one is in place
+    int steps;         // of Stage(save), Stage(image), Commit, Finish done before the stop
+    bool halfWritten;  // the stop came while the image's staged copy was being written
+    bool movedOne;     // the stop came while Finish moved the files: one is in place
     bool newFilesWin;
 };
 
